@@ -1,0 +1,68 @@
+#include "engine/Component.h"
+
+#include "engine/GameInstance.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/Scene.h"
+
+namespace engine {
+
+Component::~Component() = default;
+
+Transform& Component::GetTransform() const
+{
+    return object_->GetTransform();
+}
+
+Scene& Component::GetScene() const
+{
+    return object_->GetScene();
+}
+
+GameInstance& Component::Instance() const
+{
+    return object_->Instance();
+}
+
+const Time& Component::GetTime() const
+{
+    return Instance().GetTime();
+}
+
+void Component::SetEnabled(bool enabled)
+{
+    if (enabled_ == enabled)
+        return;
+    enabled_ = enabled;
+    if (enabled)
+        faulted_ = false;
+    object_->GetScene().RefreshLive(*this);
+}
+
+bool Component::IsActiveAndEnabled() const
+{
+    return live_ && !destroyed_ && !object_->IsDestroyed();
+}
+
+RoutineId Component::StartRoutine(Routine routine)
+{
+    if (destroyed_ || !enabled_ || object_->IsDestroyed() || !object_->ActiveInHierarchy())
+    {
+        Log::Warning("routine", "a routine cannot start on an inactive component of \"" + object_->Name() + "\"");
+        return 0;
+    }
+    return Instance().Routines().Start(std::move(routine), this, Token());
+}
+
+void Component::StopRoutine(RoutineId id)
+{
+    if (id != 0)
+        Instance().Routines().Stop(id);
+}
+
+void Component::StopAllRoutines()
+{
+    Instance().Routines().StopOwnedBy(this);
+}
+
+} // namespace engine
