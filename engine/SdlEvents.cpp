@@ -1,0 +1,7 @@
+#include "engine/SdlEvents.h"
+
+namespace engine::detail {
+
+void DispatchSdlEvent(GameInstance&, const void*) {}
+
+} // namespace engine::detail
