@@ -1,0 +1,73 @@
+#include "backend/HttpServer.h"
+
+#include "backend/Backend.h"
+
+#include <httplib.h>
+
+namespace backend {
+
+namespace {
+constexpr std::size_t MAX_BODY_BYTES = 64 * 1024;
+constexpr const char* CONTENT_TYPE = "text/plain; charset=utf-8";
+constexpr const char* SCRIPTS[] = {"VarnholtLogin", "VarnholtShopTransaction", "VarnholtDefinition", "Varnholt"};
+} // namespace
+
+struct HttpServer::Impl
+{
+    Backend& backend;
+    httplib::Server server;
+
+    explicit Impl(Backend& b) : backend(b) {}
+
+    void Answer(const httplib::Request& request, httplib::Response& response, const std::string& script)
+    {
+        std::multimap<std::string, std::string> fields(request.params.begin(), request.params.end());
+        for (const auto& [name, part] : request.files)
+            if (part.filename.empty())
+                fields.emplace(name, part.content);
+        const auto action = fields.find("Action");
+        std::string actionName = action != fields.end() ? action->second : std::string();
+        if (action != fields.end())
+            fields.erase(action);
+        const ActionRequest call(script, actionName, std::move(fields));
+        // Every known script answers 200 with a status, even a refusal: clients read the body, not the code.
+        response.status = 200;
+        response.set_content(backend.Handle(call).Body(), CONTENT_TYPE);
+    }
+};
+
+HttpServer::HttpServer(Backend& backend) : impl_(std::make_unique<Impl>(backend))
+{
+    impl_->server.set_payload_max_length(MAX_BODY_BYTES);
+    for (const char* script : SCRIPTS)
+    {
+        const std::string path = std::string("/") + script;
+        auto handler = [this, name = std::string(script)](const httplib::Request& req, httplib::Response& res) {
+            impl_->Answer(req, res, name);
+        };
+        impl_->server.Get(path, handler);
+        impl_->server.Post(path, handler);
+    }
+    impl_->server.set_exception_handler([](const httplib::Request&, httplib::Response& res, std::exception_ptr) {
+        res.status = 500;
+        res.set_content("<Status>Error</Status><Information>Login.System.ServerError</Information>", CONTENT_TYPE);
+    });
+}
+
+HttpServer::~HttpServer() { Stop(); }
+
+int HttpServer::Bind(const std::string& host, int port)
+{
+    if (port == 0)
+    {
+        const int bound = impl_->server.bind_to_any_port(host);
+        return bound > 0 ? bound : 0;
+    }
+    return impl_->server.bind_to_port(host, port) ? port : 0;
+}
+
+void HttpServer::Listen() { impl_->server.listen_after_bind(); }
+
+void HttpServer::Stop() { impl_->server.stop(); }
+
+} // namespace backend
