@@ -25,10 +25,11 @@ struct HttpServer::Impl
         for (const auto& [name, part] : request.files)
             if (part.filename.empty())
                 fields.emplace(name, part.content);
-        const auto action = fields.find("Action");
-        std::string actionName = action != fields.end() ? action->second : std::string();
-        if (action != fields.end())
-            fields.erase(action);
+        // Exactly one Action: two would leave the request meaning two things.
+        std::string actionName;
+        if (fields.count("Action") == 1)
+            actionName = fields.find("Action")->second;
+        fields.erase("Action");
         const ActionRequest call(script, actionName, std::move(fields));
         // Every known script answers 200 with a status, even a refusal: clients read the body, not the code.
         response.status = 200;
