@@ -40,6 +40,8 @@ struct HttpServer::Impl
 HttpServer::HttpServer(Backend& backend) : impl_(std::make_unique<Impl>(backend))
 {
     impl_->server.set_payload_max_length(MAX_BODY_BYTES);
+    // Small answers must not wait for Nagle and delayed acknowledgements.
+    impl_->server.set_tcp_nodelay(true);
     for (const char* script : SCRIPTS)
     {
         const std::string path = std::string("/") + script;
