@@ -1,2 +1,218 @@
+// Cost of one game frame: a harbour of 300 physics bodies and 1,000 behaviour components stepped
+// through GameInstance::Step, plus the same load without physics, and physics with no behaviours
+// (the bodies then fall asleep), so the shares of the engine core and of Box2D can be told apart.
+// The budget is 1 ms a frame on one core.
+#include "engine/CapsuleCollider2D.h"
+#include "engine/CircleCollider2D.h"
+#include "engine/Collision.h"
+#include "engine/Component.h"
+#include "engine/EdgeCollider2D.h"
+#include "engine/GameInstance.h"
+#include "engine/GameObject.h"
+#include "engine/Layers.h"
+#include "engine/Log.h"
+#include "engine/Physics.h"
+#include "engine/PhysicsWorld.h"
+#include "engine/PolygonCollider2D.h"
+#include "engine/Random.h"
+#include "engine/Rigidbody2D.h"
+#include "engine/Scene.h"
+
 #include <benchmark/benchmark.h>
-int main(int argc, char** argv) { benchmark::Initialize(&argc, argv); benchmark::RunSpecifiedBenchmarks(); }
+#include <cmath>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace
+{
+
+using engine::GameObject;
+using engine::Vec2;
+
+constexpr int BODIES = 300;
+constexpr int COMPONENTS = 1000;
+constexpr int WARM_UP_FRAMES = 120;
+
+// Drives a ship: thrust ahead, a steady turn (so ships meet and collide).
+class Helm final : public engine::Component
+{
+public:
+    void OnStart() override { body_ = GetComponent<engine::Rigidbody2D>(); }
+    void OnFixedUpdate(float) override
+    {
+        if (auto* rb = body_.Get())
+        {
+            rb->AddForce(GetTransform().Up() * thrust);
+            rb->AddTorque(turn);
+        }
+    }
+    float thrust = 4.0f;
+    float turn = 0.2f;
+
+private:
+    engine::Handle<engine::Rigidbody2D> body_;
+};
+
+// Per-frame bookkeeping of the kind HUDs and timers do.
+class Ledger final : public engine::Component
+{
+public:
+    void OnUpdate(float dt) override
+    {
+        elapsed += dt;
+        if (elapsed > 1.0f)
+            elapsed -= 1.0f;
+        distance += GetTransform().Position().Length() * dt;
+    }
+    void OnCollisionEnter(const engine::Collision& c) override { hits += c.contacts.size(); }
+    float elapsed = 0.0f;
+    float distance = 0.0f;
+    std::size_t hits = 0;
+};
+
+// A look-ahead ray each frame, as bots avoid coasts.
+class Whisker final : public engine::Component
+{
+public:
+    void OnUpdate(float) override
+    {
+        const auto hit =
+            engine::Physics::Raycast(GetTransform().Position() + GetTransform().Up() * 0.8f, GetTransform().Up(), 6.0f);
+        blocked = hit.has_value();
+    }
+    bool blocked = false;
+};
+
+// Scenery that animates without physics: flags, buoys, clouds.
+class Bob final : public engine::Component
+{
+public:
+    void OnUpdate(float dt) override
+    {
+        phase += dt;
+        GetTransform().SetLocalRotation(std::sin(phase) * 10.0f);
+    }
+    void OnLateUpdate(float) override { GetTransform().SetLocalZ(std::cos(phase)); }
+    float phase = 0.0f;
+};
+
+// side: of the square harbour, world units; a smaller one crowds the ships into more contacts.
+std::unique_ptr<engine::GameInstance> MakeHarbour(bool withPhysics, bool withBehaviours, float side)
+{
+    engine::GameInstanceDef def;
+    def.seed = 7;
+    def.headless = true;
+    def.name = "bench";
+    def.dataFolder = std::filesystem::temp_directory_path() / "varnholt-bench";
+    auto game = std::make_unique<engine::GameInstance>(def);
+    engine::GameInstance::Scope scope(*game);
+    engine::Scene& scene = game->GetScene();
+    engine::Random& random = game->GetRandom();
+    auto at = [&] {
+        return Vec2{random.Range(-side * 0.45f, side * 0.45f), random.Range(-side * 0.45f, side * 0.45f)};
+    };
+
+    int components = 0;
+    if (withPhysics)
+    {
+        const float h = side * 0.5f;
+        GameObject& coast = scene.CreateObject("Coast");
+        coast.SetLayer(engine::layer::Land);
+        coast.AddComponent<engine::EdgeCollider2D>(std::vector<Vec2>{{-h, -h}, {h, -h}, {h, h}, {-h, h}}, true);
+        for (int i = 0; i < 12; ++i)
+        {
+            GameObject& rock = scene.CreateObject("Rock");
+            rock.SetLayer(engine::layer::Land);
+            rock.GetTransform().SetPosition(at());
+            rock.AddComponent<engine::PolygonCollider2D>(
+                std::vector<Vec2>{{0, 0}, {2, 0}, {2, 0.8f}, {0.8f, 0.8f}, {0.8f, 2}, {0, 2}});
+        }
+    }
+    for (int i = 0; i < BODIES; ++i)
+    {
+        const bool ship = i < 200;
+        GameObject& o = scene.CreateObject(ship ? "Ship" : "Barrel");
+        o.SetLayer(ship ? engine::layer::Ennemy : engine::layer::Default);
+        o.GetTransform().SetPosition(at());
+        o.GetTransform().SetRotation(random.Range(0.0f, 360.0f));
+        if (withPhysics)
+        {
+            if (ship)
+                o.AddComponent<engine::CapsuleCollider2D>(Vec2{0.6f, 1.6f}, engine::CapsuleDirection::Vertical);
+            else
+                o.AddComponent<engine::CircleCollider2D>(0.3f);
+            auto& rb = o.AddComponent<engine::Rigidbody2D>();
+            rb.SetLinearDrag(0.5f);
+            rb.SetAngularDrag(1.0f);
+            rb.SetMass(ship ? 10.0f : 1.0f);
+        }
+        if (withBehaviours)
+        {
+            o.AddComponent<Helm>().turn = random.Range(-0.5f, 0.5f);
+            o.AddComponent<Ledger>();
+            components += 2;
+            if (i < 100)
+            {
+                o.AddComponent<Whisker>();
+                ++components;
+            }
+        }
+    }
+    if (withBehaviours)
+        for (; components < COMPONENTS; ++components)
+        {
+            GameObject& o = scene.CreateObject("Buoy");
+            o.GetTransform().SetPosition(at());
+            o.AddComponent<Bob>().phase = random.Range(0.0f, 6.0f);
+        }
+    for (int i = 0; i < WARM_UP_FRAMES; ++i)
+        game->Step();
+    return game;
+}
+
+void Report(benchmark::State& state, engine::GameInstance& game)
+{
+    state.counters["bodies"] = static_cast<double>(game.Physics().BodyCount());
+    state.counters["components"] = static_cast<double>(game.GetScene().ComponentCount());
+    state.counters["touching"] = static_cast<double>(game.Physics().TouchingPairCount());
+}
+
+void StepFrames(benchmark::State& state, bool physics, bool behaviours)
+{
+    engine::Log::SetConsoleLevel(engine::LogLevel::Error);
+    auto game = MakeHarbour(physics, behaviours, static_cast<float>(state.range(0)));
+    for (auto _ : state)
+        game->Step();
+    Report(state, *game);
+}
+
+void BM_Frame_300Bodies_1000Components(benchmark::State& state)
+{
+    StepFrames(state, true, true);
+}
+void BM_Frame_CoreOnly_1000Components(benchmark::State& state)
+{
+    StepFrames(state, false, true);
+}
+void BM_Frame_PhysicsOnly_300Bodies(benchmark::State& state)
+{
+    StepFrames(state, true, false);
+}
+
+// Argument: harbour side. 60 crowds the ships (a third of them touching), 150 spreads them as on a map.
+BENCHMARK(BM_Frame_300Bodies_1000Components)->Arg(60)->Arg(150)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Frame_CoreOnly_1000Components)->Arg(150)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Frame_PhysicsOnly_300Bodies)->Arg(60)->Arg(150)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
