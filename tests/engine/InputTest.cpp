@@ -590,6 +590,35 @@ TEST_F(ActionsFixture, DamagedOverridesKeepTheDefaultBindings)
     EXPECT_EQ(map.Bindings()[*map.FindBindingIndex("b-map-key")].EffectivePath(), "<Keyboard>/m");
 }
 
+TEST_F(InputFixture, FamilyPathsMatchOnlyTheirPadsAndMasksHideOtherGroups)
+{
+    auto asset = InputActionAsset::FromJson(Game(), R"json({"maps":[{"name":"m",
+        "actions":[{"name":"Score","type":"Button"},{"name":"Point","type":"PassThrough"}],
+        "bindings":[{"path":"<DualShockGamepad>/touchpadButton","groups":"Gamepad","action":"Score"},
+                    {"path":"<Keyboard>/tab","groups":"Keyboard","action":"Score"},
+                    {"path":"<Mouse>/position","groups":"Keyboard&Mouse;Keyboard","action":"Point"}]}]})json");
+    ASSERT_TRUE(asset);
+    asset->Enable();
+    engine::InputAction& score = *asset->FindAction("Score");
+    Devices().InjectPadConnected(1, "xbox", GamepadFamily::Xbox);
+    Devices().InjectPadConnected(2, "ps", GamepadFamily::PlayStation);
+    Devices().InjectPadButton(1, GamepadButton::TouchpadButton, true);
+    Step();
+    EXPECT_FALSE(score.IsPressed());
+    Devices().InjectPadButton(2, GamepadButton::TouchpadButton, true);
+    Step();
+    EXPECT_TRUE(score.IsPressed());
+
+    asset->SetBindingMask("Keyboard"); // the pad binding now rests
+    Step();
+    EXPECT_FALSE(score.IsPressed());
+    Devices().InjectKeyDown(Key::Tab);
+    Devices().InjectMouseMove({12, 34});
+    Step();
+    EXPECT_TRUE(score.IsPressed());
+    EXPECT_EQ(asset->FindAction("Point")->ReadValue<Vec2>(), Vec2(12, 34));
+}
+
 TEST_F(InputFixture, DamagedActionsFileGivesTheBuiltInDefaults)
 {
     ExpectErrors("input");
