@@ -1,0 +1,41 @@
+#pragma once
+// A label of a UI element: string, size, nine-way alignment, colour, outline, and inline colour
+// markup such as "<color=magenta>Gold</color>".
+#include "engine/Graphic.h"
+#include "engine/TextAnchor.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine
+{
+
+struct TextRun
+{
+    std::string text;
+    Color color;
+};
+
+class Text final : public Graphic
+{
+public:
+    // Adds screen-space text commands, one per colour run when the text has markup.
+    void Draw(DrawList& list) override;
+
+    // Splits marked-up text into runs. Knows <color=name> and <color=#RRGGBB[AA]> (nested,
+    // closed by </color>); any other tag, or a malformed one, stays as literal text, and an
+    // unclosed colour runs to the end.
+    static std::vector<TextRun> ParseRichText(std::string_view text, Color baseColor);
+    // The text without colour tags (what a reader sees).
+    std::string PlainText() const;
+
+    std::string text;
+    float fontSize = 14.0f; // canvas units
+    TextAnchor alignment = TextAnchor::UpperLeft;
+    bool richText = true;
+    bool outline = false;
+    Color outlineColor = Color::Black();
+};
+
+} // namespace engine
