@@ -995,7 +995,7 @@ void PhysicsWorld::Deliver(const ContactEvent& e)
             return;
     }
     Scene& scene = instance_->GetScene();
-    auto toObject = [&](GameObject& object, Collider& own, Collider& other, const Collision* collision)
+    auto toObject = [&](GameObject& object, Collider& other, const Collision* collision)
     {
         auto& components = object.Components();
         const std::size_t count = components.size();
@@ -1035,7 +1035,6 @@ void PhysicsWorld::Deliver(const ContactEvent& e)
                 }
             }
         }
-        (void)own;
     };
     auto side = [&](Collider& own, Collider& other, const Handle<GameObject>& bodyObject,
                     const Handle<Rigidbody2D>& otherBody, float sign)
@@ -1051,9 +1050,9 @@ void PhysicsWorld::Deliver(const ContactEvent& e)
             collision.normal = e.normal * -sign; // the pair's normal runs from a to b
             collision.relativeVelocity = e.relativeVelocity * sign;
         }
-        toObject(own.GetObject(), own, other, &collision);
+        toObject(own.GetObject(), other, &collision);
         if (GameObject* o = bodyObject.Get())
-            toObject(*o, own, other, &collision);
+            toObject(*o, other, &collision);
     };
     side(*a, *b, e.bodyObjectA, e.rigidbodyB, 1.0f);
     if ((b = e.b.Get()) && (a = e.a.Get()))
