@@ -2,12 +2,15 @@
 
 #include "engine/Camera.h"
 #include "engine/Component.h"
+#include "engine/EdgeCollider2D.h"
 #include "engine/GameInstance.h"
 #include "engine/GameObject.h"
 #include "engine/Handle.h"
 #include "engine/Layers.h"
 #include "engine/Math.h"
+#include "engine/PolygonCollider2D.h"
 #include "engine/Resources.h"
+#include "engine/Rigidbody2D.h"
 #include "engine/Scene.h"
 #include "engine/SceneManager.h"
 #include "engine/ShapeRenderer.h"
@@ -173,6 +176,7 @@ void AddLand(engine::Scene& scene, const char* name, Vec2 at, std::vector<Vec2> 
     land.GetTransform().SetPosition(at);
     AddPolygon(land, Scaled(outline, 1.22f), Color::Rgba8(64, 160, 175), SHALLOWS);
     AddPolygon(land, Scaled(outline, 1.1f), Color::Rgba8(95, 190, 190), SHALLOWS, 1);
+    land.AddComponent<engine::EdgeCollider2D>(outline, true); // the beach line stops ships
     auto& sand = AddPolygon(land, outline, Color::Rgba8(226, 204, 150), SAND);
     sand.outlineColor = Color::Rgba8(250, 245, 225, 200);
     sand.outlineWidth = 2.0f;
@@ -193,20 +197,27 @@ void AddSprite(engine::Scene& scene, const char* path, Vec2 at, float rotation, 
     r.sortingLayer = sortingLayer;
 }
 
-// Sails the demo ship across the water, weaving gently, and wraps it round at the edge.
+// Sails the demo ship across the water on its kinematic body, weaving gently, and wraps it round
+// at the edge of the sea.
 class DemoShipMotion final : public engine::Component
 {
 public:
-    void OnUpdate(float dt) override
+    void OnFixedUpdate(float dt) override
     {
         phase_ += dt * SHIP_WEAVE_RATE;
         engine::Transform& t = GetTransform();
+        if (t.Position().x > SEA_HALF_WIDTH)
+            t.SetPosition({-SEA_HALF_WIDTH, t.Position().y});
         const float heading = SHIP_WEAVE_DEGREES * std::sin(phase_);
-        t.SetRotation(heading);
-        Vec2 p = t.Position() + Vec2::Rotate({SHIP_SPEED * dt, 0.0f}, heading);
-        if (p.x > SEA_HALF_WIDTH)
-            p.x = -SEA_HALF_WIDTH;
-        t.SetPosition(p);
+        const Vec2 velocity = Vec2::Rotate({SHIP_SPEED, 0.0f}, heading);
+        if (auto* body = GetObject().GetComponent<engine::Rigidbody2D>())
+        {
+            body->SetVelocity(velocity);
+            body->SetAngularVelocity(SHIP_WEAVE_DEGREES * SHIP_WEAVE_RATE * std::cos(phase_));
+            return;
+        }
+        t.SetRotation(heading); // no physics body: steer the transform itself
+        t.SetPosition(t.Position() + velocity * dt);
     }
 
 private:

@@ -11,6 +11,7 @@
 #include "engine/ShapeRenderer.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/TextRenderer.h"
+#include "engine/WindowRunner.h"
 #include "tests/support/HeadlessFixture.h"
 
 #include <cstdlib>
@@ -508,6 +509,61 @@ TEST_F(RenderFixture, HeadlessScreenshotUsesTheDisplaySize)
     EXPECT_EQ(image->width, 320);
     EXPECT_EQ(image->height, 180);
     EXPECT_TRUE(Shows(*image, 160, 90, RED));
+}
+
+// ---- window ----
+
+// SDL's dummy video driver gives a real window runner with no screen, so the window path is
+// tested anywhere.
+class WindowFixture : public RenderFixture
+{
+protected:
+    void SetUp() override
+    {
+        ::setenv("SDL_VIDEODRIVER", "dummy", 1);
+        RenderFixture::SetUp();
+    }
+};
+
+TEST_F(WindowFixture, RunsTheAskedFramesAndSavesTheLastOne)
+{
+    AddCamera();
+    AddSquare({0, 0}, 2, RED);
+    engine::WindowRunnerDef def;
+    def.width = 320;
+    def.height = 180;
+    def.frames = 3;
+    def.screenshot = DataFolder() / "window.png";
+    ASSERT_EQ(engine::WindowRunner(Game(), def).Run(), 0);
+    EXPECT_EQ(Game().GetTime().frameCount, 3u);
+    EXPECT_EQ(Game().Service<engine::Display>().Device(), nullptr); // detached when the window closed
+
+    const std::optional<FrameImage> image = FrameCapture::LoadPng(def.screenshot);
+    ASSERT_TRUE(image.has_value());
+    EXPECT_EQ(image->width, 320);
+    EXPECT_EQ(image->height, 180);
+    EXPECT_TRUE(Shows(*image, 160, 90, RED));
+    EXPECT_TRUE(Shows(*image, 10, 10, BACKGROUND));
+}
+
+TEST_F(WindowFixture, QuitDuringAFrameEndsTheRun)
+{
+    class Quitter : public engine::Component
+    {
+    public:
+        void OnUpdate(float) override
+        {
+            if (++frames == 2)
+                Instance().Quit();
+        }
+        int frames = 0;
+    };
+    auto& quitter = GetScene().CreateObject("Quitter").AddComponent<Quitter>();
+    engine::WindowRunnerDef def;
+    def.width = 64;
+    def.height = 64;
+    EXPECT_EQ(engine::WindowRunner(Game(), def).Run(), 0);
+    EXPECT_EQ(quitter.frames, 2);
 }
 
 } // namespace
