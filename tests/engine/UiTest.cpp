@@ -7,8 +7,11 @@
 #include "engine/GameObject.h"
 #include "engine/GridLayoutGroup.h"
 #include "engine/HorizontalLayoutGroup.h"
+#include "engine/ImGuiPass.h"
 #include "engine/Image.h"
+#include "engine/ImmediateGuiClient.h"
 #include "engine/InputField.h"
+#include "engine/KeyboardSource.h"
 #include "engine/RectTransform.h"
 #include "engine/Scene.h"
 #include "engine/ScrollRect.h"
@@ -20,7 +23,10 @@
 #include "engine/VerticalLayoutGroup.h"
 #include "tests/support/HeadlessFixture.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -774,6 +780,71 @@ TEST_F(UiFixture, WidgetsDrawInHierarchyOrderWithColourRuns)
     }
     EXPECT_TRUE(std::is_sorted(orders.begin(), orders.end()));
     EXPECT_EQ(list.Commands()[0].kind, DrawKind::Polygon);
+}
+
+class FakeKeyboard final : public KeyboardSource
+{
+public:
+    std::vector<std::string> KeysReleasedThisFrame() const override { return released; }
+    bool AnyKeyPressedThisFrame() const override { return !released.empty(); }
+    std::vector<std::string> released;
+};
+
+// A rebinding screen with one row: Enter opens the capture, the next released key binds.
+class RebindRow final : public Component, public ImmediateGuiClient
+{
+public:
+    void OnImmediateGui(ImGuiPass& pass) override
+    {
+        ++calls;
+        if (auto key = pass.KeyCaptureRow("LeftFire", binding, capturing))
+        {
+            if (*key != "Escape")
+                binding = *key;
+            capturing = false;
+        }
+    }
+    std::string binding = "Q";
+    bool capturing = false;
+    int calls = 0;
+};
+
+TEST_F(UiFixture, ImmediatePassDrawsFrameTimeAndCapturesFromTheEngineKeyboard)
+{
+    auto keyboard = std::make_shared<FakeKeyboard>();
+    Game().ProvideService<KeyboardSource>(keyboard);
+    ImGuiPass& pass = Game().Service<ImGuiPass>();
+    RebindRow& row = GetScene().CreateObject("Controls").AddComponent<RebindRow>();
+    Step();
+    EXPECT_EQ(row.calls, 1);
+    EXPECT_EQ(pass.FramesRun(), 1u);
+    const auto& cmds = pass.Commands().Commands();
+    auto hasText = [&](const std::string& t)
+    { return std::any_of(cmds.begin(), cmds.end(), [&](const DrawCommand& c) { return c.text == t; }); };
+    EXPECT_TRUE(hasText(pass.FrameTimeText()));
+    EXPECT_TRUE(hasText("LeftFire: Q"));
+    EXPECT_TRUE(
+        std::any_of(cmds.begin(), cmds.end(), [](const DrawCommand& c) { return c.kind == DrawKind::Polygon; }));
+
+    // The frame that opens the row still has Enter released: it must not bind Enter.
+    row.capturing = true;
+    keyboard->released = {"Enter"};
+    Step();
+    EXPECT_TRUE(row.capturing);
+    keyboard->released = {"Enter", "RightCtrl", "S"}; // the first in key order wins
+    Step();
+    EXPECT_FALSE(row.capturing);
+    EXPECT_EQ(row.binding, "RightCtrl");
+    row.capturing = true;
+    keyboard->released = {"Escape"};
+    Step();
+    EXPECT_FALSE(row.capturing);
+    EXPECT_EQ(row.binding, "RightCtrl");
+    EXPECT_EQ(row.calls, 4); // once per frame
+    pass.showFrameTime = false;
+    keyboard->released.clear();
+    Step();
+    EXPECT_FALSE(hasText(pass.FrameTimeText()));
 }
 
 TEST(RichText, ColourMarkupRuns)
