@@ -10,8 +10,10 @@
 
 #include <algorithm>
 
-namespace net {
-namespace {
+namespace net
+{
+namespace
+{
 
 constexpr const char* TAG = "net";
 constexpr float SYNC_PERIOD = 1.0f / 20.0f; // transform samples per owned view: 20 Hz
@@ -49,18 +51,25 @@ Client& Client::Install(engine::GameInstance& instance, std::unique_ptr<ClientTr
 {
     auto client = std::make_shared<Client>(instance, std::move(transport));
     std::weak_ptr<Client> weak = client;
-    instance.AddFrameHook(engine::FramePhase::BeginFrame, [weak] {
-        if (auto c = weak.lock())
-            c->Pump();
-    });
-    instance.AddFrameHook(engine::FramePhase::AfterUpdate, [weak, &instance] {
-        if (auto c = weak.lock())
-            c->SendTransforms(instance.GetTime().unscaledDeltaTime);
-    });
+    instance.AddFrameHook(engine::FramePhase::BeginFrame,
+                          [weak]
+                          {
+                              if (auto c = weak.lock())
+                                  c->Pump();
+                          });
+    instance.AddFrameHook(engine::FramePhase::AfterUpdate,
+                          [weak, &instance]
+                          {
+                              if (auto c = weak.lock())
+                                  c->SendTransforms(instance.GetTime().unscaledDeltaTime);
+                          });
     return instance.ProvideService(client);
 }
 
-Client* Client::Of(const engine::GameInstance& instance) { return instance.FindService<Client>(); }
+Client* Client::Of(const engine::GameInstance& instance)
+{
+    return instance.FindService<Client>();
+}
 
 void Client::AddListener(ClientListener& listener)
 {
@@ -76,8 +85,7 @@ void Client::RemoveListener(ClientListener& listener)
     std::erase_if(listeners_, [&](const Listener& l) { return l.raw == &listener; });
 }
 
-template <class F>
-void Client::Notify(F&& call)
+template <class F> void Client::Notify(F&& call)
 {
     std::erase_if(listeners_, [](const Listener& l) { return l.tracked && !l.handle; });
     const std::vector<Listener> copy = listeners_; // a callback may add or remove listeners
@@ -162,7 +170,10 @@ std::string Client::BestRegion() const
     return best;
 }
 
-int Client::RoundTripMs() const { return transport_ && IsConnected() ? transport_->RoundTripMs() : 0; }
+int Client::RoundTripMs() const
+{
+    return transport_ && IsConnected() ? transport_->RoundTripMs() : 0;
+}
 
 void Client::SetNickName(std::string nickName)
 {
@@ -204,9 +215,8 @@ bool Client::CreateRoom(std::string_view name, const RoomOptions& options)
 {
     if (state_ != ClientState::ConnectedToMaster)
     {
-        Notify([&](ClientListener& l) {
-            l.OnCreateRoomFailed(room_ ? CreateFailCause::AlreadyInRoom : CreateFailCause::NotReady);
-        });
+        Notify([&](ClientListener& l)
+               { l.OnCreateRoomFailed(room_ ? CreateFailCause::AlreadyInRoom : CreateFailCause::NotReady); });
         return false;
     }
     if (name.size() > Limits::MAX_NAME || options.customProperties.size() > Limits::MAX_PROPERTIES ||
@@ -224,9 +234,8 @@ bool Client::JoinRoom(std::string_view name)
 {
     if (state_ != ClientState::ConnectedToMaster)
     {
-        Notify([&](ClientListener& l) {
-            l.OnJoinRoomFailed(room_ ? JoinFailCause::AlreadyInRoom : JoinFailCause::NotReady);
-        });
+        Notify([&](ClientListener& l)
+               { l.OnJoinRoomFailed(room_ ? JoinFailCause::AlreadyInRoom : JoinFailCause::NotReady); });
         return false;
     }
     if (name.empty() || name.size() > Limits::MAX_NAME)
@@ -247,12 +256,30 @@ bool Client::LeaveRoom()
     return true;
 }
 
-const std::string& Client::RoomName() const { return room_ ? room_->name : EMPTY; }
-int32_t Client::RoomPlayerCount() const { return room_ ? static_cast<int32_t>(room_->players.size()) : 0; }
-int32_t Client::RoomMaxPlayers() const { return room_ ? room_->options.maxPlayers : 0; }
-bool Client::RoomIsOpen() const { return room_ && room_->options.open; }
-bool Client::RoomIsVisible() const { return room_ && room_->options.visible; }
-const Properties& Client::RoomProperties() const { return room_ ? room_->options.customProperties : NO_PROPERTIES; }
+const std::string& Client::RoomName() const
+{
+    return room_ ? room_->name : EMPTY;
+}
+int32_t Client::RoomPlayerCount() const
+{
+    return room_ ? static_cast<int32_t>(room_->players.size()) : 0;
+}
+int32_t Client::RoomMaxPlayers() const
+{
+    return room_ ? room_->options.maxPlayers : 0;
+}
+bool Client::RoomIsOpen() const
+{
+    return room_ && room_->options.open;
+}
+bool Client::RoomIsVisible() const
+{
+    return room_ && room_->options.visible;
+}
+const Properties& Client::RoomProperties() const
+{
+    return room_ ? room_->options.customProperties : NO_PROPERTIES;
+}
 
 bool Client::SetRoomOpen(bool open)
 {
@@ -286,9 +313,15 @@ bool Client::SetRoomProperties(const Properties& properties)
     return true;
 }
 
-bool Client::IsMasterClient() const { return room_ && room_->master == room_->localActor; }
+bool Client::IsMasterClient() const
+{
+    return room_ && room_->master == room_->localActor;
+}
 
-std::optional<Player> Client::MasterClient() const { return room_ ? FindPlayer(room_->master) : std::nullopt; }
+std::optional<Player> Client::MasterClient() const
+{
+    return room_ ? FindPlayer(room_->master) : std::nullopt;
+}
 
 std::vector<Player> Client::Players() const
 {
@@ -524,7 +557,8 @@ void Client::SendRpc(NetworkView& view, std::string_view name, Target target, st
     }
     if (!WithinBounds(name, args))
     {
-        engine::Log::Warning(TAG, "call \"" + std::string(name.substr(0, 64)) + "\" over the service's bounds; not sent");
+        engine::Log::Warning(TAG,
+                             "call \"" + std::string(name.substr(0, 64)) + "\" over the service's bounds; not sent");
         return;
     }
     const bool runsHere = target == Target::All || target == Target::AllBuffered ||
@@ -639,7 +673,8 @@ void Client::OnTransportLost()
 void Client::Handle(proto::ServerMessage& message)
 {
     std::visit(
-        [&](auto& m) {
+        [&](auto& m)
+        {
             using M = std::decay_t<decltype(m)>;
             if constexpr (std::is_same_v<M, proto::Welcome>)
             {
@@ -769,8 +804,8 @@ void Client::Handle(proto::ServerMessage& message)
             {
                 NetworkView* view = room_ ? FindView(m.viewId) : nullptr;
                 if (view && !view->IsMine())
-                    view->PushSample({instance_->GetTime().unscaledTime, m.position, m.rotation, m.velocity,
-                                      m.angularVelocity});
+                    view->PushSample(
+                        {instance_->GetTime().unscaledTime, m.position, m.rotation, m.velocity, m.angularVelocity});
             }
             else if constexpr (std::is_same_v<M, proto::Disconnect>)
             {

@@ -19,12 +19,14 @@
 #include <unordered_map>
 #include <vector>
 
-namespace engine {
+namespace engine
+{
 class GameInstance;
 class GameObject;
 } // namespace engine
 
-namespace net {
+namespace net
+{
 
 class NetworkView;
 
@@ -37,7 +39,7 @@ struct ConnectSettings
 enum class ClientState
 {
     Disconnected,
-    Connecting,     // transport and hello under way
+    Connecting,        // transport and hello under way
     ConnectedToMaster, // in a region, not in a room
     Joining,
     InRoom
@@ -67,7 +69,10 @@ public:
     void Disconnect();
     ClientState State() const { return state_; }
     bool IsConnected() const { return state_ != ClientState::Disconnected; }
-    bool IsConnectedAndReady() const { return state_ == ClientState::ConnectedToMaster || state_ == ClientState::InRoom; }
+    bool IsConnectedAndReady() const
+    {
+        return state_ == ClientState::ConnectedToMaster || state_ == ClientState::InRoom;
+    }
     DisconnectCause LastDisconnectCause() const { return lastCause_; }
     const std::string& CloudRegion() const { return region_; }
     const std::map<std::string, int>& RegionPings() const { return regionPings_; }
@@ -160,8 +165,7 @@ private:
     engine::GameObject* SpawnRemote(const proto::Instantiate& m);
     void OnRpc(const proto::Rpc& m);
     Player PlayerOrStub(int32_t actor) const;
-    template <class F>
-    void Notify(F&& call);
+    template <class F> void Notify(F&& call);
 
     engine::GameInstance* instance_;
     std::unique_ptr<ClientTransport> transport_;

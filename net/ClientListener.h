@@ -7,7 +7,8 @@
 #include <string>
 #include <vector>
 
-namespace net {
+namespace net
+{
 
 class ClientListener
 {

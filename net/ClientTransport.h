@@ -6,7 +6,8 @@
 #include <string_view>
 #include <vector>
 
-namespace net {
+namespace net
+{
 
 struct TransportEvent
 {

@@ -2,13 +2,14 @@
 
 #include "engine/Log.h"
 
-#include <enet/enet.h>
-
 #include <chrono>
+#include <enet/enet.h>
 #include <unordered_map>
 
-namespace net {
-namespace {
+namespace net
+{
+namespace
+{
 
 constexpr const char* TAG = "rooms";
 constexpr std::size_t CHANNELS = 2;
@@ -45,22 +46,21 @@ struct EnetServer::Impl final : RoomOutlet
         enet_peer_disconnect_later(it->second, 0);
         peers.erase(it);
     }
-    double Now() const
-    {
-        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    }
+    double Now() const { return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(); }
     void Handle(ENetEvent& event)
     {
         switch (event.type)
         {
-        case ENET_EVENT_TYPE_CONNECT: {
+        case ENET_EVENT_TYPE_CONNECT:
+        {
             const PeerId id = nextPeer++;
             event.peer->data = reinterpret_cast<void*>(static_cast<uintptr_t>(id));
             peers[id] = event.peer;
             core.Connect(id);
             break;
         }
-        case ENET_EVENT_TYPE_RECEIVE: {
+        case ENET_EVENT_TYPE_RECEIVE:
+        {
             const auto id = static_cast<PeerId>(reinterpret_cast<uintptr_t>(event.peer->data));
             if (id)
                 core.Receive(id, event.channelID == 0 ? Channel::Reliable : Channel::Unreliable, event.packet->data,
@@ -68,7 +68,8 @@ struct EnetServer::Impl final : RoomOutlet
             enet_packet_destroy(event.packet);
             break;
         }
-        case ENET_EVENT_TYPE_DISCONNECT: {
+        case ENET_EVENT_TYPE_DISCONNECT:
+        {
             const auto id = static_cast<PeerId>(reinterpret_cast<uintptr_t>(event.peer->data));
             if (id)
             {
@@ -95,7 +96,10 @@ EnetServer::EnetServer(EnetServerDef def) : impl_(std::make_unique<Impl>(std::mo
 
 EnetServer::~EnetServer() = default;
 
-RoomCore& EnetServer::Core() { return impl_->core; }
+RoomCore& EnetServer::Core()
+{
+    return impl_->core;
+}
 
 bool EnetServer::Start()
 {

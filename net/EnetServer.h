@@ -7,7 +7,8 @@
 #include <memory>
 #include <string>
 
-namespace net {
+namespace net
+{
 
 struct EnetServerDef
 {

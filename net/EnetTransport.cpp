@@ -2,12 +2,13 @@
 
 #include "engine/Log.h"
 
+#include <deque>
 #include <enet/enet.h>
 
-#include <deque>
-
-namespace net {
-namespace {
+namespace net
+{
+namespace
+{
 constexpr const char* TAG = "net";
 }
 
@@ -36,9 +37,9 @@ struct EnetTransport::Impl
                 events.push_back({TransportEvent::Kind::Connected, Channel::Reliable, {}});
                 break;
             case ENET_EVENT_TYPE_RECEIVE:
-                events.push_back({TransportEvent::Kind::Message,
-                                  event.channelID == 0 ? Channel::Reliable : Channel::Unreliable,
-                                  std::vector<uint8_t>(event.packet->data, event.packet->data + event.packet->dataLength)});
+                events.push_back(
+                    {TransportEvent::Kind::Message, event.channelID == 0 ? Channel::Reliable : Channel::Unreliable,
+                     std::vector<uint8_t>(event.packet->data, event.packet->data + event.packet->dataLength)});
                 enet_packet_destroy(event.packet);
                 break;
             case ENET_EVENT_TYPE_DISCONNECT:
@@ -63,7 +64,10 @@ EnetTransport::EnetTransport(EnetTransportDef def) : impl_(std::make_unique<Impl
     impl_->def = std::move(def);
 }
 
-EnetTransport::~EnetTransport() { Close(); }
+EnetTransport::~EnetTransport()
+{
+    Close();
+}
 
 bool EnetTransport::Open()
 {
@@ -111,7 +115,10 @@ void EnetTransport::Close()
     impl_->events.clear();
 }
 
-bool EnetTransport::IsOpen() const { return impl_->host && impl_->connected; }
+bool EnetTransport::IsOpen() const
+{
+    return impl_->host && impl_->connected;
+}
 
 void EnetTransport::Send(Channel channel, std::vector<uint8_t> bytes)
 {
@@ -135,8 +142,14 @@ bool EnetTransport::Poll(TransportEvent& out)
     return true;
 }
 
-int EnetTransport::RoundTripMs() const { return impl_->peer ? static_cast<int>(impl_->peer->roundTripTime) : 0; }
+int EnetTransport::RoundTripMs() const
+{
+    return impl_->peer ? static_cast<int>(impl_->peer->roundTripTime) : 0;
+}
 
-int EnetTransport::PingRegionMs(std::string_view) const { return RoundTripMs(); }
+int EnetTransport::PingRegionMs(std::string_view) const
+{
+    return RoundTripMs();
+}
 
 } // namespace net

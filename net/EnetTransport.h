@@ -6,7 +6,8 @@
 #include <memory>
 #include <string>
 
-namespace net {
+namespace net
+{
 
 struct EnetTransportDef
 {

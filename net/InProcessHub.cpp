@@ -4,8 +4,10 @@
 #include <random>
 #include <unordered_map>
 
-namespace net {
-namespace {
+namespace net
+{
+namespace
+{
 
 struct Endpoint
 {
@@ -37,7 +39,10 @@ struct InProcessHub::State final : RoomOutlet
         std::vector<uint8_t> bytes;
     };
 
-    explicit State(InProcessHubDef d) : def(std::move(d)), loss(static_cast<std::mt19937::result_type>(def.lossSeed)), core(*this, def.core) {}
+    explicit State(InProcessHubDef d)
+        : def(std::move(d)), loss(static_cast<std::mt19937::result_type>(def.lossSeed)), core(*this, def.core)
+    {
+    }
 
     void Send(std::span<const PeerId> to, Channel channel, const proto::Bytes& bytes) override
     {
@@ -72,7 +77,8 @@ struct InProcessHub::State final : RoomOutlet
     std::vector<std::shared_ptr<Endpoint>> endpoints; // by creation order
 };
 
-namespace {
+namespace
+{
 
 class HubTransport final : public ClientTransport
 {
@@ -95,8 +101,11 @@ public:
             return true;
         endpoint_->peer = state->nextPeer++;
         state->peers[endpoint_->peer] = endpoint_;
-        state->incoming.push_back({state->frame + state->def.latencyFrames, InProcessHub::State::Incoming::Kind::Connect,
-                                   endpoint_->peer, Channel::Reliable, {}});
+        state->incoming.push_back({state->frame + state->def.latencyFrames,
+                                   InProcessHub::State::Incoming::Kind::Connect,
+                                   endpoint_->peer,
+                                   Channel::Reliable,
+                                   {}});
         return true;
     }
     void Close() override
@@ -104,8 +113,11 @@ public:
         auto state = state_.lock();
         if (state && endpoint_->peer)
         {
-            state->incoming.push_back({state->frame, InProcessHub::State::Incoming::Kind::Disconnect, endpoint_->peer,
-                                       Channel::Reliable, {}});
+            state->incoming.push_back({state->frame,
+                                       InProcessHub::State::Incoming::Kind::Disconnect,
+                                       endpoint_->peer,
+                                       Channel::Reliable,
+                                       {}});
             state->peers.erase(endpoint_->peer);
         }
         endpoint_->peer = 0;
@@ -186,7 +198,8 @@ void InProcessHub::Pump()
         case State::Incoming::Kind::Connect:
             if (auto it = s.peers.find(item.peer); it != s.peers.end())
             {
-                it->second->inbound.push_back({s.frame + s.def.latencyFrames, {TransportEvent::Kind::Connected, {}, {}}});
+                it->second->inbound.push_back(
+                    {s.frame + s.def.latencyFrames, {TransportEvent::Kind::Connected, {}, {}}});
                 s.core.Connect(item.peer);
             }
             break;
@@ -202,9 +215,18 @@ void InProcessHub::Pump()
     ++s.frame;
 }
 
-void InProcessHub::SetLatencyFrames(int frames) { state_->def.latencyFrames = frames < 0 ? 0 : frames; }
-void InProcessHub::SetUnreliableLoss(float loss) { state_->def.unreliableLoss = loss; }
-void InProcessHub::SetRegionPing(std::string region, int ms) { state_->def.regionPings[std::move(region)] = ms; }
+void InProcessHub::SetLatencyFrames(int frames)
+{
+    state_->def.latencyFrames = frames < 0 ? 0 : frames;
+}
+void InProcessHub::SetUnreliableLoss(float loss)
+{
+    state_->def.unreliableLoss = loss;
+}
+void InProcessHub::SetRegionPing(std::string region, int ms)
+{
+    state_->def.regionPings[std::move(region)] = ms;
+}
 
 void InProcessHub::SeverClient(std::size_t index)
 {
@@ -226,6 +248,9 @@ void InProcessHub::InjectRaw(std::size_t index, Channel channel, std::vector<uin
         {state_->frame, State::Incoming::Kind::Message, state_->endpoints[index]->peer, channel, std::move(bytes)});
 }
 
-RoomCore& InProcessHub::Core() { return state_->core; }
+RoomCore& InProcessHub::Core()
+{
+    return state_->core;
+}
 
 } // namespace net

@@ -9,13 +9,14 @@
 #include <memory>
 #include <string>
 
-namespace net {
+namespace net
+{
 
 struct InProcessHubDef
 {
     RoomCoreDef core{{"eu", "us", "asia"}, 7};
-    int latencyFrames = 0;     // extra frames before a message is delivered, each way
-    float unreliableLoss = 0;  // 0..1, drawn from a seeded source
+    int latencyFrames = 0;    // extra frames before a message is delivered, each way
+    float unreliableLoss = 0; // 0..1, drawn from a seeded source
     uint64_t lossSeed = 99;
     int roundTripMs = 30;
     std::map<std::string, int, std::less<>> regionPings{{"eu", 30}, {"us", 90}, {"asia", 160}};

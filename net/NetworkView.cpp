@@ -7,8 +7,10 @@
 
 #include <algorithm>
 
-namespace net {
-namespace {
+namespace net
+{
+namespace
+{
 
 constexpr const char* TAG = "net";
 constexpr double INTERPOLATION_DELAY = 0.1; // seconds behind the newest sample, to ride out jitter
@@ -38,7 +40,10 @@ void NetworkView::OnDestroy(engine::DestroyReason)
         client->Unbind(*this);
 }
 
-Client* NetworkView::FindClient() const { return Client::Of(Instance()); }
+Client* NetworkView::FindClient() const
+{
+    return Client::Of(Instance());
+}
 
 int32_t NetworkView::OwnerActor() const
 {

@@ -15,7 +15,8 @@
 #include <type_traits>
 #include <vector>
 
-namespace net {
+namespace net
+{
 
 class Client;
 
@@ -48,8 +49,7 @@ public:
 
     // Sends a call on this view. See Target for where it runs. Warns and sends nothing if the view
     // is not bound or the call is over the service's bounds.
-    template <class... Args>
-    void Rpc(std::string_view name, Target target, const Args&... args)
+    template <class... Args> void Rpc(std::string_view name, Target target, const Args&... args)
     {
         RpcValues(name, target, {ToValue(args)...});
     }
@@ -58,9 +58,9 @@ public:
     // Runs the handlers matching name and argument types; a mismatch is logged and dropped.
     void Dispatch(const RpcInfo& info, std::string_view name, const std::vector<Value>& args);
 
-    int32_t sceneViewId = 0;     // set by scene builders: a fixed id in 1..999999, owned by the master
-    bool syncTransform = false;  // the owner sends position, rotation and velocities at 20 Hz
-    engine::Vec2 velocity;       // the owner writes it; remote copies read the synchronised value
+    int32_t sceneViewId = 0;      // set by scene builders: a fixed id in 1..999999, owned by the master
+    bool syncTransform = false;   // the owner sends position, rotation and velocities at 20 Hz
+    engine::Vec2 velocity;        // the owner writes it; remote copies read the synchronised value
     float angularVelocity = 0.0f; // degrees per second, counter-clockwise
 
 private:
@@ -99,10 +99,13 @@ void NetworkView::On(std::string name, std::type_identity_t<std::function<void(c
     Handler h;
     h.name = std::move(name);
     h.signature = {ValueTypeFor<Args>()...};
-    h.call = [fn = std::move(handler)](const RpcInfo& info, const std::vector<Value>& args) {
-        [&]<std::size_t... I>(std::index_sequence<I...>) {
+    h.call = [fn = std::move(handler)](const RpcInfo& info, const std::vector<Value>& args)
+    {
+        [&]<std::size_t... I>(std::index_sequence<I...>)
+        {
             fn(info, FromValue<Args>(args[I])...);
-        }(std::index_sequence_for<Args...>{});
+        }
+        (std::index_sequence_for<Args...>{});
     };
     h.owner = owner;
     h.owned = owner != nullptr;

@@ -3,18 +3,20 @@
 #include "net/WireReader.h"
 #include "net/WireWriter.h"
 
-namespace net::proto {
-namespace {
+namespace net::proto
+{
+namespace
+{
 
-template <class Variant>
-Bytes EncodeVariant(const Variant& message)
+template <class Variant> Bytes EncodeVariant(const Variant& message)
 {
     Bytes out;
     out.reserve(64);
     out.push_back(static_cast<uint8_t>(message.index()));
     WireWriter w(out);
     std::visit(
-        [&](const auto& m) {
+        [&](const auto& m)
+        {
             auto copy = m; // Fields() is shared with the reader and so takes non-const members
             copy.Fields(w);
         },
@@ -22,8 +24,7 @@ Bytes EncodeVariant(const Variant& message)
     return out;
 }
 
-template <class Variant, std::size_t I = 0>
-bool DecodeAt(std::size_t index, WireReader& r, Variant& out)
+template <class Variant, std::size_t I = 0> bool DecodeAt(std::size_t index, WireReader& r, Variant& out)
 {
     if constexpr (I < std::variant_size_v<Variant>)
     {
@@ -40,8 +41,7 @@ bool DecodeAt(std::size_t index, WireReader& r, Variant& out)
         return false;
 }
 
-template <class Variant>
-std::optional<Variant> DecodeVariant(const uint8_t* data, std::size_t size)
+template <class Variant> std::optional<Variant> DecodeVariant(const uint8_t* data, std::size_t size)
 {
     if (!data || size == 0 || size > Limits::MAX_PACKET)
         return std::nullopt;
@@ -54,8 +54,14 @@ std::optional<Variant> DecodeVariant(const uint8_t* data, std::size_t size)
 
 } // namespace
 
-Bytes Encode(const ClientMessage& message) { return EncodeVariant(message); }
-Bytes Encode(const ServerMessage& message) { return EncodeVariant(message); }
+Bytes Encode(const ClientMessage& message)
+{
+    return EncodeVariant(message);
+}
+Bytes Encode(const ServerMessage& message)
+{
+    return EncodeVariant(message);
+}
 
 std::optional<ClientMessage> DecodeClient(const uint8_t* data, std::size_t size)
 {

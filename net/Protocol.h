@@ -10,12 +10,12 @@
 #include <variant>
 #include <vector>
 
-namespace net::proto {
+namespace net::proto
+{
 
 using Bytes = std::vector<uint8_t>;
 
-template <class IO>
-void Props(IO& io, Properties& props)
+template <class IO> void Props(IO& io, Properties& props)
 {
     std::size_t n = props.size();
     io.Count(n, Limits::MAX_PROPERTIES);
@@ -40,8 +40,7 @@ void Props(IO& io, Properties& props)
         }
 }
 
-template <class IO, class T, class F>
-void List(IO& io, std::vector<T>& items, std::size_t max, F&& each)
+template <class IO, class T, class F> void List(IO& io, std::vector<T>& items, std::size_t max, F&& each)
 {
     std::size_t n = items.size();
     io.Count(n, max);
@@ -51,8 +50,7 @@ void List(IO& io, std::vector<T>& items, std::size_t max, F&& each)
         each(items[i]);
 }
 
-template <class IO>
-void PlayerFields(IO& io, Player& p)
+template <class IO> void PlayerFields(IO& io, Player& p)
 {
     io.Field(p.actorNumber);
     io.Field(p.userId, Limits::MAX_NAME);
@@ -90,7 +88,8 @@ struct CreateRoom
         io.Field(options.open);
         io.Field(options.visible);
         Props(io, options.customProperties);
-        List(io, options.lobbyProperties, Limits::MAX_PROPERTIES, [&](std::string& k) { io.Field(k, Limits::MAX_NAME); });
+        List(io, options.lobbyProperties, Limits::MAX_PROPERTIES,
+             [&](std::string& k) { io.Field(k, Limits::MAX_NAME); });
     }
 };
 struct JoinRoom
@@ -205,14 +204,16 @@ struct RoomList
     std::vector<RoomInfo> rooms;
     template <class IO> void Fields(IO& io)
     {
-        List(io, rooms, Limits::MAX_ROOMS_LISTED, [&](RoomInfo& r) {
-            io.Field(r.name, Limits::MAX_NAME);
-            io.Field(r.playerCount);
-            io.Field(r.maxPlayers);
-            io.Field(r.open);
-            io.Field(r.removedFromList);
-            Props(io, r.customProperties);
-        });
+        List(io, rooms, Limits::MAX_ROOMS_LISTED,
+             [&](RoomInfo& r)
+             {
+                 io.Field(r.name, Limits::MAX_NAME);
+                 io.Field(r.playerCount);
+                 io.Field(r.maxPlayers);
+                 io.Field(r.open);
+                 io.Field(r.removedFromList);
+                 Props(io, r.customProperties);
+             });
     }
 };
 struct RoomJoined

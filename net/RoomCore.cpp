@@ -5,8 +5,10 @@
 #include <algorithm>
 #include <set>
 
-namespace net {
-namespace {
+namespace net
+{
+namespace
+{
 
 constexpr const char* TAG = "rooms";
 
@@ -18,7 +20,10 @@ std::string NormaliseRegion(std::string_view code)
     return std::string(code);
 }
 
-bool InRange(int32_t id, int32_t first, int32_t count) { return id >= first && id - first < count; }
+bool InRange(int32_t id, int32_t first, int32_t count)
+{
+    return id >= first && id - first < count;
+}
 
 } // namespace
 
@@ -107,7 +112,10 @@ RoomCore::RoomCore(RoomOutlet& outlet, RoomCoreDef def) : outlet_(&outlet), def_
 
 RoomCore::~RoomCore() = default;
 
-void RoomCore::ListChanged(Region& region) { region.dirty = true; }
+void RoomCore::ListChanged(Region& region)
+{
+    region.dirty = true;
+}
 
 std::size_t RoomCore::RoomCount() const
 {
@@ -256,7 +264,10 @@ void RoomCore::Broadcast(const Room& room, const proto::ServerMessage& m, PeerId
     SendBytes(scratch_, proto::Encode(m), channel);
 }
 
-bool RoomCore::IsMaster(const Room& room, const Peer& peer) const { return peer.room == &room && room.master == peer.actor; }
+bool RoomCore::IsMaster(const Room& room, const Peer& peer) const
+{
+    return peer.room == &room && room.master == peer.actor;
+}
 
 RoomCore::Record* RoomCore::FindRecord(Room& room, int32_t viewId)
 {
@@ -296,10 +307,15 @@ void RoomCore::Handle(Peer& peer, proto::ClientMessage& message)
             for (auto& [name, room] : peer.region->rooms)
                 if (room->options.visible)
                 {
-                    RoomInfo info{room->name, static_cast<int32_t>(room->members.size()), room->options.maxPlayers,
-                                  room->options.open, false, {}};
+                    RoomInfo info{room->name,
+                                  static_cast<int32_t>(room->members.size()),
+                                  room->options.maxPlayers,
+                                  room->options.open,
+                                  false,
+                                  {}};
                     for (const std::string& key : room->options.lobbyProperties)
-                        if (auto p = room->options.customProperties.find(key); p != room->options.customProperties.end())
+                        if (auto p = room->options.customProperties.find(key);
+                            p != room->options.customProperties.end())
                             info.customProperties.emplace(p->first, p->second);
                     list.rooms.push_back(std::move(info));
                 }
@@ -469,14 +485,16 @@ void RoomCore::Leave(Peer& peer, bool tellPeer)
         }
         else
             ++it;
-    std::erase_if(room.log, [&](const Room::Entry& e) {
-        if (e.kind != Room::Kind::Destroy && e.sender == actor)
-            return true;
-        for (const Record& r : gone)
-            if (InRange(e.viewId, r.first, r.count))
-                return true;
-        return false;
-    });
+    std::erase_if(room.log,
+                  [&](const Room::Entry& e)
+                  {
+                      if (e.kind != Room::Kind::Destroy && e.sender == actor)
+                          return true;
+                      for (const Record& r : gone)
+                          if (InRange(e.viewId, r.first, r.count))
+                              return true;
+                      return false;
+                  });
     room.nextViewId.erase(actor);
     Broadcast(room, proto::PlayerLeft{actor}, 0);
     if (room.master == actor)
@@ -496,8 +514,7 @@ void RoomCore::OnSetRoomState(Peer& peer, Room& room, proto::SetRoomState& m)
         room.options.visible = m.visible;
     for (auto& [key, value] : m.properties)
     {
-        if (!room.options.customProperties.count(key) &&
-            room.options.customProperties.size() >= Limits::MAX_PROPERTIES)
+        if (!room.options.customProperties.count(key) && room.options.customProperties.size() >= Limits::MAX_PROPERTIES)
             return Reject(peer, "too many room properties");
         room.options.customProperties[key] = value;
     }
@@ -565,7 +582,7 @@ void RoomCore::OnRpc(Peer& peer, Room& room, proto::Rpc& m)
         return Reject(peer, "call with a bad target or name");
     const bool sceneView = m.viewId > 0 && m.viewId < ACTOR_VIEW_SPAN;
     if (!sceneView && !FindRecord(room, m.viewId))
-        return; // the view is gone; calls to it are dropped
+        return;            // the view is gone; calls to it are dropped
     m.sender = peer.actor; // whatever the client wrote
     const Target target = static_cast<Target>(m.target);
     if (target == Target::MasterClient)
@@ -616,8 +633,12 @@ void RoomCore::Flush()
         {
             if (!room->options.visible)
                 continue;
-            RoomInfo info{room->name, static_cast<int32_t>(room->members.size()), room->options.maxPlayers,
-                          room->options.open, false, {}};
+            RoomInfo info{room->name,
+                          static_cast<int32_t>(room->members.size()),
+                          room->options.maxPlayers,
+                          room->options.open,
+                          false,
+                          {}};
             for (const std::string& key : room->options.lobbyProperties)
                 if (auto p = room->options.customProperties.find(key); p != room->options.customProperties.end())
                     info.customProperties.emplace(p->first, p->second);

@@ -15,7 +15,8 @@
 #include <unordered_map>
 #include <vector>
 
-namespace net {
+namespace net
+{
 
 using PeerId = uint32_t;
 
@@ -37,7 +38,7 @@ struct RoomCoreDef
     std::size_t maxPeers = 4096;
     std::size_t maxRoomsPerRegion = 1000;
     std::size_t maxRecordsPerRoom = 8192; // live objects plus buffered calls
-    double messagesPerSecond = 1000.0; // sustained rate allowed per peer
+    double messagesPerSecond = 1000.0;    // sustained rate allowed per peer
     double messageBurst = 2000.0;
     int droppedBeforeDisconnect = 2000; // over-rate messages a peer may send before it is dropped
 };

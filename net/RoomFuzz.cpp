@@ -4,7 +4,8 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace {
+namespace
+{
 struct NullOutlet final : net::RoomOutlet
 {
     void Send(std::span<const net::PeerId>, net::Channel, const net::proto::Bytes&) override {}

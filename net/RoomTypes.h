@@ -6,7 +6,8 @@
 #include <string>
 #include <vector>
 
-namespace net {
+namespace net
+{
 
 // Where a remote call runs. All runs at once on the sender, inside the call; MasterClient runs at
 // once when the master sends it. Buffered calls are replayed to players who join later.
@@ -93,7 +94,7 @@ struct RoomOptions
 struct Limits
 {
     static constexpr std::size_t MAX_PACKET = 8192;
-    static constexpr std::size_t MAX_NAME = 64;   // room names, call names, region codes
+    static constexpr std::size_t MAX_NAME = 64; // room names, call names, region codes
     static constexpr std::size_t MAX_NICK = 32;
     static constexpr std::size_t MAX_PATH = 128;  // template paths, scene names
     static constexpr std::size_t MAX_TEXT = 1024; // string arguments and property values

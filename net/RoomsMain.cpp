@@ -8,12 +8,16 @@
 #include <cstring>
 #include <string>
 
-namespace {
+namespace
+{
 
 // Set from the signal handler only; the one piece of process state a signal may touch.
 volatile std::sig_atomic_t g_stop = 0;
 
-void OnSignal(int) { g_stop = 1; }
+void OnSignal(int)
+{
+    g_stop = 1;
+}
 
 int Usage()
 {

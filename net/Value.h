@@ -10,7 +10,8 @@
 #include <variant>
 #include <vector>
 
-namespace net {
+namespace net
+{
 
 using Value = std::variant<int32_t, float, std::string, bool, engine::Vec2>;
 using Properties = std::map<std::string, Value, std::less<>>;
@@ -24,12 +25,14 @@ enum class ValueType : uint8_t
     Vec2 = 4
 };
 
-inline ValueType TypeOf(const Value& v) { return static_cast<ValueType>(v.index()); }
+inline ValueType TypeOf(const Value& v)
+{
+    return static_cast<ValueType>(v.index());
+}
 const char* ValueTypeName(ValueType type);
 
 // The wire type of a handler parameter or call argument.
-template <class T>
-constexpr ValueType ValueTypeFor()
+template <class T> constexpr ValueType ValueTypeFor()
 {
     using U = std::remove_cvref_t<T>;
     if constexpr (std::is_same_v<U, bool>)
@@ -42,13 +45,13 @@ constexpr ValueType ValueTypeFor()
         return ValueType::Vec2;
     else
     {
-        static_assert(std::is_convertible_v<U, std::string>, "remote call arguments are int, float, string, bool, Vec2 or enums");
+        static_assert(std::is_convertible_v<U, std::string>,
+                      "remote call arguments are int, float, string, bool, Vec2 or enums");
         return ValueType::String;
     }
 }
 
-template <class T>
-Value ToValue(const T& v)
+template <class T> Value ToValue(const T& v)
 {
     using U = std::remove_cvref_t<T>;
     if constexpr (std::is_same_v<U, bool>)
@@ -64,8 +67,7 @@ Value ToValue(const T& v)
 }
 
 // Reads a value already checked to have ValueTypeFor<T>().
-template <class T>
-std::remove_cvref_t<T> FromValue(const Value& v)
+template <class T> std::remove_cvref_t<T> FromValue(const Value& v)
 {
     using U = std::remove_cvref_t<T>;
     if constexpr (std::is_same_v<U, bool>)

@@ -8,7 +8,8 @@
 #include <cstring>
 #include <string>
 
-namespace net {
+namespace net
+{
 
 class WireReader
 {
@@ -63,12 +64,43 @@ public:
         Field(tag);
         switch (tag)
         {
-        case 0: { int32_t x = 0; Field(x); v = x; break; }
-        case 1: { float x = 0; Field(x); v = x; break; }
-        case 2: { std::string x; Field(x, maxString); v = std::move(x); break; }
-        case 3: { bool x = false; Field(x); v = x; break; }
-        case 4: { engine::Vec2 x; Field(x); v = x; break; }
-        default: ok_ = false;
+        case 0:
+        {
+            int32_t x = 0;
+            Field(x);
+            v = x;
+            break;
+        }
+        case 1:
+        {
+            float x = 0;
+            Field(x);
+            v = x;
+            break;
+        }
+        case 2:
+        {
+            std::string x;
+            Field(x, maxString);
+            v = std::move(x);
+            break;
+        }
+        case 3:
+        {
+            bool x = false;
+            Field(x);
+            v = x;
+            break;
+        }
+        case 4:
+        {
+            engine::Vec2 x;
+            Field(x);
+            v = x;
+            break;
+        }
+        default:
+            ok_ = false;
         }
     }
     // Every element takes at least one byte, so a count beyond what is left is a lie.

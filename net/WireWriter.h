@@ -7,7 +7,8 @@
 #include <string>
 #include <vector>
 
-namespace net {
+namespace net
+{
 
 class WireWriter
 {
@@ -39,7 +40,8 @@ public:
         uint8_t tag = static_cast<uint8_t>(v.index());
         Field(tag);
         std::visit(
-            [&](auto& x) {
+            [&](auto& x)
+            {
                 using T = std::decay_t<decltype(x)>;
                 if constexpr (std::is_same_v<T, std::string>)
                     Field(x, maxString);

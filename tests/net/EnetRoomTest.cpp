@@ -2,10 +2,9 @@
 #include "net/EnetTransport.h"
 #include "tests/net/RoomFixture.h"
 
-#include <gtest/gtest.h>
-
 #include <chrono>
 #include <csignal>
+#include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -13,8 +12,10 @@
 #include <thread>
 #include <unistd.h>
 
-namespace net_tests {
-namespace {
+namespace net_tests
+{
+namespace
+{
 
 using net::Target;
 

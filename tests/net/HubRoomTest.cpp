@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
-namespace net_tests {
-namespace {
+namespace net_tests
+{
+namespace
+{
 
 using net::Target;
 
@@ -59,8 +61,8 @@ TEST_F(HubRooms, RoomListShowsLobbyListedPropertiesAndFollowsTheRoom)
 
     net::RoomOptions options;
     options.maxPlayers = 3;
-    options.customProperties = {{"map", int32_t{2}}, {"mode", std::string("FFA")}, {"kills", int32_t{20}},
-                                {"TimeForWin", int32_t{300}}};
+    options.customProperties = {
+        {"map", int32_t{2}}, {"mode", std::string("FFA")}, {"kills", int32_t{20}}, {"TimeForWin", int32_t{300}}};
     options.lobbyProperties = {"map", "mode"};
     a->Net().CreateRoom("Alpha", options);
     ASSERT_TRUE(RoundsUntil([&] { return b->recorder->rooms.size() == 1; }));
@@ -205,9 +207,9 @@ TEST_F(HubRooms, LateJoinerGetsObjectsAndBufferedCallsInOrderAfterItsSceneLoads)
     ASSERT_TRUE(Join(*c));
     Round(2);
     const std::vector<std::string> want = {
-        "create:GameManager@OnlineMap",       "Hit:GameManager:1:scene:from1@OnlineMap",
-        "create:Map(Clone)@OnlineMap",        "Hit:Map(Clone):2:map:from1@OnlineMap",
-        "create:Ship(Clone)@OnlineMap",       "create:Cannon@OnlineMap",
+        "create:GameManager@OnlineMap",          "Hit:GameManager:1:scene:from1@OnlineMap",
+        "create:Map(Clone)@OnlineMap",           "Hit:Map(Clone):2:map:from1@OnlineMap",
+        "create:Ship(Clone)@OnlineMap",          "create:Cannon@OnlineMap",
         "Hit:Ship(Clone):3:ship:from2@OnlineMap"};
     int last = -1;
     for (const std::string& line : want)

@@ -1,23 +1,27 @@
-#include "engine/Log.h"
 #include "net/Protocol.h"
+
+#include "engine/Log.h"
 #include "net/RoomCore.h"
 
 #include <gtest/gtest.h>
-
 #include <random>
 
-namespace {
+namespace
+{
 
 using namespace net;
 
-proto::Bytes Client(const proto::ClientMessage& m) { return proto::Encode(m); }
+proto::Bytes Client(const proto::ClientMessage& m)
+{
+    return proto::Encode(m);
+}
 
 TEST(WireCodec, MessagesSurviveARoundTrip)
 {
     proto::CreateRoom create{"Room 1", {}};
     create.options.maxPlayers = 8;
-    create.options.customProperties = {{"map", int32_t{3}}, {"mode", std::string("TDM")}, {"t", 1.5f},
-                                       {"b", true}, {"v", engine::Vec2{1, -2}}};
+    create.options.customProperties = {
+        {"map", int32_t{3}}, {"mode", std::string("TDM")}, {"t", 1.5f}, {"b", true}, {"v", engine::Vec2{1, -2}}};
     create.options.lobbyProperties = {"map", "mode"};
     const proto::Bytes bytes = Client(create);
     auto back = proto::DecodeClient(bytes.data(), bytes.size());
@@ -59,9 +63,15 @@ TEST(WireCodec, DecoderRejectsWhatItCannotTrust)
         const proto::Bytes* bytes;
     };
     const proto::Bytes empty;
-    const Case cases[] = {{"empty", &empty},           {"length past the end", &longLength}, {"trailing bytes", &trailing},
-                          {"unknown type", &badType},  {"not a number", &nan},                {"bool of 7", &badBool},
-                          {"too many args", &tooManyArgs}, {"string too long", &longText},   {"oversized", &huge}};
+    const Case cases[] = {{"empty", &empty},
+                          {"length past the end", &longLength},
+                          {"trailing bytes", &trailing},
+                          {"unknown type", &badType},
+                          {"not a number", &nan},
+                          {"bool of 7", &badBool},
+                          {"too many args", &tooManyArgs},
+                          {"string too long", &longText},
+                          {"oversized", &huge}};
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.what);

@@ -2,9 +2,13 @@
 
 #include <algorithm>
 
-namespace net_tests {
+namespace net_tests
+{
 
-bool Journal::Has(const std::string& line) const { return IndexOf(line) >= 0; }
+bool Journal::Has(const std::string& line) const
+{
+    return IndexOf(line) >= 0;
+}
 
 int Journal::IndexOf(const std::string& line) const
 {
@@ -12,7 +16,10 @@ int Journal::IndexOf(const std::string& line) const
     return it == lines.end() ? -1 : static_cast<int>(it - lines.begin());
 }
 
-void Probe::Note(const std::string& line) { Instance().Service<Journal*>()->lines.push_back(line); }
+void Probe::Note(const std::string& line)
+{
+    Instance().Service<Journal*>()->lines.push_back(line);
+}
 
 void Probe::OnCreate()
 {
@@ -23,21 +30,26 @@ void Probe::OnCreate()
         return;
     view->On<int, std::string>(
         "Hit",
-        [this, who](const net::RpcInfo& info, int damage, std::string by) {
-            Note("Hit:" + who + ":" + std::to_string(damage) + ":" + by + ":from" + std::to_string(info.sender.actorNumber) +
-                 "@" + GetScene().Name());
+        [this, who](const net::RpcInfo& info, int damage, std::string by)
+        {
+            Note("Hit:" + who + ":" + std::to_string(damage) + ":" + by + ":from" +
+                 std::to_string(info.sender.actorNumber) + "@" + GetScene().Name());
         },
         this);
     view->On<engine::Vec2, bool>(
         "Aim",
-        [this, who](const net::RpcInfo& info, engine::Vec2 at, bool fire) {
-            Note("Aim:" + who + ":" + std::to_string(static_cast<int>(at.x)) + ":" + (fire ? "fire" : "hold") + ":from" +
-                 std::to_string(info.sender.actorNumber));
+        [this, who](const net::RpcInfo& info, engine::Vec2 at, bool fire)
+        {
+            Note("Aim:" + who + ":" + std::to_string(static_cast<int>(at.x)) + ":" + (fire ? "fire" : "hold") +
+                 ":from" + std::to_string(info.sender.actorNumber));
         },
         this);
 }
 
-void Probe::OnStart() { Note("start:" + GetObject().Name()); }
+void Probe::OnStart()
+{
+    Note("start:" + GetObject().Name());
+}
 
 RoomFixture::Peer& RoomFixture::AddPeer(const std::string& name)
 {
@@ -48,22 +60,28 @@ RoomFixture::Peer& RoomFixture::AddPeer(const std::string& name)
     engine::GameInstance& g = *p->game;
     g.ProvideService(std::make_shared<Journal*>(&p->journal));
     g.Scenes().Register("Lobby", 0, [](engine::Scene&) {});
-    g.Scenes().Register("OnlineMap", 1, [](engine::Scene& scene) {
-        engine::GameObject& manager = scene.CreateObject("GameManager");
-        manager.AddComponent<net::NetworkView>().sceneViewId = 1;
-        manager.AddComponent<Probe>();
-    });
-    g.GetResources().RegisterTemplate("Ships/Ship", [](engine::GameObject& root) {
-        root.AddComponent<net::NetworkView>().syncTransform = true;
-        root.AddComponent<Probe>();
-        engine::GameObject& cannon = root.GetScene().CreateObject("Cannon", &root);
-        cannon.AddComponent<net::NetworkView>();
-        cannon.AddComponent<Probe>();
-    });
-    g.GetResources().RegisterTemplate("Maps/Map", [](engine::GameObject& root) {
-        root.AddComponent<net::NetworkView>();
-        root.AddComponent<Probe>();
-    });
+    g.Scenes().Register("OnlineMap", 1,
+                        [](engine::Scene& scene)
+                        {
+                            engine::GameObject& manager = scene.CreateObject("GameManager");
+                            manager.AddComponent<net::NetworkView>().sceneViewId = 1;
+                            manager.AddComponent<Probe>();
+                        });
+    g.GetResources().RegisterTemplate("Ships/Ship",
+                                      [](engine::GameObject& root)
+                                      {
+                                          root.AddComponent<net::NetworkView>().syncTransform = true;
+                                          root.AddComponent<Probe>();
+                                          engine::GameObject& cannon = root.GetScene().CreateObject("Cannon", &root);
+                                          cannon.AddComponent<net::NetworkView>();
+                                          cannon.AddComponent<Probe>();
+                                      });
+    g.GetResources().RegisterTemplate("Maps/Map",
+                                      [](engine::GameObject& root)
+                                      {
+                                          root.AddComponent<net::NetworkView>();
+                                          root.AddComponent<Probe>();
+                                      });
     g.Scenes().LoadNow("Lobby");
     p->client = &net::Client::Install(g, MakeTransport());
     p->client->AddListener(*p->recorder);

@@ -17,7 +17,8 @@
 #include <string>
 #include <vector>
 
-namespace net_tests {
+namespace net_tests
+{
 
 // What one game saw, in order: room callbacks and the handlers of the test objects.
 struct Journal
@@ -49,12 +50,18 @@ public:
     void OnJoinedRoom() override { journal_->lines.push_back("joined"); }
     void OnJoinRoomFailed(net::JoinFailCause cause) override { joinFailures.push_back(cause); }
     void OnCreateRoomFailed(net::CreateFailCause cause) override { createFailures.push_back(cause); }
-    void OnPlayerEnteredRoom(const net::Player& p) override { journal_->lines.push_back("entered:" + std::to_string(p.actorNumber)); }
+    void OnPlayerEnteredRoom(const net::Player& p) override
+    {
+        journal_->lines.push_back("entered:" + std::to_string(p.actorNumber));
+    }
     void OnPlayerLeftRoom(const net::Player& p) override
     {
         journal_->lines.push_back("left:" + std::to_string(p.actorNumber) + (p.isMaster ? ":master" : ""));
     }
-    void OnMasterClientSwitched(const net::Player& p) override { journal_->lines.push_back("master:" + std::to_string(p.actorNumber)); }
+    void OnMasterClientSwitched(const net::Player& p) override
+    {
+        journal_->lines.push_back("master:" + std::to_string(p.actorNumber));
+    }
     void OnLeftRoom() override { journal_->lines.push_back("leftroom"); }
     void OnDisconnected(net::DisconnectCause cause) override { disconnects.push_back(cause); }
 
@@ -90,8 +97,7 @@ protected:
 
     Peer& AddPeer(const std::string& name);
     void Round(int count = 1);
-    template <class F>
-    bool RoundsUntil(F&& condition, int maxRounds = 300)
+    template <class F> bool RoundsUntil(F&& condition, int maxRounds = 300)
     {
         for (int i = 0; i < maxRounds; ++i)
         {

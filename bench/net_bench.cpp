@@ -1,0 +1,257 @@
+// The room server relaying matches on loopback: 100 rooms of 8 clients, each client sending its
+// ship's transform at 20 Hz and a remote call at 5 Hz. Prints the server's CPU time per relayed
+// message and the delivery latency of the calls.
+#include "engine/Log.h"
+#include "net/EnetServer.h"
+#include "net/EnetTransport.h"
+#include "net/Protocol.h"
+
+#include <algorithm>
+#include <atomic>
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <memory>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace
+{
+
+constexpr int ROOMS = 100;
+constexpr int PER_ROOM = 8;
+constexpr double MATCH_SECONDS = 4.0;
+constexpr double TRANSFORM_PERIOD = 1.0 / 20.0;
+constexpr double CALL_PERIOD = 1.0 / 5.0;
+
+using Clock = std::chrono::steady_clock;
+
+uint16_t FreeUdpPort()
+{
+    const int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof(addr);
+    uint16_t port = 0;
+    if (fd >= 0 && ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof(addr)) == 0 &&
+        ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len) == 0)
+        port = ntohs(addr.sin_port);
+    if (fd >= 0)
+        ::close(fd);
+    return port;
+}
+
+double ThreadCpuSeconds()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
+
+struct BenchClient
+{
+    std::unique_ptr<net::EnetTransport> transport;
+    int room = 0;
+    bool connected = false;
+    bool ready = false;
+    bool inRoom = false;
+    int32_t actor = 0;
+    double nextTransform = 0;
+    double nextCall = 0;
+};
+
+void Send(BenchClient& c, const net::proto::ClientMessage& m, net::Channel ch = net::Channel::Reliable)
+{
+    c.transport->Send(ch, net::proto::Encode(m));
+}
+
+void BM_RoomServerRelay(benchmark::State& state)
+{
+    engine::Log::SetConsoleLevel(engine::LogLevel::Error);
+    const uint16_t port = FreeUdpPort();
+    net::EnetServerDef def;
+    def.port = port;
+    def.maxPeers = ROOMS * PER_ROOM + 16;
+    def.core.seed = 3;
+    net::EnetServer server(def);
+    if (!server.Start())
+    {
+        state.SkipWithError("server did not start");
+        return;
+    }
+    std::atomic<bool> stop{false};
+    std::atomic<double> serverCpu{0};
+    std::atomic<uint64_t> relayed{0};
+    std::atomic<uint64_t> received{0};
+    std::thread serverThread(
+        [&]
+        {
+            while (!stop.load(std::memory_order_relaxed))
+            {
+                server.Service(1);
+                serverCpu.store(ThreadCpuSeconds(), std::memory_order_relaxed);
+                relayed.store(server.Core().Stats().delivered, std::memory_order_relaxed);
+                received.store(server.Core().Stats().received, std::memory_order_relaxed);
+            }
+            server.Stop();
+        });
+
+    const Clock::time_point epoch = Clock::now();
+    auto now = [&] { return std::chrono::duration<double>(Clock::now() - epoch).count(); };
+    std::vector<BenchClient> clients(ROOMS * PER_ROOM);
+    for (std::size_t i = 0; i < clients.size(); ++i)
+    {
+        net::EnetTransportDef td;
+        td.port = port;
+        clients[i].transport = std::make_unique<net::EnetTransport>(td);
+        clients[i].room = static_cast<int>(i) / PER_ROOM;
+        clients[i].transport->Open();
+    }
+    std::vector<double> latencies;
+    latencies.reserve(1 << 20);
+    bool measuring = false;
+
+    auto pollAll = [&]
+    {
+        net::TransportEvent e;
+        for (std::size_t i = 0; i < clients.size(); ++i)
+        {
+            BenchClient& c = clients[i];
+            while (c.transport->Poll(e))
+            {
+                if (e.kind == net::TransportEvent::Kind::Connected)
+                {
+                    c.connected = true;
+                    Send(c, net::proto::Hello{"bench"});
+                    continue;
+                }
+                if (e.kind != net::TransportEvent::Kind::Message)
+                    continue;
+                auto m = net::proto::DecodeServer(e.bytes.data(), e.bytes.size());
+                if (!m)
+                    continue;
+                if (std::holds_alternative<net::proto::Welcome>(*m))
+                    Send(c, net::proto::SelectRegion{"eu"});
+                else if (std::holds_alternative<net::proto::RegionAccepted>(*m))
+                    c.ready = true;
+                else if (auto* joined = std::get_if<net::proto::RoomJoined>(&*m))
+                {
+                    c.inRoom = true;
+                    c.actor = joined->localActor;
+                    Send(c, net::proto::Instantiate{0, c.actor * net::ACTOR_VIEW_SPAN + 1, 1, "Ships/Ship", {}, 0});
+                }
+                else if (auto* rpc = std::get_if<net::proto::Rpc>(&*m); rpc && measuring && rpc->args.size() == 1)
+                {
+                    const double sent = std::get<int32_t>(rpc->args[0]) * 1e-6;
+                    latencies.push_back(now() - sent);
+                }
+            }
+        }
+    };
+    auto waitUntil = [&](auto condition, double seconds)
+    {
+        const double deadline = now() + seconds;
+        while (now() < deadline && !condition())
+            pollAll();
+        return condition();
+    };
+
+    bool ok =
+        waitUntil([&] { return std::all_of(clients.begin(), clients.end(), [](auto& c) { return c.ready; }); }, 30);
+    for (std::size_t i = 0; ok && i < clients.size(); i += PER_ROOM)
+    {
+        net::RoomOptions options;
+        options.maxPlayers = PER_ROOM;
+        Send(clients[i], net::proto::CreateRoom{"bench-" + std::to_string(clients[i].room), options});
+    }
+    ok = ok && waitUntil(
+                   [&]
+                   {
+                       for (std::size_t i = 0; i < clients.size(); i += PER_ROOM)
+                           if (!clients[i].inRoom)
+                               return false;
+                       return true;
+                   },
+                   30);
+    for (std::size_t i = 0; ok && i < clients.size(); ++i)
+        if (i % PER_ROOM)
+            Send(clients[i], net::proto::JoinRoom{"bench-" + std::to_string(clients[i].room)});
+    ok = ok &&
+         waitUntil([&] { return std::all_of(clients.begin(), clients.end(), [](auto& c) { return c.inRoom; }); }, 30);
+    if (!ok)
+    {
+        stop = true;
+        serverThread.join();
+        state.SkipWithError("clients did not all reach their rooms");
+        return;
+    }
+    waitUntil([] { return false; }, 0.3); // let the joins settle
+
+    for (auto _ : state)
+    {
+        measuring = true;
+        const double cpu0 = serverCpu.load();
+        const uint64_t relayed0 = relayed.load();
+        const uint64_t received0 = received.load();
+        const double start = now();
+        for (std::size_t i = 0; i < clients.size(); ++i)
+        {
+            // Spread the clients over the period, as real ones would be.
+            clients[i].nextTransform = start + TRANSFORM_PERIOD * static_cast<double>(i) / clients.size();
+            clients[i].nextCall = start + CALL_PERIOD * static_cast<double>(i) / clients.size();
+        }
+        while (now() - start < MATCH_SECONDS)
+        {
+            const double t = now();
+            for (BenchClient& c : clients)
+            {
+                const int32_t view = c.actor * net::ACTOR_VIEW_SPAN + 1;
+                if (t >= c.nextTransform)
+                {
+                    c.nextTransform += TRANSFORM_PERIOD;
+                    Send(c, net::proto::TransformSample{view, {static_cast<float>(t), 1}, 45, {1, 0}, 0},
+                         net::Channel::Unreliable);
+                }
+                if (t >= c.nextCall)
+                {
+                    c.nextCall += CALL_PERIOD;
+                    Send(c, net::proto::Rpc{0, view, 1, "Fire", {static_cast<int32_t>(t * 1e6)}});
+                }
+            }
+            pollAll();
+        }
+        waitUntil([] { return false; }, 0.2); // the last deliveries
+        measuring = false;
+        const double cpu = serverCpu.load() - cpu0;
+        const double copies = static_cast<double>(relayed.load() - relayed0);
+        const double inbound = static_cast<double>(received.load() - received0);
+        std::sort(latencies.begin(), latencies.end());
+        const double p99 = latencies.empty() ? 0.0 : latencies[latencies.size() * 99 / 100];
+        const double p50 = latencies.empty() ? 0.0 : latencies[latencies.size() / 2];
+        state.counters["server_us_per_relayed"] = copies > 0 ? cpu * 1e6 / copies : 0;
+        state.counters["server_us_per_received"] = inbound > 0 ? cpu * 1e6 / inbound : 0;
+        state.counters["p50_ms"] = p50 * 1e3;
+        state.counters["p99_ms"] = p99 * 1e3;
+        state.counters["relayed"] = copies;
+        std::printf("room server: %d rooms x %d clients, %.0f messages in, %.0f relayed copies, server CPU %.3f s\n"
+                    "  %.3f us of server CPU per relayed message (%.3f per message received); target under 2 us\n"
+                    "  call delivery latency p50 %.3f ms, p99 %.3f ms over %zu calls; target p99 under 5 ms\n",
+                    ROOMS, PER_ROOM, inbound, copies, cpu, copies > 0 ? cpu * 1e6 / copies : 0,
+                    inbound > 0 ? cpu * 1e6 / inbound : 0, p50 * 1e3, p99 * 1e3, latencies.size());
+    }
+    for (BenchClient& c : clients)
+        c.transport->Close();
+    stop = true;
+    serverThread.join();
+}
+
+BENCHMARK(BM_RoomServerRelay)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
+
+BENCHMARK_MAIN();
