@@ -43,18 +43,30 @@ bool Same(SDL_FPoint a, SDL_FPoint b)
     return std::fabs(a.x - b.x) < 1e-4f && std::fabs(a.y - b.y) < 1e-4f;
 }
 
+// Empty when a point is not finite: a shape gone bad (a NaN from a division) is skipped, not
+// handed to SDL's rasteriser.
 std::vector<SDL_FPoint> ToScreen(const DrawCommand& c, const RenderView& view)
 {
     std::vector<SDL_FPoint> out;
     out.reserve(c.points.size());
     for (Vec2 p : c.points)
-        out.push_back(ToPoint(c.space == DrawSpace::World ? view.WorldToScreen(p) : p));
+    {
+        const SDL_FPoint q = ToPoint(c.space == DrawSpace::World ? view.WorldToScreen(p) : p);
+        if (!std::isfinite(q.x) || !std::isfinite(q.y))
+            return {};
+        out.push_back(q);
+    }
     return out;
 }
 
 SDL_FPoint Anchor(const DrawCommand& c, const RenderView& view)
 {
     return ToPoint(c.space == DrawSpace::World ? view.WorldToScreen(c.center) : c.center);
+}
+
+bool Finite(SDL_FPoint p)
+{
+    return std::isfinite(p.x) && std::isfinite(p.y);
 }
 
 float ScaleOf(const DrawCommand& c, const RenderView& view)
@@ -288,9 +300,11 @@ void SdlRenderBackend::Fan(SDL_FPoint center, float radius, SDL_Color col)
 void SdlRenderBackend::DrawCircle(const DrawCommand& c, const RenderView& view)
 {
     const float r = c.radius * ScaleOf(c, view);
-    if (!(r > 0.0f))
+    if (!(r > 0.0f && r < 1e6f))
         return;
     const SDL_FPoint center = Anchor(c, view);
+    if (!Finite(center))
+        return;
     const SDL_Color col = ToSdl(c.color);
     if (c.filled)
     {
@@ -363,6 +377,8 @@ void SdlRenderBackend::DrawSprite(const DrawCommand& c, const RenderView& view)
     if (!(w > 0.0f && h > 0.0f))
         return;
     const SDL_FPoint at = Anchor(c, view);
+    if (!Finite(at))
+        return;
     const Vec2 pivot = c.sprite->pivot;
     const float px = (c.flipX ? 1.0f - pivot.x : pivot.x) * w;
     const float py = (1.0f - (c.flipY ? 1.0f - pivot.y : pivot.y)) * h;
@@ -436,6 +452,8 @@ void SdlRenderBackend::DrawText(const DrawCommand& c, const RenderView& view)
     if (!t)
         return;
     const SDL_FPoint at = Anchor(c, view);
+    if (!Finite(at))
+        return;
     const float w = static_cast<float>(t->width);
     const float h = static_cast<float>(t->height);
     float left = at.x - w * 0.5f;

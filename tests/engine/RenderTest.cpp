@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <limits>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -417,6 +418,21 @@ TEST_F(RenderFixture, BadFrameSizesAndFilesGiveErrorsNotCrashes)
     std::ofstream(junk) << "not a picture";
     EXPECT_FALSE(FrameCapture::LoadPng(junk).has_value());
     EXPECT_FALSE(FrameCapture::SavePng(FrameImage{}, DataFolder() / "empty.png"));
+}
+
+TEST_F(RenderFixture, ShapesWithNonFinitePointsAreSkipped)
+{
+    AddCamera();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    AddSquare({0, 0}, 3, BLUE).points[2] = {nan, 1.0f};
+    AddSquare({0, 0}, 3, BLUE, 1).points[0] = {inf, 0.0f};
+    ShapeRenderer& ring = AddSquare({nan, 0}, 3, BLUE, 2);
+    ring.kind = ShapeKind::Circle;
+    AddSquare({-8, 0}, 1, RED, 3);
+    const FrameImage image = Render(200, 100);
+    EXPECT_TRUE(Shows(image, 100, 50, BACKGROUND));
+    EXPECT_TRUE(Shows(image, 60, 50, RED)); // what comes after is still drawn
 }
 
 // ---- display ----
