@@ -38,7 +38,7 @@ constexpr float SEA_HALF_WIDTH = 22.0f;  // the ship wraps round past this
 constexpr int WAKE_POINTS = 28;
 constexpr int WAKE_EVERY_FRAMES = 3;
 constexpr float WAKE_START_WIDTH = 0.35f;
-constexpr float WAKE_END_WIDTH = 1.3f;
+constexpr float WAKE_END_WIDTH = 1.6f;
 
 // Sorting layers, back to front.
 constexpr int SEA_DECOR = 0;
@@ -231,8 +231,9 @@ public:
     void OnUpdate(float) override
     {
         engine::GameObject* ship = ship_.Get();
-        engine::ShapeRenderer* shape = shape_.Get();
-        if (!ship || !shape)
+        engine::ShapeRenderer* foam = foam_.Get();
+        engine::ShapeRenderer* core = core_.Get();
+        if (!ship || !foam || !core)
             return;
         const Vec2 stern = ship->GetTransform().TransformPoint({-1.5f, 0.0f});
         if (!track_.empty() && Vec2::Distance(track_.front(), stern) > 4.0f)
@@ -245,17 +246,20 @@ public:
         }
         else
             track_.front() = stern;
-        Rebuild(*shape);
+        Rebuild(*foam, 1.0f);
+        Rebuild(*core, 0.45f);
     }
 
-    void Follow(engine::GameObject& ship, engine::ShapeRenderer& shape)
+    // foam is the wide faint strip, core the brighter narrow one inside it.
+    void Follow(engine::GameObject& ship, engine::ShapeRenderer& foam, engine::ShapeRenderer& core)
     {
         ship_ = &ship;
-        shape_ = &shape;
+        foam_ = &foam;
+        core_ = &core;
     }
 
 private:
-    void Rebuild(engine::ShapeRenderer& shape)
+    void Rebuild(engine::ShapeRenderer& shape, float widthFactor)
     {
         std::vector<Vec2> left;
         std::vector<Vec2> right;
@@ -265,7 +269,7 @@ private:
             const Vec2 dir = (track_[i] - track_[i + 1]).Normalized();
             const Vec2 side{-dir.y, dir.x};
             const float t = static_cast<float>(i) / WAKE_POINTS;
-            const float half = 0.5f * engine::Lerp(WAKE_START_WIDTH, WAKE_END_WIDTH, t);
+            const float half = 0.5f * widthFactor * engine::Lerp(WAKE_START_WIDTH, WAKE_END_WIDTH, t);
             left.push_back(track_[i] + side * half);
             right.push_back(track_[i] - side * half);
         }
@@ -275,7 +279,8 @@ private:
     }
 
     engine::Handle<engine::GameObject> ship_;
-    engine::Handle<engine::ShapeRenderer> shape_;
+    engine::Handle<engine::ShapeRenderer> foam_;
+    engine::Handle<engine::ShapeRenderer> core_;
     std::deque<Vec2> track_;
     int frame_ = 0;
 };
@@ -404,8 +409,9 @@ void BuildDemoScene(engine::Scene& scene)
     engine::GameObject& ship = BuildShip(scene, {-7.5f, -3.2f});
     engine::GameObject& wakeObject = scene.CreateObject("Wake");
     wakeObject.SetLayer(engine::layer::Water);
-    auto& wakeShape = AddPolygon(wakeObject, {}, Color::Rgba8(230, 245, 255, 90), WAKE);
-    wakeObject.AddComponent<DemoWake>().Follow(ship, wakeShape);
+    auto& foam = AddPolygon(wakeObject, {}, Color::Rgba8(210, 235, 250, 55), WAKE);
+    auto& core = AddPolygon(wakeObject, {}, Color::Rgba8(240, 250, 255, 80), WAKE, 1);
+    wakeObject.AddComponent<DemoWake>().Follow(ship, foam, core);
 
     engine::GameObject& label = scene.CreateObject("IsleLabel");
     label.GetTransform().SetPosition({-11.0f, 7.9f});
