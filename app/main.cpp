@@ -1,113 +1,68 @@
 // The game's entry point. Until the menus exist it starts in the scene named by --scene.
 #include "app/DemoScene.h"
+#include "app/UiDemoScene.h"
 #include "engine/Display.h"
-#include "engine/FrameCapture.h"
 #include "engine/GameInstance.h"
 #include "engine/HeadlessRunner.h"
 #include "engine/Log.h"
 #include "engine/SceneManager.h"
+#include "engine/Settings.h"
 #include "engine/WindowRunner.h"
 
-#include <charconv>
-#include <filesystem>
+#include <memory>
 #include <string>
-#include <string_view>
 
 namespace
 {
 
-constexpr int DEFAULT_WIDTH = 1280;
-constexpr int DEFAULT_HEIGHT = 720;
 constexpr int DEFAULT_HEADLESS_FRAMES = 1;
+constexpr const char* UI_DEMO_SCENE = "UiDemo";
 
-struct LaunchOptions
+void RegisterScenes(engine::GameInstance& game)
 {
-    std::string scene{game::DEMO_SCENE};
-    bool headless = false;
-    int frames = 0;
-    std::filesystem::path screenshot;
-    int width = DEFAULT_WIDTH;
-    int height = DEFAULT_HEIGHT;
-};
-
-bool ParseInt(std::string_view text, int& out)
-{
-    int value = 0;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec != std::errc() || end != text.data() + text.size())
-        return false;
-    out = value;
-    return true;
-}
-
-// Flags this entry point does not know are left for the settings layer and ignored here.
-LaunchOptions ParseArguments(int argc, char** argv)
-{
-    LaunchOptions o;
-    for (int i = 1; i < argc; ++i)
-    {
-        const std::string_view flag = argv[i];
-        const bool hasValue = i + 1 < argc;
-        auto number = [&](int& field)
-        {
-            int parsed = 0;
-            if (hasValue && ParseInt(argv[i + 1], parsed) && parsed > 0)
-                field = parsed;
-            else
-                engine::Log::Warning("app", std::string(flag) + " needs a positive whole number; ignored");
-            if (hasValue)
-                ++i;
-        };
-        if (flag == "--headless")
-            o.headless = true;
-        else if (flag == "--scene" && hasValue)
-            o.scene = argv[++i];
-        else if (flag == "--screenshot" && hasValue)
-            o.screenshot = argv[++i];
-        else if (flag == "--frames")
-            number(o.frames);
-        else if (flag == "--width")
-            number(o.width);
-        else if (flag == "--height")
-            number(o.height);
-    }
-    return o;
+    game::RegisterDemoScene(game, 0);
+    game.Scenes().Register(UI_DEMO_SCENE, 1, BuildUiDemoScene);
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    const LaunchOptions options = ParseArguments(argc, argv);
-    engine::GameInstanceDef def;
-    def.headless = options.headless;
+    // Defaults, then settings.json in the data folder, then the flags.
+    auto settings = std::make_shared<engine::Settings>(
+        engine::Settings::FromCommandLine(engine::Settings::Arguments(argc, argv)));
+    engine::GameInstanceDef def = settings->InstanceDef();
     def.name = "varnholt";
     engine::GameInstance game(def);
     engine::GameInstance::Scope current(game);
+    game.ProvideService(settings);
 
-    game::RegisterDemoScene(game, 0);
-    if (!game.Scenes().LoadNow(options.scene))
+    engine::Display& display = game.Service<engine::Display>();
+    display.SetMobile(settings->IsMobile());
+
+    RegisterScenes(game);
+    const std::string scene = settings->scene.empty() ? std::string(game::DEMO_SCENE) : settings->scene;
+    if (!game.Scenes().LoadNow(scene))
         return 1; // the scene manager has logged the unknown name
 
-    if (!options.headless)
+    if (!settings->headless)
     {
         engine::WindowRunnerDef window;
-        window.width = options.width;
-        window.height = options.height;
-        window.frames = options.frames;
-        window.screenshot = options.screenshot;
+        window.width = settings->windowWidth;
+        window.height = settings->windowHeight;
+        window.frames = settings->frames;
+        window.screenshot = settings->screenshot;
         return engine::WindowRunner(game, window).Run();
     }
 
-    engine::Display& display = game.Service<engine::Display>();
-    (void)display.SetResolution(options.width, options.height, engine::FullScreenMode::Windowed);
+    (void)display.SetResolution(settings->windowWidth, settings->windowHeight, engine::FullScreenMode::Windowed);
     engine::HeadlessRunner runner(game);
-    runner.Step(options.frames > 0 ? options.frames : DEFAULT_HEADLESS_FRAMES);
-    if (!options.screenshot.empty())
+    runner.Step(settings->frames > 0 ? settings->frames : DEFAULT_HEADLESS_FRAMES);
+    if (!settings->screenshot.empty())
     {
-        if (!display.CaptureScreenshot(options.screenshot))
+        if (!display.CaptureScreenshot(settings->screenshot))
             return 1;
-        engine::Log::Info("app", "frame saved to " + options.screenshot.string());
+        engine::Log::Info("app", "frame saved to " + settings->screenshot.string());
     }
     return 0;
 }

@@ -1,5 +1,7 @@
 #include "engine/EventSystem.h"
 
+#include "engine/DeviceUiInput.h"
+
 #include "engine/Canvas.h"
 #include "engine/GameInstance.h"
 #include "engine/GameObject.h"
@@ -65,7 +67,7 @@ const UiInput& EventSystem::CurrentInput()
     const uint64_t frame = Instance().GetTime().frameCount;
     if (frame != inputFrame_)
     {
-        input_ = provider_ ? provider_() : UiInput{};
+        input_ = provider_ ? provider_() : Instance().Service<DeviceUiInput>().Read();
         inputFrame_ = frame;
     }
     return input_;

@@ -3,6 +3,7 @@
 #include "engine/Component.h"
 #include "engine/GameInstance.h"
 #include "engine/ImmediateGuiClient.h"
+#include "engine/DeviceKeyboardSource.h"
 #include "engine/KeyboardSource.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
@@ -98,7 +99,7 @@ std::optional<std::string> ImGuiPass::KeyCaptureRow(std::string_view label, std:
         return std::nullopt;
     const KeyboardSource* keyboard = instance_->FindService<KeyboardSource>();
     if (!keyboard)
-        return std::nullopt;
+        keyboard = &instance_->Service<DeviceKeyboardSource>();
     for (const std::string& key : keyboard->KeysReleasedThisFrame())
         if (!SameKeyName(key, "Enter"))
             return key;

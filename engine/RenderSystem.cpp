@@ -3,6 +3,7 @@
 #include "engine/Camera.h"
 #include "engine/GameInstance.h"
 #include "engine/GameObject.h"
+#include "engine/ImGuiPass.h"
 #include "engine/Layers.h"
 #include "engine/RenderBackend.h"
 #include "engine/Renderable.h"
@@ -43,6 +44,10 @@ void RenderSystem::Gather(DrawList& out) const
         }
         commands.erase(kept, commands.end());
     }
+    // The immediate-mode pass draws over everything, in screen space.
+    if (const ImGuiPass* pass = instance_->FindService<ImGuiPass>())
+        for (const DrawCommand& c : pass->Commands().Commands())
+            commands.push_back(c);
     Sort(commands);
 }
 

@@ -1,6 +1,8 @@
 #include "engine/Text.h"
 
 #include "engine/DrawList.h"
+#include "engine/GameInstance.h"
+#include "engine/TextMetrics.h"
 #include "engine/RectTransform.h"
 #include "engine/Utf8.h"
 
@@ -14,9 +16,6 @@ namespace engine
 namespace
 {
 
-// Without font metrics here, runs of one line are placed with an average advance; the renderer
-// draws each run with the real font.
-constexpr float ESTIMATED_ADVANCE = 0.55f; // of the font size, per code point
 constexpr float LINE_HEIGHT = 1.2f;        // of the font size
 
 struct NamedColor
@@ -79,11 +78,6 @@ void AppendRun(std::vector<TextRun>& runs, std::string_view text, Color color)
         runs.back().text.append(text);
     else
         runs.push_back({std::string(text), color});
-}
-
-float EstimatedWidth(std::string_view text, float fontSize)
-{
-    return static_cast<float>(utf8::Length(text)) * fontSize * ESTIMATED_ADVANCE;
 }
 
 } // namespace
@@ -205,16 +199,18 @@ void Text::Draw(DrawList& list)
         list.Add(std::move(cmd));
         return;
     }
+    // Runs sit side by side, measured with the renderer's own font.
+    TextMetrics& metrics = Instance().Service<TextMetrics>();
     for (std::size_t i = 0; i < lines.size(); ++i)
     {
         float lineWidth = 0.0f;
         for (const TextRun& run : lines[i])
-            lineWidth += EstimatedWidth(run.text, pixelSize);
+            lineWidth += metrics.Width(run.text, pixelSize);
         float x = left + (right - left - lineWidth) * fraction.x;
         const float y = blockTop + lineHeight * (static_cast<float>(i) + 0.5f);
         for (const TextRun& run : lines[i])
         {
-            const float w = EstimatedWidth(run.text, pixelSize);
+            const float w = metrics.Width(run.text, pixelSize);
             DrawCommand cmd = base;
             cmd.align = TextAlign::Left;
             cmd.text = run.text;
