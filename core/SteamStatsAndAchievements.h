@@ -1,0 +1,11 @@
+#pragma once
+// Placeholder a scene may carry; it has no behaviour.
+#include "engine/Component.h"
+
+namespace game {
+
+class SteamStatsAndAchievements final : public engine::Component
+{
+};
+
+} // namespace game

@@ -1,0 +1,788 @@
+#include "input/InputManagerListener.h"
+
+#include "input/VarnholtControls.h"
+
+#include "engine/Component.h"
+#include "engine/DataFolder.h"
+#include "engine/GameInstance.h"
+#include "engine/GameObject.h"
+#include "engine/InputActionAsset.h"
+#include "engine/InputActionMap.h"
+#include "engine/InputControlPath.h"
+#include "engine/InputDevices.h"
+#include "engine/Log.h"
+#include "engine/Preferences.h"
+
+#include <cctype>
+#include <cmath>
+#include <cstdint>
+#include <map>
+#include <system_error>
+#include <utility>
+
+namespace game
+{
+namespace
+{
+
+constexpr const char* LOG_TAG = "input";
+// Compared as a double on purpose: a float of exactly 0.1 lies just above it and counts as moved.
+constexpr double AXIS_THRESHOLD = 0.1;
+// Deeper than any stored value can be; stops a hostile file from exhausting the stack.
+constexpr int MAX_JSON_DEPTH = 16;
+
+// ---- A small reader for the stored rebinds: the JSON library stays inside the engine.
+
+struct JsonNode
+{
+    enum class Kind
+    {
+        Null,
+        Bool,
+        Number,
+        String,
+        Array,
+        Object
+    };
+    Kind kind = Kind::Null;
+    std::string text; // string contents or number text
+    std::vector<JsonNode> items;
+    std::vector<std::pair<std::string, JsonNode>> members;
+
+    const JsonNode* Member(std::string_view name) const
+    {
+        for (const auto& [key, value] : members)
+            if (key == name)
+                return &value;
+        return nullptr;
+    }
+};
+
+class JsonReader
+{
+public:
+    explicit JsonReader(std::string_view text) : text_(text) {}
+
+    std::optional<JsonNode> ReadDocument(std::string* error)
+    {
+        JsonNode node;
+        SkipSpace();
+        if (!ReadValue(node, 0))
+        {
+            if (error)
+                *error = "not JSON (at byte " + std::to_string(pos_) + ")";
+            return std::nullopt;
+        }
+        SkipSpace();
+        if (pos_ != text_.size())
+        {
+            if (error)
+                *error = "text after the JSON value (at byte " + std::to_string(pos_) + ")";
+            return std::nullopt;
+        }
+        return node;
+    }
+
+private:
+    bool ReadValue(JsonNode& out, int depth)
+    {
+        if (depth > MAX_JSON_DEPTH || pos_ >= text_.size())
+            return false;
+        const char c = text_[pos_];
+        if (c == '{')
+            return ReadObject(out, depth);
+        if (c == '[')
+            return ReadArray(out, depth);
+        if (c == '"')
+        {
+            out.kind = JsonNode::Kind::String;
+            return ReadString(out.text);
+        }
+        if (c == '-' || (c >= '0' && c <= '9'))
+            return ReadNumber(out);
+        for (const char* word : {"true", "false", "null"})
+            if (text_.substr(pos_, std::string_view(word).size()) == word)
+            {
+                out.kind = word[0] == 'n' ? JsonNode::Kind::Null : JsonNode::Kind::Bool;
+                out.text = word;
+                pos_ += std::string_view(word).size();
+                return true;
+            }
+        return false;
+    }
+
+    bool ReadObject(JsonNode& out, int depth)
+    {
+        out.kind = JsonNode::Kind::Object;
+        ++pos_;
+        SkipSpace();
+        if (Peek('}'))
+            return ++pos_, true;
+        while (true)
+        {
+            SkipSpace();
+            std::string key;
+            if (!Peek('"') || !ReadString(key))
+                return false;
+            SkipSpace();
+            if (!Peek(':'))
+                return false;
+            ++pos_;
+            SkipSpace();
+            JsonNode value;
+            if (!ReadValue(value, depth + 1))
+                return false;
+            out.members.emplace_back(std::move(key), std::move(value));
+            SkipSpace();
+            if (Peek(','))
+            {
+                ++pos_;
+                continue;
+            }
+            if (Peek('}'))
+                return ++pos_, true;
+            return false;
+        }
+    }
+
+    bool ReadArray(JsonNode& out, int depth)
+    {
+        out.kind = JsonNode::Kind::Array;
+        ++pos_;
+        SkipSpace();
+        if (Peek(']'))
+            return ++pos_, true;
+        while (true)
+        {
+            SkipSpace();
+            JsonNode value;
+            if (!ReadValue(value, depth + 1))
+                return false;
+            out.items.push_back(std::move(value));
+            SkipSpace();
+            if (Peek(','))
+            {
+                ++pos_;
+                continue;
+            }
+            if (Peek(']'))
+                return ++pos_, true;
+            return false;
+        }
+    }
+
+    bool ReadNumber(JsonNode& out)
+    {
+        const std::size_t start = pos_;
+        auto digits = [this] {
+            const std::size_t from = pos_;
+            while (pos_ < text_.size() && std::isdigit(static_cast<unsigned char>(text_[pos_])))
+                ++pos_;
+            return pos_ > from;
+        };
+        if (Peek('-'))
+            ++pos_;
+        if (!digits())
+            return false;
+        if (Peek('.'))
+        {
+            ++pos_;
+            if (!digits())
+                return false;
+        }
+        if (Peek('e') || Peek('E'))
+        {
+            ++pos_;
+            if (Peek('+') || Peek('-'))
+                ++pos_;
+            if (!digits())
+                return false;
+        }
+        out.kind = JsonNode::Kind::Number;
+        out.text = std::string(text_.substr(start, pos_ - start));
+        return true;
+    }
+
+    bool ReadHex4(uint32_t& out)
+    {
+        if (pos_ + 4 > text_.size())
+            return false;
+        out = 0;
+        for (int i = 0; i < 4; ++i)
+        {
+            const char h = text_[pos_++];
+            out <<= 4;
+            if (h >= '0' && h <= '9')
+                out |= static_cast<uint32_t>(h - '0');
+            else if (h >= 'a' && h <= 'f')
+                out |= static_cast<uint32_t>(h - 'a' + 10);
+            else if (h >= 'A' && h <= 'F')
+                out |= static_cast<uint32_t>(h - 'A' + 10);
+            else
+                return false;
+        }
+        return true;
+    }
+
+    static void AppendUtf8(std::string& out, uint32_t cp)
+    {
+        if (cp < 0x80)
+            out += static_cast<char>(cp);
+        else if (cp < 0x800)
+        {
+            out += static_cast<char>(0xC0 | (cp >> 6));
+            out += static_cast<char>(0x80 | (cp & 0x3F));
+        }
+        else if (cp < 0x10000)
+        {
+            out += static_cast<char>(0xE0 | (cp >> 12));
+            out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (cp & 0x3F));
+        }
+        else
+        {
+            out += static_cast<char>(0xF0 | (cp >> 18));
+            out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+            out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (cp & 0x3F));
+        }
+    }
+
+    bool ReadString(std::string& out)
+    {
+        ++pos_; // the opening quote
+        while (pos_ < text_.size())
+        {
+            const char c = text_[pos_++];
+            if (c == '"')
+                return true;
+            if (static_cast<unsigned char>(c) < 0x20)
+                return false;
+            if (c != '\\')
+            {
+                out += c;
+                continue;
+            }
+            if (pos_ >= text_.size())
+                return false;
+            const char e = text_[pos_++];
+            switch (e)
+            {
+            case '"':
+            case '\\':
+            case '/':
+                out += e;
+                break;
+            case 'b':
+                out += '\b';
+                break;
+            case 'f':
+                out += '\f';
+                break;
+            case 'n':
+                out += '\n';
+                break;
+            case 'r':
+                out += '\r';
+                break;
+            case 't':
+                out += '\t';
+                break;
+            case 'u':
+            {
+                uint32_t cp = 0;
+                if (!ReadHex4(cp))
+                    return false;
+                if (cp >= 0xD800 && cp < 0xDC00)
+                {
+                    uint32_t low = 0;
+                    if (text_.substr(pos_, 2) != "\\u")
+                        return false;
+                    pos_ += 2;
+                    if (!ReadHex4(low) || low < 0xDC00 || low >= 0xE000)
+                        return false;
+                    cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
+                }
+                else if (cp >= 0xDC00 && cp < 0xE000)
+                    return false;
+                AppendUtf8(out, cp);
+                break;
+            }
+            default:
+                return false;
+            }
+        }
+        return false;
+    }
+
+    bool Peek(char c) const { return pos_ < text_.size() && text_[pos_] == c; }
+    void SkipSpace()
+    {
+        while (pos_ < text_.size() &&
+               (text_[pos_] == ' ' || text_[pos_] == '\t' || text_[pos_] == '\n' || text_[pos_] == '\r'))
+            ++pos_;
+    }
+
+    std::string_view text_;
+    std::size_t pos_ = 0;
+};
+
+void AppendJsonString(std::string& out, const std::string& s)
+{
+    static constexpr char HEX[] = "0123456789abcdef";
+    out += '"';
+    for (const char c : s)
+    {
+        const auto u = static_cast<unsigned char>(c);
+        if (c == '"' || c == '\\')
+        {
+            out += '\\';
+            out += c;
+        }
+        else if (u < 0x20)
+        {
+            out += "\\u00";
+            out += HEX[u >> 4];
+            out += HEX[u & 0xF];
+        }
+        else
+            out += c;
+    }
+    out += '"';
+}
+
+// The id in its canonical form (lower case, 8-4-4-4-12), accepting upper case and braces as a
+// GUID reader does; nullopt when it is not a GUID.
+std::optional<std::string> CanonicalGuid(std::string_view text)
+{
+    if (text.size() == 38 && text.front() == '{' && text.back() == '}')
+        text = text.substr(1, 36);
+    if (text.size() != 36)
+        return std::nullopt;
+    std::string out;
+    out.reserve(36);
+    for (std::size_t i = 0; i < text.size(); ++i)
+    {
+        const char c = text[i];
+        if (i == 8 || i == 13 || i == 18 || i == 23)
+        {
+            if (c != '-')
+                return std::nullopt;
+            out += c;
+            continue;
+        }
+        if (!std::isxdigit(static_cast<unsigned char>(c)))
+            return std::nullopt;
+        out += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    return out;
+}
+
+} // namespace
+
+// ---- BindingWrapperClass
+
+void InputManagerListener::BindingWrapperClass::AddOrReplace(BindingSerializable newItem)
+{
+    for (BindingSerializable& entry : bindingList)
+        if (entry.id == newItem.id)
+        {
+            entry = std::move(newItem);
+            return;
+        }
+    bindingList.push_back(std::move(newItem));
+}
+
+std::string InputManagerListener::BindingWrapperClass::ToJson() const
+{
+    std::string out = "{\"bindingList\":[";
+    for (std::size_t i = 0; i < bindingList.size(); ++i)
+    {
+        if (i > 0)
+            out += ',';
+        out += "{\"id\":";
+        AppendJsonString(out, bindingList[i].id);
+        out += ",\"path\":";
+        AppendJsonString(out, bindingList[i].path);
+        out += '}';
+    }
+    out += "]}";
+    return out;
+}
+
+std::optional<InputManagerListener::BindingWrapperClass>
+InputManagerListener::BindingWrapperClass::FromJson(std::string_view text, std::string* error)
+{
+    auto fail = [error](std::string reason) -> std::optional<BindingWrapperClass> {
+        if (error)
+            *error = std::move(reason);
+        return std::nullopt;
+    };
+    std::string parseError;
+    const std::optional<JsonNode> root = JsonReader(text).ReadDocument(&parseError);
+    if (!root)
+        return fail(parseError);
+    if (root->kind != JsonNode::Kind::Object)
+        return fail("not an object");
+    const JsonNode* list = root->Member("bindingList");
+    if (!list || list->kind != JsonNode::Kind::Array)
+        return fail("no \"bindingList\" array");
+    BindingWrapperClass wrapper;
+    for (std::size_t i = 0; i < list->items.size(); ++i)
+    {
+        const JsonNode& item = list->items[i];
+        const JsonNode* id = item.kind == JsonNode::Kind::Object ? item.Member("id") : nullptr;
+        const JsonNode* path = item.kind == JsonNode::Kind::Object ? item.Member("path") : nullptr;
+        if (!id || !path || id->kind != JsonNode::Kind::String || path->kind != JsonNode::Kind::String)
+            return fail("entry " + std::to_string(i) + " lacks a text \"id\" or \"path\"");
+        wrapper.bindingList.emplace_back(id->text, path->text);
+    }
+    return wrapper;
+}
+
+// ---- InputManagerListener
+
+InputManagerListener::InputManagerListener(engine::GameInstance& instance)
+    : InputManagerListener(instance, std::shared_ptr<VarnholtControls>(VarnholtControls::Create(instance)))
+{
+}
+
+InputManagerListener::InputManagerListener(engine::GameInstance& instance, std::shared_ptr<VarnholtControls> controls)
+    : instance_(&instance)
+{
+    varnholtCtrl = std::move(controls);
+    EnableController();
+    if (!varnholtCtrl)
+        return; // already logged by the loader; the dispatch then forwards nothing
+    json = varnholtCtrl->asset().ToJson();
+    Load();
+    engine::Preferences& prefs = instance_->Service<engine::Preferences>();
+    if (prefs.HasKey(CONTROL_OVERRIDES_KEY))
+        LoadControlOverrides();
+}
+
+InputManagerListener::~InputManagerListener()
+{
+    for (const Subscription& s : subscriptions_)
+        s.event->Remove(s.id);
+}
+
+InputManagerListener& InputManagerListener::GetInstance()
+{
+    return GetInstance(engine::CurrentInstance());
+}
+
+InputManagerListener& InputManagerListener::GetInstance(engine::GameInstance& instance)
+{
+    return instance.Service<InputManagerListener>();
+}
+
+void InputManagerListener::EnableController()
+{
+    if (varnholtCtrl)
+        varnholtCtrl->Gameplay().Enable();
+}
+
+void InputManagerListener::Subscribe(engine::InputAction::Event& event, void (InputManagerListener::*forward)())
+{
+    const auto id = event.Add([this, forward](const engine::InputActionContext&) { (this->*forward)(); });
+    subscriptions_.push_back({&event, id});
+}
+
+void InputManagerListener::Load()
+{
+    VarnholtControls::GameplayActions g = varnholtCtrl->Gameplay();
+    Subscribe(g.LeftFire().started, &InputManagerListener::FireOneButtonDown);
+    Subscribe(g.LeftFire().canceled, &InputManagerListener::FireOneButtonUp);
+    Subscribe(g.RightFire().started, &InputManagerListener::FireTwoButtonDown);
+    Subscribe(g.RightFire().canceled, &InputManagerListener::FireTwoButtonUp);
+    Subscribe(g.Reload().performed, &InputManagerListener::RepairButtonUp);
+    Subscribe(g.Map().performed, &InputManagerListener::MiniMapButtonUp);
+    Subscribe(g.Inventory().performed, &InputManagerListener::PowerStackButtonUp);
+    Subscribe(g.Stop().performed, &InputManagerListener::StopButtonUp);
+    Subscribe(g.Options().performed, &InputManagerListener::OptionsButtonUp);
+    Subscribe(g.Score().performed, &InputManagerListener::SelectPadButtonUp);
+    Subscribe(g.Talk().performed, &InputManagerListener::CheckChat);
+}
+
+void InputManagerListener::SetCurrentInputListener(InputManagerListenerInterface* newListener)
+{
+    currentInputListener = newListener;
+}
+
+InputManagerListenerInterface* InputManagerListener::CurrentInputListener() const
+{
+    InputManagerListenerInterface* listener = currentInputListener.Get();
+    if (!listener)
+        return nullptr;
+    // A listener being destroyed lingers until the end of its frame; it gets no more calls.
+    if (const auto* component = dynamic_cast<const engine::Component*>(listener))
+        if (component->IsDestroyed() || component->GetObject().IsDestroyed())
+            return nullptr;
+    return listener;
+}
+
+bool InputManagerListener::IsAnyButtonActionAvailable()
+{
+    InputManagerListenerInterface* listener = CurrentInputListener();
+    return listener && listener->IsAnyButtonActionAvailable();
+}
+
+template <class F>
+void InputManagerListener::Forward(F&& call)
+{
+    // Asked again at every forward: the listener may have changed or gone since the last one.
+    InputManagerListenerInterface* listener = CurrentInputListener();
+    if (listener && listener->IsAnyButtonActionAvailable())
+        call(*listener);
+}
+
+void InputManagerListener::Update()
+{
+    if (!varnholtCtrl || !IsAnyButtonActionAvailable())
+        return;
+    if (instance_->Service<engine::InputDevices>().GetTouchscreen().IsPresent())
+        ClickOnScreen();
+
+    VarnholtControls::GameplayActions g = varnholtCtrl->Gameplay();
+    axis = g.MoveKeyboardHorizontal().ReadValue<float>();
+    InputManagerListenerInterface* listener = CurrentInputListener();
+    if (!listener)
+        return; // ClickOnScreen may have ended it
+    const bool menu = listener->IsMenu();
+    if (std::fabs(axis) < AXIS_THRESHOLD)
+        axis = g.MoveJoystickHorizontal().ReadValue<float>();
+    if (!menu && std::fabs(axis) < AXIS_THRESHOLD)
+        axis = g.MoveDPadHorizontal().ReadValue<float>();
+
+    // Not a number passes neither test and forwards nothing.
+    if (std::fabs(axis) > AXIS_THRESHOLD)
+    {
+        if (axis >= AXIS_THRESHOLD)
+            JoysticRight();
+        else
+            JoysticLeft();
+    }
+    else if (std::fabs(axis) <= AXIS_THRESHOLD)
+        JoysticHorizontalNeutral();
+}
+
+void InputManagerListener::SetMatchChat(engine::Component& owner, std::function<void()> displayChat)
+{
+    chatOwner_ = engine::Handle<engine::Component>(owner);
+    displayChat_ = std::move(displayChat);
+}
+
+void InputManagerListener::CheckChat()
+{
+    engine::Component* owner = chatOwner_.Get();
+    if (!owner || owner->IsDestroyed() || !displayChat_)
+        return;
+    displayChat_();
+}
+
+void InputManagerListener::JoysticLeft()
+{
+    Forward([](InputManagerListenerInterface& l) { l.JoysticLeft(); });
+}
+
+void InputManagerListener::JoysticRight()
+{
+    Forward([](InputManagerListenerInterface& l) { l.JoysticRight(); });
+}
+
+void InputManagerListener::JoysticHorizontalNeutral()
+{
+    Forward([](InputManagerListenerInterface& l) { l.JoysticHorizontalNeutral(); });
+    axis = 0.0f;
+}
+
+void InputManagerListener::ClickOnScreen()
+{
+    Forward([](InputManagerListenerInterface& l) { l.ClickOnScreen(); });
+}
+
+void InputManagerListener::RepairButtonUp()
+{
+    Forward([](InputManagerListenerInterface& l) { l.RepairButtonUp(); });
+}
+
+void InputManagerListener::OptionsButtonUp()
+{
+    Forward([](InputManagerListenerInterface& l) { l.OptionsButtonUp(); });
+}
+
+void InputManagerListener::MiniMapButtonUp()
+{
+    Forward([](InputManagerListenerInterface& l) { l.MiniMapButtonUp(); });
+}
+
+void InputManagerListener::PowerStackButtonUp()
+{
+    Forward([](InputManagerListenerInterface& l) { l.PowerStackButtonUp(); });
+}
+
+void InputManagerListener::StopButtonUp()
+{
+    Forward([](InputManagerListenerInterface& l) { l.StopButtonUp(); });
+}
+
+void InputManagerListener::SelectPadButtonUp()
+{
+    Forward([](InputManagerListenerInterface& l) { l.SelectPadButtonUp(); });
+}
+
+void InputManagerListener::FireOneButtonDown()
+{
+    Forward([](InputManagerListenerInterface& l) { l.FireOneButtonDown(); });
+}
+
+void InputManagerListener::FireOneButtonUp()
+{
+    Forward([](InputManagerListenerInterface& l) { l.FireOneButtonUp(); });
+}
+
+void InputManagerListener::FireTwoButtonDown()
+{
+    Forward([](InputManagerListenerInterface& l) { l.FireTwoButtonDown(); });
+}
+
+void InputManagerListener::FireTwoButtonUp()
+{
+    Forward([](InputManagerListenerInterface& l) { l.FireTwoButtonUp(); });
+}
+
+bool InputManagerListener::IsMenu()
+{
+    engine::Log::Error(LOG_TAG, "InputManagerListener::IsMenu is not implemented: ask the current listener");
+    return false;
+}
+
+// ---- overrides
+
+void InputManagerListener::AddControlOverrides(const std::string& id, const std::string& overridePath)
+{
+    engine::Log::Info(LOG_TAG, "id " + id + "// path " + overridePath);
+    bindingList.AddOrReplace(BindingSerializable(id, overridePath));
+    engine::Preferences& prefs = instance_->Service<engine::Preferences>();
+    prefs.SetString(CONTROL_OVERRIDES_KEY, bindingList.ToJson());
+    if (!prefs.Save())
+        engine::Log::Warning(LOG_TAG, "the rebind is kept in memory; saving the preferences failed");
+}
+
+void InputManagerListener::SetAsideDamaged(const std::string& stored, const std::string& reason)
+{
+    engine::Log::Warning(LOG_TAG, std::string("stored ") + CONTROL_OVERRIDES_KEY + " is damaged (" + reason +
+                                      "); set aside under " + DAMAGED_OVERRIDES_KEY);
+    engine::Preferences& prefs = instance_->Service<engine::Preferences>();
+    prefs.SetString(DAMAGED_OVERRIDES_KEY, stored);
+}
+
+void InputManagerListener::LoadControlOverrides()
+{
+    engine::Preferences& prefs = instance_->Service<engine::Preferences>();
+    if (!prefs.HasKey(CONTROL_OVERRIDES_KEY))
+    {
+        WriteDiagnostic(CONTROL_OVERRIDES_FILE, "");
+        return;
+    }
+    const std::string stored = prefs.GetString(CONTROL_OVERRIDES_KEY);
+    std::string problem;
+    std::optional<BindingWrapperClass> parsed = BindingWrapperClass::FromJson(stored, &problem);
+    if (!parsed)
+    {
+        // Unreadable: no rebind is trusted, and the text goes aside so the next start is clean.
+        SetAsideDamaged(stored, problem);
+        prefs.DeleteKey(CONTROL_OVERRIDES_KEY);
+        if (!prefs.Save())
+            engine::Log::Warning(LOG_TAG, "saving the preferences failed");
+        bindingList.bindingList.clear();
+        WriteDiagnostic(CONTROL_OVERRIDES_FILE, "");
+        return;
+    }
+
+    // Canonical id -> index in the parsed list. Entries that cannot be applied are dropped from
+    // the list (the whole stored text is set aside first); ids of no binding are kept, harmless.
+    std::map<std::string, std::size_t> table;
+    std::vector<bool> drop(parsed->bindingList.size(), false);
+    std::string dropReasons;
+    auto dropEntry = [&](std::size_t i, const std::string& why) {
+        drop[i] = true;
+        const BindingSerializable& e = parsed->bindingList[i];
+        engine::Log::Warning(LOG_TAG, "stored rebind \"" + e.id + "\" -> \"" + e.path + "\" skipped: " + why);
+        dropReasons += (dropReasons.empty() ? "" : "; ") + why;
+    };
+    for (std::size_t i = 0; i < parsed->bindingList.size(); ++i)
+    {
+        const BindingSerializable& e = parsed->bindingList[i];
+        const std::optional<std::string> guid = CanonicalGuid(e.id);
+        std::string pathError;
+        if (!guid)
+            dropEntry(i, "the id is not a GUID");
+        else if (!engine::InputControlPath::Parse(e.path, &pathError))
+            dropEntry(i, "unknown control path (" + pathError + ")");
+        else
+            table[*guid] = i;
+    }
+    if (varnholtCtrl)
+        for (const auto& map : varnholtCtrl->asset().Maps())
+            for (std::size_t b = 0; b < map->Bindings().size(); ++b)
+            {
+                const engine::InputBinding& binding = map->Bindings()[b];
+                const std::optional<std::string> guid = CanonicalGuid(binding.id);
+                const auto found = guid ? table.find(*guid) : table.end();
+                if (found == table.end())
+                    continue;
+                const std::size_t i = found->second;
+                if (binding.isComposite)
+                    dropEntry(i, "a composite row has no path of its own");
+                else if (!map->ApplyBindingOverride(b, parsed->bindingList[i].path))
+                    dropEntry(i, "refused by the action map");
+            }
+
+    BindingWrapperClass kept;
+    for (std::size_t i = 0; i < parsed->bindingList.size(); ++i)
+        if (!drop[i])
+            kept.bindingList.push_back(parsed->bindingList[i]);
+    bindingList = kept;
+    std::string current = stored;
+    if (kept.bindingList.size() != parsed->bindingList.size())
+    {
+        SetAsideDamaged(stored, dropReasons);
+        current = kept.ToJson();
+        prefs.SetString(CONTROL_OVERRIDES_KEY, current);
+        if (!prefs.Save())
+            engine::Log::Warning(LOG_TAG, "saving the preferences failed");
+    }
+
+    if (varnholtCtrl)
+        WriteDiagnostic(LOAD_CONTROL_OVERRIDES_FILE, varnholtCtrl->asset().ToJson());
+    WriteDiagnostic(CONTROL_OVERRIDES_FILE, current);
+}
+
+void InputManagerListener::ResetKeybindings()
+{
+    if (varnholtCtrl)
+        ResetKeybindings(varnholtCtrl->asset());
+}
+
+void InputManagerListener::ResetKeybindings(engine::InputActionAsset& asset)
+{
+    asset.RemoveAllBindingOverrides();
+    bindingList.bindingList.clear();
+    engine::Preferences& prefs = instance_->Service<engine::Preferences>();
+    prefs.DeleteKey(CONTROL_OVERRIDES_KEY);
+    if (!prefs.Save())
+        engine::Log::Warning(LOG_TAG, "saving the preferences failed");
+    LoadControlOverrides();
+}
+
+void InputManagerListener::WriteDiagnostic(const char* fileName, std::string_view text) const
+{
+    // Nothing reads these copies: a full disk or a read-only folder must not stop the game.
+    std::error_code ec;
+    if (!engine::WriteFileAtomically(instance_->DataFolder() / fileName, text, ec, engine::BackupPolicy::LeaveAsIs))
+        engine::Log::Warning(LOG_TAG, std::string("could not write ") + fileName + ": " + ec.message());
+}
+
+} // namespace game
