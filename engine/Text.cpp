@@ -2,8 +2,8 @@
 
 #include "engine/DrawList.h"
 #include "engine/GameInstance.h"
-#include "engine/TextMetrics.h"
 #include "engine/RectTransform.h"
+#include "engine/TextMetrics.h"
 #include "engine/Utf8.h"
 
 #include <array>
@@ -16,7 +16,7 @@ namespace engine
 namespace
 {
 
-constexpr float LINE_HEIGHT = 1.2f;        // of the font size
+constexpr float LINE_HEIGHT = 1.2f; // of the font size
 
 struct NamedColor
 {
@@ -186,6 +186,7 @@ void Text::Draw(DrawList& list)
     base.align = align;
     base.outline = outline;
     base.outlineColor = outlineColor.WithAlpha(outlineColor.a * drawn.a);
+    ApplyClip(base);
 
     if (runs.size() == 1)
     {

@@ -707,6 +707,17 @@ TEST_F(UiFixture, DragOverButtonsScrollsTheViewInsteadOfClicking)
     EXPECT_EQ(scroll.ContentSize(), (Vec2{200, 600}));
     // Row 5 lies below the viewport: clipped, so a press there hits nothing.
     EXPECT_EQ(events->RaycastScreen(Center(*rows[5])), nullptr);
+    // Drawn rows carry the viewport as their clip; rows wholly outside are not drawn at all.
+    DrawList drawn;
+    rows[0]->GetComponent<Image>()->Draw(drawn);
+    rows[5]->GetComponent<Image>()->Draw(drawn);
+    ASSERT_EQ(drawn.Size(), 1u);
+    const DrawCommand& row0 = drawn.Commands()[0];
+    ASSERT_TRUE(row0.clipped);
+    const auto corners = viewport.GetComponent<RectTransform>()->ScreenCorners();
+    EXPECT_FLOAT_EQ(row0.clip.width, 200.0f);
+    EXPECT_FLOAT_EQ(row0.clip.height, 200.0f);
+    EXPECT_FLOAT_EQ(row0.clip.x, std::min({corners[0].x, corners[1].x, corners[2].x, corners[3].x}));
 
     // Drag up by 100 pixels starting on row 1: the content follows, row 1 is not clicked.
     const Vec2 start = Center(*rows[1]);
