@@ -489,6 +489,7 @@ TEST_F(InputFieldFixture, Utf8EditingByCodePointWithLimitAndCaret)
         Type("", {s.key});
         EXPECT_EQ(field->GetText(), s.text);
         EXPECT_EQ(field->CaretPosition(), s.caret);
+        EXPECT_EQ(field->textComponent->caretIndex, s.caret); // the drawn caret follows
         EXPECT_TRUE(utf8::IsValid(field->GetText()));
     }
     Type("", {UiEditKey::Home});
@@ -499,6 +500,17 @@ TEST_F(InputFieldFixture, Utf8EditingByCodePointWithLimitAndCaret)
     // A limit set later cuts text set from code to whole code points.
     field->SetText("日本語テキスト");
     EXPECT_EQ(field->GetText(), "日本語テキ");
+
+    // The caret is a bar drawn with the label while editing, and gone once editing ends.
+    DrawList focusedLabel;
+    field->textComponent->Draw(focusedLabel);
+    ASSERT_EQ(focusedLabel.Size(), 2u);
+    EXPECT_EQ(focusedLabel.Commands()[1].kind, DrawKind::Polygon);
+    field->DeactivateInputField();
+    EXPECT_EQ(field->textComponent->caretIndex, -1);
+    DrawList idleLabel;
+    field->textComponent->Draw(idleLabel);
+    EXPECT_EQ(idleLabel.Size(), 1u);
 }
 
 TEST_F(InputFieldFixture, PasswordMaskingAndReveal)
