@@ -6,7 +6,6 @@
 #include "core/ConsumableDefinition.h"
 #include "core/ShipDefinition.h"
 #include "core/UpgradableShipDefinition.h"
-
 #include "engine/Display.h"
 #include "engine/Handle.h"
 #include "engine/Math.h"
@@ -19,13 +18,15 @@
 #include <string_view>
 #include <vector>
 
-namespace engine {
+namespace engine
+{
 class GameInstance;
 class GameObject;
 class Text;
 } // namespace engine
 
-namespace game {
+namespace game
+{
 
 class SaveData;
 // Made by the input subsystem; core only keeps them.
@@ -118,7 +119,13 @@ public:
     using ConsumableList = std::vector<std::shared_ptr<ConsumableDefinition>>;
     using FriendList = std::vector<std::shared_ptr<Friend>>;
 
+    // Takes the default input hooks, and the build flavour from the instance's settings when the
+    // runner installed them.
     explicit GameConfigurationManager(engine::GameInstance& instance);
+
+    // Hooks every configuration made afterwards starts with; the input subsystem sets them once
+    // at start-up. They only make objects, so sharing them between instances shares no state.
+    static void SetDefaultInputHooks(InputHooks hooks);
 
     // The configuration of the running game instance (asserts there is one).
     static GameConfigurationManager& Get();
@@ -206,8 +213,9 @@ public:
     ConsumableList RetrieveConsumableDefinitionByType(ConsumableDefinition::ConsumableType consumableType) const;
     ConsumableList RetrievePowerConsumableDefinition() const;
     ConsumableList RetrieveWeaponConsumableDefinition() const;
-    ConsumableList RetrieveConsumableDefinitionByTypeAndLockedStatus(
-        ConsumableDefinition::ConsumableType consumableType, bool isLocked) const;
+    ConsumableList
+    RetrieveConsumableDefinitionByTypeAndLockedStatus(ConsumableDefinition::ConsumableType consumableType,
+                                                      bool isLocked) const;
     ConsumableList RetrieveUnLockedPowerConsumableDefinition() const;
     ConsumableList RetrieveLockedPowerConsumableDefinition() const;
     ConsumableList RetrieveUnLockedWeaponConsumableDefinition() const;

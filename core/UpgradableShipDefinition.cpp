@@ -1,7 +1,6 @@
 #include "core/UpgradableShipDefinition.h"
 
 #include "core/GameConfigurationManager.h"
-
 #include "engine/GameInstance.h"
 #include "engine/Log.h"
 
@@ -10,8 +9,10 @@
 #include <charconv>
 #include <cstdint>
 
-namespace game {
-namespace {
+namespace game
+{
+namespace
+{
 
 constexpr const char* LOG_TAG = "ships";
 constexpr const char* NOT_A_CONSUMABLE = "Object not a consumable";
@@ -224,8 +225,9 @@ bool UpgradableShipDefinition::ApplyGlobalId(std::string_view globalID, std::str
     repairSpeedUpgradeID = parsed->upgrades[7];
     BuildStats();
     // Every entry is checked before any unit is added, so a hostile count costs nothing.
-    const auto checkSection = [&](const std::vector<std::pair<int, int>>& section,
-                                  ConsumableDefinition::ConsumableType wanted) {
+    const auto checkSection =
+        [&](const std::vector<std::pair<int, int>>& section, ConsumableDefinition::ConsumableType wanted)
+    {
         for (const auto& [itemId, count] : section)
         {
             if (!config->IsConsumableDefinitionById(itemId) || config->GetConsumableTypeById(itemId) != wanted)
@@ -346,15 +348,32 @@ void UpgradableShipDefinition::UpgradeStat(int upgradeEntityID)
 {
     switch ((upgradeEntityID / 100) % 10)
     {
-    case 1: maxHealthUpgradeID = upgradeEntityID; break;
-    case 2: maxShieldUpgradeID = upgradeEntityID; break;
-    case 3: speedUpgradeID = upgradeEntityID; break;
-    case 4: turningRadiusUpgradeID = upgradeEntityID; break;
-    case 5: itemStackNumberUpgradeID = upgradeEntityID; break;
-    case 6: cannonNumberUpgradeID = upgradeEntityID; break;
-    case 7: reloadSpeedUpgradeID = upgradeEntityID; break;
-    case 8: repairSpeedUpgradeID = upgradeEntityID; break;
-    default: break;
+    case 1:
+        maxHealthUpgradeID = upgradeEntityID;
+        break;
+    case 2:
+        maxShieldUpgradeID = upgradeEntityID;
+        break;
+    case 3:
+        speedUpgradeID = upgradeEntityID;
+        break;
+    case 4:
+        turningRadiusUpgradeID = upgradeEntityID;
+        break;
+    case 5:
+        itemStackNumberUpgradeID = upgradeEntityID;
+        break;
+    case 6:
+        cannonNumberUpgradeID = upgradeEntityID;
+        break;
+    case 7:
+        reloadSpeedUpgradeID = upgradeEntityID;
+        break;
+    case 8:
+        repairSpeedUpgradeID = upgradeEntityID;
+        break;
+    default:
+        break;
     }
 }
 
@@ -464,9 +483,8 @@ void UpgradableShipDefinition::ComputeLevel()
 {
     GameConfigurationManager* config = Config();
     const int maxLevel = config ? config->MaxLevelForShip : 5;
-    const auto delta = [this](int lvl) {
-        return GameConfigurationManager::GetDeltaExperienceRequiredForReachLevel(10 * tierNumber + lvl - 9);
-    };
+    const auto delta = [this](int lvl)
+    { return GameConfigurationManager::GetDeltaExperienceRequiredForReachLevel(10 * tierNumber + lvl - 9); };
     int64_t remaining = experienceGain;
     int reached = 1;
     while (reached < maxLevel)
