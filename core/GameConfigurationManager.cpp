@@ -35,6 +35,7 @@ constexpr const char* CANVAS_TAG = "Canvas";
 using ShipType = ShipDefinition::ShipType;
 using UserType = ShipDefinition::UserTypeAvailable;
 using ConsumableType = ConsumableDefinition::ConsumableType;
+using MailType = PlayerMailInGame::PlayerMailType;
 
 struct FallbackShip
 {
@@ -630,6 +631,54 @@ GameConfigurationManager::ConsumableList GameConfigurationManager::RetrieveUnLoc
 GameConfigurationManager::ConsumableList GameConfigurationManager::RetrieveLockedWeaponConsumableDefinition() const
 {
     return RetrieveConsumableDefinitionByTypeAndLockedStatus(ConsumableType::BulletWeapon, true);
+}
+GameConfigurationManager::MailList
+GameConfigurationManager::RetrievePlayerEmailByType(PlayerMailInGame::PlayerMailType mailType) const
+{
+    return Filter(playerMailInGameList, [&](const PlayerMailInGame& m) { return m.type == mailType; });
+}
+GameConfigurationManager::MailList GameConfigurationManager::RetrieveSystemPlayerMail() const
+{
+    return RetrievePlayerEmailByType(MailType::System);
+}
+GameConfigurationManager::MailList GameConfigurationManager::RetrieveFriendRequestPlayerMail() const
+{
+    return RetrievePlayerEmailByType(MailType::FriendRequest);
+}
+GameConfigurationManager::MailList GameConfigurationManager::RetrieveFriendMessagePlayerMail() const
+{
+    return RetrievePlayerEmailByType(MailType::FriendMessage);
+}
+GameConfigurationManager::MailList
+GameConfigurationManager::RetrievePlayerEmailByTypeAndReadStatus(PlayerMailInGame::PlayerMailType mailType,
+                                                                 bool isRead) const
+{
+    return Filter(playerMailInGameList,
+                  [&](const PlayerMailInGame& m) { return m.type == mailType && m.isRead == isRead; });
+}
+GameConfigurationManager::MailList GameConfigurationManager::RetrieveUnReadSystemPlayerMail() const
+{
+    return RetrievePlayerEmailByTypeAndReadStatus(MailType::System, false);
+}
+GameConfigurationManager::MailList GameConfigurationManager::RetrieveReadSystemPlayerMail() const
+{
+    return RetrievePlayerEmailByTypeAndReadStatus(MailType::System, true);
+}
+GameConfigurationManager::MailList GameConfigurationManager::RetrieveUnReadFriendRequestPlayerMail() const
+{
+    return RetrievePlayerEmailByTypeAndReadStatus(MailType::FriendRequest, false);
+}
+GameConfigurationManager::MailList GameConfigurationManager::RetrieveReadFriendRequestPlayerMail() const
+{
+    return RetrievePlayerEmailByTypeAndReadStatus(MailType::FriendRequest, true);
+}
+GameConfigurationManager::MailList GameConfigurationManager::RetrieveUnReadFriendMessagePlayerMail() const
+{
+    return RetrievePlayerEmailByTypeAndReadStatus(MailType::FriendMessage, false);
+}
+GameConfigurationManager::MailList GameConfigurationManager::RetrieveReadFriendMessagePlayerMail() const
+{
+    return RetrievePlayerEmailByTypeAndReadStatus(MailType::FriendMessage, true);
 }
 GameConfigurationManager::FriendList GameConfigurationManager::RetrieveFriendByOnlineStatus(bool onlineStatus) const
 {

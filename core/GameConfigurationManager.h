@@ -4,6 +4,7 @@
 // tables overwrite, the definition catalogues, mails, friends and the ships in use. One per game
 // instance (Get() reaches the running one), so two games in one process never share it.
 #include "core/ConsumableDefinition.h"
+#include "core/PlayerMailInGame.h"
 #include "core/ShipDefinition.h"
 #include "core/UpgradableShipDefinition.h"
 #include "engine/Display.h"
@@ -33,7 +34,6 @@ class SaveData;
 class VarnholtControls;
 class InputManagerListener;
 class ControlsManager;
-class PlayerMailInGame;
 
 // Implemented by the input subsystem's device tracker on the "Canvas" object, so rumble knows
 // whether the player is on the keyboard.
@@ -118,6 +118,7 @@ public:
     using UpgradableShipList = std::vector<std::shared_ptr<UpgradableShipDefinition>>;
     using ConsumableList = std::vector<std::shared_ptr<ConsumableDefinition>>;
     using FriendList = std::vector<std::shared_ptr<Friend>>;
+    using MailList = std::vector<std::shared_ptr<PlayerMailInGame>>;
 
     // Takes the default input hooks, and the build flavour from the instance's settings when the
     // runner installed them.
@@ -220,6 +221,17 @@ public:
     ConsumableList RetrieveLockedPowerConsumableDefinition() const;
     ConsumableList RetrieveUnLockedWeaponConsumableDefinition() const;
     ConsumableList RetrieveLockedWeaponConsumableDefinition() const;
+    MailList RetrievePlayerEmailByType(PlayerMailInGame::PlayerMailType mailType) const;
+    MailList RetrieveSystemPlayerMail() const;
+    MailList RetrieveFriendRequestPlayerMail() const;
+    MailList RetrieveFriendMessagePlayerMail() const;
+    MailList RetrievePlayerEmailByTypeAndReadStatus(PlayerMailInGame::PlayerMailType mailType, bool isRead) const;
+    MailList RetrieveUnReadSystemPlayerMail() const;
+    MailList RetrieveReadSystemPlayerMail() const;
+    MailList RetrieveUnReadFriendRequestPlayerMail() const;
+    MailList RetrieveReadFriendRequestPlayerMail() const;
+    MailList RetrieveUnReadFriendMessagePlayerMail() const;
+    MailList RetrieveReadFriendMessagePlayerMail() const;
     FriendList RetrieveFriendByOnlineStatus(bool onlineStatus) const;
     FriendList RetrieveOnlineFriendBy() const;
 
@@ -250,7 +262,7 @@ public:
     UpgradableShipList shipRentDefinitionList;
     UpgradableShipList ownedShipDefinitionList;
     ConsumableList consumableDefinitionList;
-    std::vector<std::shared_ptr<PlayerMailInGame>> playerMailInGameList;
+    MailList playerMailInGameList;
     FriendList friendList;
     std::string RoomName;
     std::string RegionName;

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <climits>
 #include <cstdint>
 
 namespace game
@@ -484,7 +485,12 @@ void UpgradableShipDefinition::ComputeLevel()
     GameConfigurationManager* config = Config();
     const int maxLevel = config ? config->MaxLevelForShip : 5;
     const auto delta = [this](int lvl)
-    { return GameConfigurationManager::GetDeltaExperienceRequiredForReachLevel(10 * tierNumber + lvl - 9); };
+    {
+        // The tier comes from the catalogue (or a save file); keep the step number in range.
+        const int64_t step = 10LL * tierNumber + lvl - 9;
+        const int64_t bounded = std::clamp<int64_t>(step, INT_MIN / 2, INT_MAX / 2);
+        return GameConfigurationManager::GetDeltaExperienceRequiredForReachLevel(static_cast<int>(bounded));
+    };
     int64_t remaining = experienceGain;
     int reached = 1;
     while (reached < maxLevel)

@@ -17,6 +17,14 @@ using game::ShipDefinition;
 using ShipType = ShipDefinition::ShipType;
 using UserType = ShipDefinition::UserTypeAvailable;
 
+std::vector<int> MailIds(const GameConfigurationManager::MailList& list)
+{
+    std::vector<int> ids;
+    for (const auto& mail : list)
+        ids.push_back(mail->messageID);
+    return ids;
+}
+
 class CatalogueFixture : public core_tests::CoreFixture
 {
 protected:
@@ -304,6 +312,35 @@ TEST_F(CatalogueFixture, FriendLookUps)
     ASSERT_EQ(Config().RetrieveOnlineFriendBy().size(), 1u);
     EXPECT_EQ(Config().RetrieveOnlineFriendBy()[0]->playerName, "CaptainHook");
     EXPECT_EQ(Config().RetrieveFriendByOnlineStatus(false)[0]->playerName, "Anne");
+}
+
+TEST_F(CatalogueFixture, MailQueriesByTypeAndReadState)
+{
+    using Mail = game::PlayerMailInGame;
+    using Type = Mail::PlayerMailType;
+    const struct
+    {
+        int id;
+        Type type;
+        bool read;
+    } mails[] = {{1, Type::System, false},        {2, Type::FriendRequest, true}, {3, Type::System, true},
+                 {4, Type::FriendMessage, false}, {5, Type::Gift, false},         {6, Type::System, false}};
+    for (const auto& m : mails)
+        Config().playerMailInGameList.push_back(
+            std::make_shared<Mail>(m.id, "subject", "body", 0, 10, 20, m.type, 0, m.read));
+    EXPECT_EQ(MailIds(Config().RetrieveSystemPlayerMail()), (std::vector<int>{1, 3, 6}));
+    EXPECT_EQ(MailIds(Config().RetrieveUnReadSystemPlayerMail()), (std::vector<int>{1, 6}));
+    EXPECT_EQ(MailIds(Config().RetrieveReadSystemPlayerMail()), (std::vector<int>{3}));
+    EXPECT_EQ(MailIds(Config().RetrieveFriendRequestPlayerMail()), (std::vector<int>{2}));
+    EXPECT_EQ(MailIds(Config().RetrieveReadFriendRequestPlayerMail()), (std::vector<int>{2}));
+    EXPECT_TRUE(Config().RetrieveUnReadFriendRequestPlayerMail().empty());
+    EXPECT_EQ(MailIds(Config().RetrieveUnReadFriendMessagePlayerMail()), (std::vector<int>{4}));
+    EXPECT_TRUE(Config().RetrieveReadFriendMessagePlayerMail().empty());
+    EXPECT_EQ(Config().RetrieveFriendMessagePlayerMail().front(), Config().playerMailInGameList[3]);
+
+    EXPECT_EQ(Mail::GetTypeColor(Type::System), engine::Color::White());
+    EXPECT_EQ(Mail::GetTypeColor(Type::NewShipInLair), (engine::Color{0.0f, 0.8f, 1.0f, 1.0f}));
+    EXPECT_EQ(Mail::GetTypeColor(static_cast<Type>(42)), engine::Color::White());
 }
 
 // ---------------------------------------------------------------- experience

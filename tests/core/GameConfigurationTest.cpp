@@ -5,8 +5,12 @@
 #include "engine/Component.h"
 #include "engine/Display.h"
 #include "engine/GameObject.h"
+#include "engine/Image.h"
 #include "engine/InputDevices.h"
+#include "engine/RectTransform.h"
+#include "engine/Scene.h"
 #include "engine/Settings.h"
+#include "engine/Text.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -273,6 +277,65 @@ TEST_F(ConfigurationFixture, ReloadDataCopiesTheSettings)
     EXPECT_FLOAT_EQ(Config().InGameOrthoSizeMax, 105.0f);
 }
 
+class Host final : public engine::Component
+{
+};
+
+class PanelFixture : public ConfigurationFixture
+{
+protected:
+    engine::GameObject& Label(const char* name, engine::GameObject* parent)
+    {
+        engine::GameObject& object = GetScene().CreateObject(name, parent);
+        object.AddComponent<engine::RectTransform>();
+        auto& text = object.AddComponent<engine::Text>();
+        text.color = {0.2f, 0.4f, 0.6f, 1.0f};
+        text.outline = true;
+        return object;
+    }
+    Host& RoutineHost() { return GetScene().CreateObject("host").AddComponent<Host>(); }
+};
+
+TEST_F(PanelFixture, TextFadesInOneStepAfterTheDelayAndZeroWaitsOneFrame)
+{
+    engine::Text& text = *Label("line", nullptr).GetComponent<engine::Text>();
+    Host& host = RoutineHost();
+    host.StartRoutine(Config().PanelTextsDisappear(&text, 0.25f, 0.0f));
+    EXPECT_EQ(text.color.a, 1.0f);
+    Step(1);
+    EXPECT_EQ(text.color.a, 0.25f);
+    EXPECT_EQ(text.outlineColor.a, 0.25f);
+    EXPECT_EQ(text.color.r, 0.2f);
+
+    host.StartRoutine(Config().PanelTextsDisappear(&text, 0.0f, 1.0f));
+    StepSeconds(0.5f);
+    EXPECT_EQ(text.color.a, 0.25f);
+    StepSeconds(0.6f);
+    EXPECT_EQ(text.color.a, 0.0f);
+}
+
+TEST_F(PanelFixture, PanelFadeTouchesActiveElementsAndSurvivesARemovedText)
+{
+    engine::GameObject& panel = GetScene().CreateObject("panel");
+    panel.AddComponent<engine::RectTransform>();
+    auto& image = panel.AddComponent<engine::Image>();
+    engine::GameObject& shown = Label("shown", &panel);
+    engine::GameObject& hidden = Label("hidden", &panel);
+    hidden.SetActive(false);
+    Host& host = RoutineHost();
+    host.StartRoutine(Config().PanelMobileDisappear(&panel, 0.5f, 0.2f));
+    StepSeconds(0.3f);
+    EXPECT_EQ(image.color.a, 0.5f);
+    EXPECT_EQ(shown.GetComponent<engine::Text>()->color.a, 0.5f);
+    EXPECT_EQ(shown.GetComponent<engine::Text>()->outlineColor.a, 0.5f);
+    EXPECT_EQ(hidden.GetComponent<engine::Text>()->color.a, 1.0f);
+
+    engine::GameObject& gone = Label("gone", nullptr);
+    host.StartRoutine(Config().PanelTextsDisappear(gone.GetComponent<engine::Text>(), 0.0f, 0.2f));
+    GetScene().Destroy(gone);
+    StepSeconds(0.3f); // nothing left to fade, and nothing fails
+}
+
 // ---------------------------------------------------------------- rumble
 
 class Tracker final : public engine::Component, public game::ControllerDeviceSource
@@ -280,10 +343,6 @@ class Tracker final : public engine::Component, public game::ControllerDeviceSou
 public:
     bool IsCurrentDeviceKeyboard() const override { return onKeyboard; }
     bool onKeyboard = false;
-};
-
-class Host final : public engine::Component
-{
 };
 
 class RumbleFixture : public ConfigurationFixture
