@@ -216,6 +216,14 @@ bool UpgradableShipDefinition::ApplyGlobalId(std::string_view globalID, std::str
         why = "ship is not in the catalogue";
         return false;
     }
+    // An upgrade is only sold up to the ship's own level, which stops at MaxLevelForShip.
+    const int maxUpgrade = std::clamp(config->MaxLevelForShip, 0, MAX_UPGRADE_LEVEL);
+    for (int upgrade : parsed->upgrades)
+        if (GetUpgradeLevelByID(upgrade) > maxUpgrade)
+        {
+            why = "upgrade above the highest ship level";
+            return false;
+        }
     maxHealthUpgradeID = parsed->upgrades[0];
     maxShieldUpgradeID = parsed->upgrades[1];
     speedUpgradeID = parsed->upgrades[2];

@@ -313,6 +313,18 @@ TEST_F(OwnedShipFixture, HostileOrMalformedGlobalIdsAreRefused)
     }
 }
 
+TEST_F(OwnedShipFixture, UpgradesStopAtTheHighestShipLevel)
+{
+    const std::string top = "100100301/100102105/100102205/100102305/100102405/100102505/100102605/100102705/"
+                            "100102805||";
+    ASSERT_TRUE(UpgradableShipDefinition::FromGlobalId(top));
+    const std::string above = "100100301/100102106/100102205/100102305/100102405/100102505/100102605/"
+                              "100102705/100102805||";
+    EXPECT_FALSE(UpgradableShipDefinition::FromGlobalId(above));
+    Config().MaxLevelForShip = 6; // the backend's experience table decides
+    EXPECT_TRUE(UpgradableShipDefinition::FromGlobalId(above));
+}
+
 TEST_F(OwnedShipFixture, ShipIdOfTheStringMustMatchTheAnnouncedOne)
 {
     UpgradableShipDefinition other = Level2Ship();
