@@ -5,11 +5,13 @@
 #include <filesystem>
 #include <memory>
 
-namespace engine {
+namespace engine
+{
 class GameInstance;
 }
 
-namespace game {
+namespace game
+{
 
 class SaveData;
 
