@@ -65,10 +65,14 @@ std::string ReplaceAll(std::string text, const std::string& from, const std::str
     return text;
 }
 
+// Every effect of the display starts silent; only the one asked for plays.
 void StopAllParticles(engine::GameObject& root)
 {
     for (engine::ParticleSystem* ps : root.GetComponentsInChildren<engine::ParticleSystem>(true))
+    {
+        ps->playOnAwake = false;
         ps->Stop(false);
+    }
 }
 
 } // namespace
