@@ -3,7 +3,4 @@
 #include <gtest/gtest.h>
 
 // Keeps the input test program non-empty while its suites grow.
-TEST(InputLibrary, Links)
-{
-    SUCCEED();
-}
+TEST(InputLibrary, Links) { SUCCEED(); }
