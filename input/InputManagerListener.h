@@ -104,8 +104,10 @@ public:
     // Logs, stores and saves one rebind; the caller applies it with LoadControlOverrides.
     void AddControlOverrides(const std::string& id, const std::string& overridePath);
     // Applies the stored rebinds to the map and rewrites the two diagnostic files (best effort:
-    // a failed write is logged as a warning). A damaged stored value is logged, set aside under
-    // DAMAGED_OVERRIDES_KEY and leaves the bindings as they are.
+    // a failed write is logged as a warning). Stored text that cannot be read, or entries that
+    // cannot apply (an id that is no GUID, an unknown path, a composite row), are logged as a
+    // warning, set aside whole under DAMAGED_OVERRIDES_KEY and dropped from the stored value, so
+    // the next start is clean; what can apply still does. Ids of no binding are kept, harmless.
     void LoadControlOverrides();
     void ResetKeybindings();
     void ResetKeybindings(engine::InputActionAsset& asset);
