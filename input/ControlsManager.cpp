@@ -153,7 +153,10 @@ void ControlsManager::OnImmediateGui(engine::ImGuiPass& pass)
         CancelRebind();
         return;
     }
-    const std::optional<std::string> key = pass.KeyCaptureRow(GetObject().Name(), Text(), true);
+    // The prompt names the command as the row's own label does.
+    const engine::Text* label = GetObject().GetComponentInChildren<engine::Text>();
+    const std::string command = label && label != m_BindingText.Get() ? label->PlainText() : GetObject().Name();
+    const std::optional<std::string> key = pass.KeyCaptureRow(command, Text(), true);
     if (!key)
         return;
     if (SameKeyName(*key, ESCAPE_KEY))
@@ -300,8 +303,8 @@ void ControlsManager::SetNewCommand(const std::string& keyForOverride)
     InputManagerListener& dispatch = Dispatch();
     dispatch.AddControlOverrides(m_BindingId, key->path);
     dispatch.LoadControlOverrides();
-    engine::Log::Info(LOG_TAG, "RebindTreatment  KeyCode name  : " + key->name);
-    engine::Log::Info(LOG_TAG, "RebindTreatment  keyForOverride  : " + key->path);
+    engine::Log::Info(LOG_TAG, "RebindTreatment  KeyCode name  : " + keyForOverride);
+    engine::Log::Info(LOG_TAG, "RebindTreatment  keyForOverride  : " + keyForOverride);
     UpdateBindingDisplay();
 }
 

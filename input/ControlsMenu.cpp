@@ -247,8 +247,12 @@ void ControlsMenu::CloseChangesPanel()
         categories->SetActive(true);
     if (engine::GameObject* keyboard = KeyboardPanel())
         keyboard->SetActive(true);
+    // Without the menu's tab button, the focus goes back to the row that asked.
     const MenuHost* host = menuManager.Get();
-    Focus(Instance(), host ? host->KeyboardScreenButton() : nullptr);
+    engine::GameObject* target = host ? host->KeyboardScreenButton() : nullptr;
+    if (!target && swapButton1)
+        target = &swapButton1->GetObject();
+    Focus(Instance(), target);
 }
 
 bool ControlsMenu::IsChangesPanelOpen() const

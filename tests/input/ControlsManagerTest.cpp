@@ -3,6 +3,7 @@
 #include "engine/Button.h"
 #include "engine/EventSystem.h"
 #include "engine/GameObject.h"
+#include "engine/ImGuiPass.h"
 #include "engine/Image.h"
 #include "engine/InputDevices.h"
 #include "engine/Preferences.h"
@@ -15,6 +16,7 @@
 #include "tests/input/ControlsPage.h"
 #include "tests/support/HeadlessFixture.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <optional>
 #include <string>
@@ -185,6 +187,9 @@ TEST_F(ControlsPageFixture, FreeKeyIsStoredAppliedAndKeptAcrossStarts)
 TEST_F(ControlsPageFixture, WaitingRowLocksTheOthersAndShowsTheBubble)
 {
     Open(RIGHT_FIRE);
+    const auto& drawn = Game().Service<engine::ImGuiPass>().Commands().Commands();
+    EXPECT_TRUE(std::any_of(drawn.begin(), drawn.end(),
+                            [](const engine::DrawCommand& c) { return c.text == "Fire right: press a key..."; }));
     for (int i = 0; i < 5; ++i)
         EXPECT_EQ(page.buttons[static_cast<std::size_t>(i)]->Interactable(), i == RIGHT_FIRE) << i;
     const engine::Image* frame = Row(RIGHT_FIRE).GetObject().Parent()->Parent()->GetComponent<engine::Image>();
@@ -224,6 +229,21 @@ TEST_F(ControlsPageFixture, KeyOfAnotherRowAsksThenSwaps)
     EXPECT_TRUE(page.categories->ActiveSelf());
     EXPECT_TRUE(Fires(Actions().RightFire(), Key::Q));
     EXPECT_TRUE(Fires(Actions().LeftFire(), Key::E));
+}
+
+TEST_F(ControlsPageFixture, EscapeWhileTheSwapPanelAsksLeavesTheQuestionOpen)
+{
+    Open(RIGHT_FIRE);
+    Tap(Key::Q);
+    ASSERT_TRUE(page.confirm->ActiveSelf());
+    Tap(Key::Escape); // the rows are hidden: only the panel's answers end the question
+    EXPECT_TRUE(page.confirm->ActiveSelf());
+    EXPECT_TRUE(Row(RIGHT_FIRE).rebindInProgress);
+    page.confirmButton->Press();
+    Step();
+    EXPECT_EQ(Shown(RIGHT_FIRE), "Q");
+    EXPECT_EQ(Shown(LEFT_FIRE), "E");
+    EXPECT_FALSE(Dispatch().rebindInProgress);
 }
 
 TEST_F(ControlsPageFixture, CancelledSwapChangesNothingAndALaterFreeKeyIsNotAskedAbout)
