@@ -390,6 +390,56 @@ TEST_F(ControlsPageFixture, PresetKeysSetRowsOutsideACapture)
     EXPECT_EQ(Shown(RELOAD), "A");
 }
 
+// The main menu as the page's host: its own tab bar, keyboard tab and tab button.
+class MenuHostStub final : public engine::Component, public game::ControlsMenu::MenuHost
+{
+public:
+    engine::GameObject* ControlsCategories() const override { return tabs.Get(); }
+    engine::GameObject* KeyboardPanel() const override { return keyboardTab.Get(); }
+    engine::GameObject* KeyboardScreenButton() const override { return tabButton.Get(); }
+    engine::Handle<engine::GameObject> tabs;
+    engine::Handle<engine::GameObject> keyboardTab;
+    engine::Handle<engine::GameObject> tabButton;
+};
+
+class HostedPageFixture : public ControlsPageFixture
+{
+protected:
+    void BuildPage() override
+    {
+        page = testing_support::BuildControlsPage(GetScene(), testing_support::DefaultRows(),
+                                                  [this](engine::GameObject& canvas)
+                                                  {
+                                                      host = &canvas.AddComponent<MenuHostStub>();
+                                                      engine::GameObject& tabs =
+                                                          GetScene().CreateObject("Tabs", &canvas);
+                                                      engine::GameObject& button =
+                                                          GetScene().CreateObject("KeyboardButton", &tabs);
+                                                      button.AddComponent<engine::Button>();
+                                                      host->tabs = &tabs;
+                                                      host->tabButton = &button;
+                                                  });
+        host->keyboardTab = page.menu->GetObject().FindChild("Keyboard");
+        Step();
+    }
+    MenuHostStub* host = nullptr;
+};
+
+TEST_F(HostedPageFixture, SwapQuestionUsesTheMenusPanels)
+{
+    Open(RIGHT_FIRE);
+    Tap(Key::Q);
+    ASSERT_TRUE(page.confirm->ActiveSelf());
+    EXPECT_FALSE(host->tabs->ActiveSelf());
+    EXPECT_FALSE(host->keyboardTab->ActiveSelf());
+    EXPECT_TRUE(page.categories->ActiveSelf()); // not the one found by name
+    page.cancelButton->Press();
+    Step();
+    EXPECT_TRUE(host->tabs->ActiveSelf());
+    EXPECT_TRUE(host->keyboardTab->ActiveSelf());
+    EXPECT_EQ(engine::EventSystem::Current(Game())->CurrentSelectedGameObject(), host->tabButton.Get());
+}
+
 class PadRowFixture : public ControlsPageFixture
 {
 protected:

@@ -80,7 +80,8 @@ std::vector<RowDef> DefaultRows()
             {"Row_Score", "Scores", SCORE_KEY_ID}};
 }
 
-ControlsPage BuildControlsPage(engine::Scene& scene, const std::vector<RowDef>& rows)
+ControlsPage BuildControlsPage(engine::Scene& scene, const std::vector<RowDef>& rows,
+                               const std::function<void(engine::GameObject&)>& onCanvas)
 {
     scene.Instance().GetResources().RegisterTemplate(
         BUBBLE_TEMPLATE,
@@ -149,6 +150,8 @@ ControlsPage BuildControlsPage(engine::Scene& scene, const std::vector<RowDef>& 
     page.confirmButton = &yes;
     page.cancelButton = &no;
 
+    if (onCanvas)
+        onCanvas(root);
     auto& menu = menuObject.AddComponent<game::ControlsMenu>();
     menu.listeningForInputObject = BUBBLE_TEMPLATE;
     page.menu = &menu;

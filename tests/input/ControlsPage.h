@@ -4,6 +4,7 @@
 // the "SameInput" swap panel and the "press a key" bubble template.
 #include "engine/Handle.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -57,6 +58,8 @@ struct ControlsPage
 // Fire right (E), fire left (Q), repair (R), pause (Escape) and score (Tab).
 std::vector<RowDef> DefaultRows();
 // Builds the page in the scene (in one batch) and registers the bubble template.
-ControlsPage BuildControlsPage(engine::Scene& scene, const std::vector<RowDef>& rows = DefaultRows());
+// onCanvas runs on the "Canvas" object before the page wires itself (to add the menu there).
+ControlsPage BuildControlsPage(engine::Scene& scene, const std::vector<RowDef>& rows = DefaultRows(),
+                               const std::function<void(engine::GameObject&)>& onCanvas = {});
 
 } // namespace testing_support
