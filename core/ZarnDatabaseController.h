@@ -12,13 +12,11 @@
 #include <string_view>
 #include <vector>
 
-namespace engine
-{
+namespace engine {
 class GameInstance;
 }
 
-namespace game
-{
+namespace game {
 
 class SaveData;
 
