@@ -415,7 +415,7 @@ void DataBaseHttpCallController::ShowPanel(bool shown)
 bool DataBaseHttpCallController::FormatResquestResponse(std::string textStream)
 {
     const std::string text = RemoveCrLf(textStream);
-    const char separator = Statics().decimalSeparator;
+    const char separator = StaticsOf(Instance()).decimalSeparator;
     for (const char* tag : ANSWER_TAGS)
     {
         if (text.find(tag) == std::string::npos)
