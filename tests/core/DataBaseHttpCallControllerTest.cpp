@@ -503,27 +503,14 @@ TEST_F(RequestFixture, ClientDestroyedMidRequestLeavesNothingRunning)
 
 // ---- against the stand-in backend on loopback ------------------------------------------------------
 
-class LoopbackFixture : public testing_support::HeadlessFixture
+class LoopbackFixture : public testing_support::BackendLoopbackFixture
 {
 protected:
     void SetUp() override
     {
-        HeadlessFixture::SetUp();
-        backend_ = std::make_unique<testing_support::LoopbackBackend>(DataFolder() / "backend");
-        ASSERT_TRUE(backend_->Running()) << "varnholt-backend did not start";
-        runner_ = std::make_unique<engine::HeadlessRunner>(Game());
-        calls_ = std::make_unique<testing_support::BackendCalls>(
-            testing_support::BackendCalls{Game(), *runner_, backend_->BaseUrl(), {}});
-        DataBaseHttpCallController::StaticsOf(Game()).urlBase = backend_->BaseUrl();
+        BackendLoopbackFixture::SetUp();
         client_ = &GetScene().CreateObject("Client").AddComponent<TestClient>();
         client_->isRunningInbackground = true;
-    }
-    void TearDown() override
-    {
-        calls_.reset();
-        runner_.reset();
-        backend_.reset();
-        HeadlessFixture::TearDown();
     }
 
     void Await(TestClient& client)
@@ -532,9 +519,6 @@ protected:
         ASSERT_TRUE(StepUntil([&] { return client.handled > before; }, 2000));
     }
 
-    std::unique_ptr<testing_support::LoopbackBackend> backend_;
-    std::unique_ptr<engine::HeadlessRunner> runner_;
-    std::unique_ptr<testing_support::BackendCalls> calls_;
     TestClient* client_ = nullptr;
 };
 

@@ -1,5 +1,6 @@
 #include "tests/core/LoopbackBackend.h"
 
+#include "core/DataBaseHttpCallController.h"
 #include "engine/Crypto.h"
 #include "engine/HttpClient.h"
 #include "engine/HttpRequest.h"
@@ -218,6 +219,24 @@ std::string BackendCalls::Register(LoopbackBackend& backend, const std::string& 
     if (token == "(absent)")
         lastFailure = login;
     return token == "(absent)" ? std::string() : token;
+}
+
+void BackendLoopbackFixture::SetUp()
+{
+    HeadlessFixture::SetUp();
+    backend_ = std::make_unique<LoopbackBackend>(DataFolder() / "backend");
+    ASSERT_TRUE(backend_->Running()) << "varnholt-backend did not start";
+    runner_ = std::make_unique<engine::HeadlessRunner>(Game());
+    calls_ = std::make_unique<BackendCalls>(BackendCalls{Game(), *runner_, backend_->BaseUrl(), {}});
+    game::DataBaseHttpCallController::StaticsOf(Game()).urlBase = backend_->BaseUrl();
+}
+
+void BackendLoopbackFixture::TearDown()
+{
+    calls_.reset();
+    runner_.reset();
+    backend_.reset();
+    HeadlessFixture::TearDown();
 }
 
 } // namespace testing_support

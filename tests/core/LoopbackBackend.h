@@ -4,8 +4,10 @@
 #include "engine/GameInstance.h"
 #include "engine/HeadlessRunner.h"
 #include "engine/Url.h"
+#include "tests/support/HeadlessFixture.h"
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <sys/types.h>
 
@@ -56,6 +58,18 @@ struct BackendCalls
     std::string lastFailure; // the answer that stopped the last Register
 
     static std::string Tag(const std::string& body, const std::string& name);
+};
+
+// A headless game whose backend base address is the stand-in running on loopback.
+class BackendLoopbackFixture : public HeadlessFixture
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    std::unique_ptr<LoopbackBackend> backend_;
+    std::unique_ptr<engine::HeadlessRunner> runner_;
+    std::unique_ptr<BackendCalls> calls_;
 };
 
 } // namespace testing_support
