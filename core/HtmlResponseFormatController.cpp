@@ -4,6 +4,7 @@
 #include "engine/Log.h"
 
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 namespace game
@@ -84,23 +85,32 @@ GameConfigurationManager::FriendList HtmlResponseFormatController::FormatPlayerF
 
 HtmlResponseFormatController::Worker::Worker(std::string textStream) : slot_(std::make_shared<Slot>())
 {
-    thread_ = std::thread(
-        [slot = slot_, text = std::move(textStream)]() mutable
+    auto parse = [slot = slot_, text = std::move(textStream)]() mutable
+    {
+        std::optional<GameConfigurationManager::FriendList> list;
+        // Nothing may escape a thread: an uncaught exception there ends the whole game.
+        try
         {
-            std::optional<GameConfigurationManager::FriendList> list;
-            // Nothing may escape a thread: an uncaught exception there ends the whole game.
-            try
-            {
-                list = HtmlResponseFormatController(std::move(text)).FormatPlayerFriendListData();
-            }
-            catch (...)
-            {
-                list.reset();
-            }
-            std::lock_guard lock(slot->mutex);
-            slot->result = std::move(list);
-            slot->done = true;
-        });
+            list = HtmlResponseFormatController(std::move(text)).FormatPlayerFriendListData();
+        }
+        catch (...)
+        {
+            list.reset();
+        }
+        std::lock_guard lock(slot->mutex);
+        slot->result = std::move(list);
+        slot->done = true;
+    };
+    try
+    {
+        thread_ = std::thread(parse);
+    }
+    catch (const std::system_error& error)
+    {
+        // No thread to be had: read it here rather than lose the refresh.
+        engine::Log::Warning(LOG_TAG, std::string("friend list read on the main thread: ") + error.what());
+        parse();
+    }
 }
 
 HtmlResponseFormatController::Worker::~Worker()
