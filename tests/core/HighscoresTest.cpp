@@ -319,3 +319,39 @@ TEST_F(HighscoreLoopback, GuestRunReachesTheCompleteList)
 }
 
 } // namespace
+
+namespace
+{
+
+TEST_F(ResultsFixture, StatisticsDownloadFillsTheSavedRecord)
+{
+    // Guests have no statistics on the backend: nothing is asked.
+    manager_->LoadDatasFromDB();
+    Step(2);
+    EXPECT_TRUE(fake_->Calls().empty());
+
+    auto& config = GameConfigurationManager::Of(Game());
+    config.appUserType = GameConfigurationManager::AppUserType::Login;
+    config.appUserLoginName = "ann@port.org";
+    fake_->Queue(BASE, FakeHttpAnswer::Ok("3600|5|4|3|2|10|4|6|7|8|12|900|1500\n"));
+    manager_->LoadDatasFromDB();
+    Step(3);
+    ASSERT_EQ(fake_->Calls().size(), 1u);
+    EXPECT_EQ(fake_->Calls()[0].QueryValue("Action"), "DisplayProfil");
+    EXPECT_EQ(fake_->Calls()[0].QueryValue("AccountEmail"), "ann@port.org");
+    EXPECT_EQ(fake_->Calls()[0].QueryValue("Format"), "Pipe");
+    EXPECT_EQ(game::SaveDataManager::Of(Game()).VhSaveData()->data_HitMiss, 6);
+    // Written to the save file, not only kept in memory.
+    const auto onDisk = ZarnDatabaseController::LoadLocalDataSave(Game());
+    ASSERT_TRUE(onDisk);
+    EXPECT_EQ(onDisk->data_Cannons, 10);
+    EXPECT_EQ(onDisk->data_BestGoldInOneRun, 1500);
+
+    // An error page is no statistics row.
+    fake_->Queue(BASE, FakeHttpAnswer::Status(500, "||||||||||||"));
+    manager_->LoadDatasFromDB();
+    Step(3);
+    EXPECT_EQ(game::SaveDataManager::Of(Game()).VhSaveData()->data_Cannons, 10);
+}
+
+} // namespace
