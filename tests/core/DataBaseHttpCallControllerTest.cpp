@@ -9,9 +9,18 @@
 #include "tests/core/LoopbackBackend.h"
 #include "tests/support/HeadlessFixture.h"
 
+#include <arpa/inet.h>
+#include <atomic>
+#include <condition_variable>
 #include <gtest/gtest.h>
 #include <memory>
+#include <mutex>
+#include <netinet/in.h>
+#include <poll.h>
 #include <string>
+#include <sys/socket.h>
+#include <thread>
+#include <unistd.h>
 
 using engine::FakeHttpAnswer;
 using game::DataBaseHttpCallController;
@@ -582,6 +591,165 @@ TEST_F(LoopbackFixture, RefusedConnectionEndsAsTimeOut)
     EXPECT_EQ(client_->timeOuts, 1);
     EXPECT_FALSE(client_->lastStatus);
     EXPECT_GE(Logs().Count(engine::LogLevel::Error, "backend", "[SaveData  Header]"), 1u);
+}
+
+// ---- a misbehaving server on loopback, through the real HTTP transport -----------------------------
+
+// Takes one connection and answers it badly: drops it, sends a tagless error page, or answers only
+// once the test releases it.
+class MisbehavingServer
+{
+public:
+    enum class Behaviour
+    {
+        Drop,
+        ErrorPage,
+        ReplyWhenReleased
+    };
+
+    explicit MisbehavingServer(Behaviour behaviour) : behaviour_(behaviour)
+    {
+        listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        if (listener_ < 0 || ::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+            ::listen(listener_, 4) != 0 ||
+            ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+            return;
+        port_ = ntohs(address.sin_port);
+        thread_ = std::thread([this] { Serve(); });
+    }
+    ~MisbehavingServer()
+    {
+        stop_ = true;
+        Release();
+        if (thread_.joinable())
+            thread_.join();
+        if (listener_ >= 0)
+            ::close(listener_);
+    }
+
+    int Port() const { return port_; }
+    void Release()
+    {
+        std::lock_guard lock(mutex_);
+        released_ = true;
+        wake_.notify_all();
+    }
+
+private:
+    void Serve()
+    {
+        int client = -1;
+        while (!stop_ && client < 0)
+        {
+            pollfd p{listener_, POLLIN, 0};
+            if (::poll(&p, 1, 20) > 0)
+                client = ::accept(listener_, nullptr, nullptr);
+        }
+        if (client < 0)
+            return;
+        std::string request;
+        char buffer[4096];
+        while (!stop_ && request.find("\r\n\r\n") == std::string::npos)
+        {
+            pollfd p{client, POLLIN, 0};
+            if (::poll(&p, 1, 20) <= 0)
+                continue;
+            const auto got = ::recv(client, buffer, sizeof buffer, 0);
+            if (got <= 0)
+                break;
+            request.append(buffer, static_cast<std::size_t>(got));
+        }
+        std::string reply;
+        if (behaviour_ == Behaviour::ErrorPage)
+            reply = Reply("500 Internal Server Error", "<html>Internal Server Error</html>");
+        else if (behaviour_ == Behaviour::ReplyWhenReleased)
+        {
+            std::unique_lock lock(mutex_);
+            wake_.wait(lock, [this] { return released_; });
+            reply = Reply("200 OK", "<Status>Success</Status><IntegerValue>9</IntegerValue>");
+        }
+        if (!reply.empty())
+            ::send(client, reply.data(), reply.size(), MSG_NOSIGNAL);
+        ::close(client);
+    }
+    static std::string Reply(const std::string& status, const std::string& body)
+    {
+        return "HTTP/1.1 " + status + "\r\nContent-Type: text/plain\r\nContent-Length: " + std::to_string(body.size()) +
+               "\r\nConnection: close\r\n\r\n" + body;
+    }
+
+    Behaviour behaviour_;
+    int listener_ = -1;
+    int port_ = 0;
+    std::thread thread_;
+    std::atomic<bool> stop_{false};
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    bool released_ = false;
+};
+
+class MisbehavingServerFixture : public testing_support::HeadlessFixture
+{
+protected:
+    void SetUp() override
+    {
+        HeadlessFixture::SetUp();
+        client_ = &GetScene().CreateObject("Client").AddComponent<TestClient>();
+        client_->isRunningInbackground = true;
+    }
+    void Start(const MisbehavingServer& server)
+    {
+        DataBaseHttpCallController::StaticsOf(Game()).urlBase =
+            "http://127.0.0.1:" + std::to_string(server.Port()) + "/";
+        client_->statusRequest = true;
+        client_->IntegerValue = 1;
+        client_->Get(DataBaseHttpCallController::BuildRequestUrl(Game(), DataBaseHttpCallController::ControllerSuffix,
+                                                                 "DisplayProfil"));
+    }
+
+    TestClient* client_ = nullptr;
+};
+
+TEST_F(MisbehavingServerFixture, DroppedConnectionEndsAsTimeOut)
+{
+    ExpectErrors("backend");
+    MisbehavingServer server(MisbehavingServer::Behaviour::Drop);
+    ASSERT_GT(server.Port(), 0);
+    Start(server);
+    ASSERT_TRUE(StepUntil([&] { return client_->handled > 0; }, 400));
+    EXPECT_EQ(client_->timeOuts, 1);
+    EXPECT_FALSE(client_->lastStatus);
+    EXPECT_EQ(client_->IntegerValue, 1);
+    EXPECT_GE(Logs().Count(engine::LogLevel::Error, "backend", "[SaveData  Header]"), 1u);
+}
+
+TEST_F(MisbehavingServerFixture, TaglessErrorPageIsAFailure)
+{
+    MisbehavingServer server(MisbehavingServer::Behaviour::ErrorPage);
+    ASSERT_GT(server.Port(), 0);
+    Start(server);
+    ASSERT_TRUE(StepUntil([&] { return client_->handled > 0; }, 400));
+    EXPECT_EQ(client_->timeOuts, 0);
+    EXPECT_FALSE(client_->lastStatus);
+    EXPECT_EQ(client_->responseDownloadHandlerText, "<html>Internal Server Error</html>");
+}
+
+TEST_F(MisbehavingServerFixture, ReplyAfterTheTimeOutIsIgnored)
+{
+    MisbehavingServer server(MisbehavingServer::Behaviour::ReplyWhenReleased);
+    ASSERT_GT(server.Port(), 0);
+    Start(server);
+    ASSERT_TRUE(StepUntil([&] { return client_->timeOuts > 0; }, 400));
+    server.Release();
+    Step(60);
+    EXPECT_EQ(client_->handled, 1);
+    EXPECT_FALSE(client_->statusRequest);
+    EXPECT_EQ(client_->IntegerValue, 1);
+    EXPECT_EQ(client_->lastInformation, DataBaseHttpCallController::TIME_OUT);
 }
 
 } // namespace
