@@ -173,11 +173,20 @@ DataBaseHttpCallController::Shared& DataBaseHttpCallController::StaticsOf(engine
 
 void DataBaseHttpCallController::OnDisable()
 {
-    DropRequest();
+    AbandonRequest();
 }
 
 void DataBaseHttpCallController::OnDestroy(engine::DestroyReason)
 {
+    AbandonRequest();
+}
+
+void DataBaseHttpCallController::AbandonRequest()
+{
+    // A shared "StandByPanel" must not stay up for a request nobody waits for any more.
+    if (HasRequestInFlight() && !isRunningInbackground)
+        if (engine::GameObject* panel = waitPanel.Get(); panel && !panel->IsDestroyed())
+            panel->SetActive(false);
     DropRequest();
 }
 

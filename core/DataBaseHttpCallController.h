@@ -159,6 +159,7 @@ private:
     engine::Routine Exchange(std::string url, std::optional<Form> form, const char* logHeader);
     void ShowPanel(bool shown);
     void DropRequest();
+    void AbandonRequest();
 
     std::shared_ptr<engine::HttpRequest> request_;
     std::uint64_t requestSerial_ = 0;

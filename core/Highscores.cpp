@@ -77,14 +77,27 @@ const char* SoloModeName(SoloMode mode)
     return "GoldenRun";
 }
 
+// What the original kept in a static: one per game instance.
+struct MainMenuHighscores
+{
+    engine::Handle<Highscores> instance;
+};
+
 } // namespace
+
+Highscores* Highscores::instance(engine::GameInstance& game)
+{
+    return game.Service<MainMenuHighscores>().instance.Get();
+}
 
 void Highscores::OnCreate()
 {
     currentScene = GetScene().Name();
-    if (currentScene == MAIN_MENU_SCENE)
-        if (engine::GameObject* panel = GetScene().Find(PLAYER_PANEL))
-            scoreDisplay = panel->GetComponent<HighscoresDisplay>();
+    if (currentScene != MAIN_MENU_SCENE)
+        return;
+    if (engine::GameObject* panel = GetScene().Find(PLAYER_PANEL))
+        scoreDisplay = panel->GetComponent<HighscoresDisplay>();
+    Instance().Service<MainMenuHighscores>().instance = this;
 }
 
 // ---- leaderboard ----

@@ -70,6 +70,9 @@ public:
 
     void OnCreate() override;
 
+    // The main menu's one, once it has been created there (null before, and after it is gone).
+    static Highscores* instance(engine::GameInstance& game);
+
     // The leaderboard, handed to the player panel in "MainMenu" or the solo HUD in "GoldenRun".
     void DownloadHighscores();
     // Logged-in players only: the solo statistics into the cached save record, then the file.

@@ -502,12 +502,28 @@ TEST_F(RequestFixture, LaunchTypeSelectsTheBaseAddress)
 
 TEST_F(RequestFixture, ClientDestroyedMidRequestLeavesNothingRunning)
 {
+    engine::GameObject& shared = GetScene().CreateObject(DataBaseHttpCallController::STAND_BY_PANEL);
     fake_->Queue(BASE, FakeHttpAnswer::NoAnswer());
     client_->Get(Url("A"));
     EXPECT_EQ(fake_->ActiveCount(), 1u);
+    EXPECT_TRUE(shared.ActiveSelf());
     GetScene().Destroy(client_->GetObject());
     Step(2);
     EXPECT_EQ(fake_->ActiveCount(), 0u);
+    EXPECT_FALSE(shared.ActiveSelf());
+}
+
+TEST_F(RequestFixture, WaitPanelLayoutIsReappliedWhenPrepared)
+{
+    int relayouts = 0;
+    DataBaseHttpCallController::StaticsOf(Game()).reapplyPanelLayout = [&](engine::GameObject& panel)
+    {
+        EXPECT_EQ(panel.Tag(), "WaitPanel");
+        ++relayouts;
+    };
+    client_->LoadPanel();
+    client_->LoadPanel();
+    EXPECT_EQ(relayouts, 1);
 }
 
 // ---- against the stand-in backend on loopback ------------------------------------------------------

@@ -172,6 +172,26 @@ TEST_F(HighscoreFixture, LeaderboardGoesToTheScreenOfTheScene)
     EXPECT_EQ(board->shown, (std::vector<Highscore>{{"Ann", 500, 90}}));
 }
 
+TEST_F(HighscoreFixture, MainMenuLeaderboardGoesToThePlayerPanel)
+{
+    Game().Scenes().Register(Highscores::MAIN_MENU_SCENE, 1,
+                             [](engine::Scene& scene)
+                             {
+                                 engine::GameObject& canvas = scene.CreateObject("MenuCanvas");
+                                 scene.CreateObject("PlayerPanel", &canvas).AddComponent<Board>();
+                                 scene.CreateObject(Highscores::LEADERBOARD_MANAGER).AddComponent<Highscores>();
+                             });
+    EXPECT_EQ(Highscores::instance(Game()), nullptr);
+    ASSERT_TRUE(Game().Scenes().LoadNow(Highscores::MAIN_MENU_SCENE));
+    Highscores* manager = Highscores::instance(Game());
+    ASSERT_NE(manager, nullptr);
+    auto* panel = GetScene().FindObjectOfType<Board>();
+    fake_->Queue(BASE, FakeHttpAnswer::Ok("Header\nAnn|500|90\n"));
+    manager->DownloadHighscores();
+    Step(3);
+    EXPECT_EQ(panel->shown, (std::vector<Highscore>{{"Ann", 500, 90}}));
+}
+
 TEST(Leaderboard, StatisticsRowIntoTheRecord)
 {
     game::SaveData record;
