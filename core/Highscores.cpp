@@ -185,7 +185,9 @@ engine::Routine Highscores::Download(std::string url)
     const std::string logged = DataBaseHttpCallController::MaskRequestForLog(url);
     auto request = DataBaseHttpCallController::SendGet(Instance(), std::move(url));
     co_await engine::WaitForRequest(request);
-    if (request->NoAnswer() || request->Result() == engine::HttpResult::Cancelled)
+    if (request->Result() == engine::HttpResult::Cancelled)
+        co_return; // the game is closing
+    if (request->NoAnswer())
     {
         engine::Log::Error(LOG_TAG, DOWNLOAD_HEADER + logged + " " + request->Error());
         co_return;
