@@ -378,7 +378,7 @@ void ControlsManager::ClearWait()
 {
     rebindInProgress = false;
     // The dispatch may already be gone when the whole game closes.
-    if (auto* dispatch = Instance().FindService<InputManagerListener>())
+    if (auto* dispatch = InputManagerListener::FindInstance(Instance()))
         dispatch->rebindInProgress = false;
 }
 

@@ -93,7 +93,7 @@ void ControlsMenu::OnDestroy(engine::DestroyReason /*reason*/)
     // The rows end their own waits; only the lock of the dispatch must not outlive the page.
     for (const engine::Handle<ControlsManager>& handle : controlCodes)
         if (const ControlsManager* row = handle.Get(); row && row->rebindInProgress)
-            if (auto* dispatch = Instance().FindService<InputManagerListener>())
+            if (auto* dispatch = InputManagerListener::FindInstance(Instance()))
                 dispatch->rebindInProgress = false;
 }
 

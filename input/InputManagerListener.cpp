@@ -517,6 +517,12 @@ InputManagerListener& InputManagerListener::GetInstance(engine::GameInstance& in
     return *instance.Service<DispatchSlot>().dispatch;
 }
 
+InputManagerListener* InputManagerListener::FindInstance(engine::GameInstance& instance)
+{
+    DispatchSlot* slot = instance.FindService<DispatchSlot>();
+    return slot ? slot->dispatch.get() : nullptr;
+}
+
 std::shared_ptr<InputManagerListener> InputManagerListener::GetShared(engine::GameInstance& instance)
 {
     return instance.Service<DispatchSlot>().dispatch;

@@ -81,6 +81,8 @@ public:
     // The dispatch of the current game instance (made on first use) or of the given one.
     static InputManagerListener& GetInstance();
     static InputManagerListener& GetInstance(engine::GameInstance& instance);
+    // The instance's dispatch when it has one; never creates it (for clean-up paths at shutdown).
+    static InputManagerListener* FindInstance(engine::GameInstance& instance);
     // The same dispatch, shared with the configuration (GameConfigurationManager::lastInputManagerListener).
     static std::shared_ptr<InputManagerListener> GetShared(engine::GameInstance& instance);
     // Lets loadConfiguration create the controls and this dispatch (core does not depend on input).
