@@ -1072,7 +1072,7 @@ void PlayerController::DisplayExperienceGained(int experience)
     if (engine::GameObject* label = popup->FindChild("Damages/DamagesText"))
         if (auto* text = label->GetComponent<engine::Text>())
         {
-            text->text = "+" + std::to_string(experience) + " xP";
+            text->text = std::string("+").append(std::to_string(experience)).append(" xP");
             text->color = engine::Color{0.0f, 1.0f, 0.0f, 1.0f};
             text->outlineColor = engine::Color{0.0f, 0.5f, 0.0f, 1.0f};
         }
@@ -1087,7 +1087,7 @@ void PlayerController::MoreGold()
     if (auto* animator = anim->GetComponent<engine::Animator>())
         animator->SetTrigger("Gold");
     if (auto* text = anim->GetComponentInChildren<engine::Text>(true))
-        text->text = "+" + std::to_string(merchantPrime * goldMultiplier);
+        text->text = std::string("+").append(std::to_string(merchantPrime * goldMultiplier));
 }
 
 // ---------------------------------------------------------------- contacts and triggers
