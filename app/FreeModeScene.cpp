@@ -121,6 +121,14 @@ GameObject& Box(engine::Scene& scene, const std::string& name, GameObject& paren
     return o;
 }
 
+// A box filling its parent, grouping HUD elements under a path the ship looks up.
+GameObject& Group(engine::Scene& scene, const std::string& name, GameObject& parent)
+{
+    GameObject& o = scene.CreateObject(name, &parent);
+    o.AddComponent<engine::RectTransform>().Stretch();
+    return o;
+}
+
 engine::Button& HudButton(engine::Scene& scene, const std::string& name, GameObject& parent, Vec2 topLeft,
                           const std::string& caption)
 {
@@ -216,7 +224,7 @@ void BuildFreeModeScene(engine::Scene& scene)
     es.AddComponent<engine::EventSystem>().SetInputProvider([ui] { return ui->Read(); });
 
     // The coast runs along the top of the sea, with an islet and rocks off it.
-    Coast(scene, "Mainland", {0.0f, 40.0f}, Blob({70.0f, 14.0f}, 72, 0.12f, 0.4f));
+    Coast(scene, "Mainland", {0.0f, 32.0f}, Blob({70.0f, 14.0f}, 72, 0.12f, 0.4f));
     Coast(scene, "Islet", {-28.0f, 8.0f}, Blob({7.0f, 5.0f}, 32, 0.2f, 1.7f));
     for (Vec2 p : {Vec2{14.0f, 14.0f}, Vec2{18.0f, 18.0f}, Vec2{-12.0f, -10.0f}, Vec2{30.0f, 4.0f}})
         Rock(scene, p, 1.4f);
@@ -232,13 +240,13 @@ void BuildFreeModeScene(engine::Scene& scene)
     canvasObject.SetTag("Canvas");
     auto& canvas = canvasObject.AddComponent<engine::Canvas>();
     canvas.scaleMode = engine::CanvasScaleMode::ScaleWithScreenSize;
-    canvasObject.AddComponent<CanvasController>();
+    CanvasController& canvasController = canvasObject.AddComponent<CanvasController>();
     GameObject& panel = Box(scene, "GamePanel", canvasObject, {0.0f, 0.0f}, {1280.0f, 720.0f});
-    GameObject& texts = scene.CreateObject("Texts", &panel);
-    GameObject& column = scene.CreateObject("LeftColumn", &texts);
-    GameObject& healthText = scene.CreateObject("HealthText", &column);
+    GameObject& texts = Group(scene, "Texts", panel);
+    GameObject& column = Group(scene, "LeftColumn", texts);
+    GameObject& healthText = Group(scene, "HealthText", column);
     HudBar(scene, "HealthSlider", healthText, {20.0f, 20.0f}, {220.0f, 16.0f}, Color::Rgba8(200, 50, 50));
-    GameObject& armorText = scene.CreateObject("ArmorText", &column);
+    GameObject& armorText = Group(scene, "ArmorText", column);
     HudBar(scene, "ArmorSlider", armorText, {20.0f, 42.0f}, {220.0f, 12.0f}, Color::Rgba8(90, 140, 220));
     engine::Button& repair = HudButton(scene, "Repair", canvasObject, {20.0f, 640.0f}, "Repair");
     HudBar(scene, "RepairLoader", canvasObject, {20.0f, 694.0f}, {110.0f, 8.0f}, Color::Rgba8(90, 200, 90));
@@ -257,6 +265,17 @@ void BuildFreeModeScene(engine::Scene& scene)
     HudBar(scene, "GBLoader", canvasObject, {1030.0f, 694.0f}, {110.0f, 8.0f}, Color::Rgba8(220, 120, 60));
     scene.CreateObject("SimpleTriggers", &canvasObject);
     scene.CreateObject("DoubleTriggers", &canvasObject);
+    GameObject& pause = Box(scene, "MainPausePanel", canvasObject, {440.0f, 220.0f}, {400.0f, 200.0f});
+    pause.AddComponent<engine::Image>().color = Color::Rgba8(18, 32, 52, 230);
+    engine::Button& resume = HudButton(scene, "ResumeButton", pause, {145.0f, 75.0f}, "Resume");
+    engine::Handle<CanvasController> canvasHandle(&canvasController);
+    resume.onClick.AddListener(
+        [canvasHandle]
+        {
+            if (CanvasController* c = canvasHandle.Get())
+                c->ReturnToGame();
+        });
+    pause.SetActive(false);
 
     // The ship.
     GameObject& ship = scene.CreateObject("PlayerShip");

@@ -92,4 +92,29 @@ TEST_F(FreeModeScene, SailingOntoTheShoreCostsHull)
     EXPECT_LT(health->Health + health->Armor, hull);
 }
 
+TEST_F(FreeModeScene, EscapePausesAndResumesTheRun)
+{
+    engine::InputDevices& devices = Game().Service<engine::InputDevices>();
+    auto press = [&](engine::Key key)
+    {
+        devices.InjectKeyDown(key);
+        Step();
+        devices.InjectKeyUp(key);
+        Step();
+    };
+    game::CanvasController* canvas = GetScene().FindWithTag("Canvas")->GetComponent<game::CanvasController>();
+    press(engine::Key::Escape);
+    EXPECT_TRUE(canvas->isGamePaused);
+    EXPECT_EQ(Game().GetTime().TimeScale(), 0.0f);
+    EXPECT_NE(GetScene().Find("MainPausePanel"), nullptr);
+    const Vec2 held = Ship().GetTransform().Position();
+    StepSeconds(1.0f);
+    EXPECT_EQ(Ship().GetTransform().Position().x, held.x); // nothing sails while paused
+    press(engine::Key::Escape);
+    EXPECT_FALSE(canvas->isGamePaused);
+    EXPECT_EQ(GetScene().Find("MainPausePanel"), nullptr);
+    StepSeconds(1.0f);
+    EXPECT_GT(Ship().GetTransform().Position().x, held.x);
+}
+
 } // namespace
