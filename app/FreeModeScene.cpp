@@ -252,9 +252,9 @@ void BuildFreeModeScene(engine::Scene& scene)
     HudBar(scene, "RepairLoader", canvasObject, {20.0f, 694.0f}, {110.0f, 8.0f}, Color::Rgba8(90, 200, 90));
     engine::Button& stop = HudButton(scene, "StopButton", canvasObject, {1150.0f, 640.0f}, "Anchor");
     HudBar(scene, "StopLoader", canvasObject, {1150.0f, 694.0f}, {110.0f, 8.0f}, Color::Rgba8(220, 200, 90));
-    HudButton(scene, "MapButton", canvasObject, {1150.0f, 20.0f}, "Map");
-    HudButton(scene, "PauseButton", canvasObject, {1030.0f, 20.0f}, "Pause");
-    HudButton(scene, "StackButton", canvasObject, {910.0f, 20.0f}, "Items");
+    engine::Button& map = HudButton(scene, "MapButton", canvasObject, {1150.0f, 20.0f}, "Map");
+    engine::Button& pauseButton = HudButton(scene, "PauseButton", canvasObject, {1030.0f, 20.0f}, "Pause");
+    engine::Button& stack = HudButton(scene, "StackButton", canvasObject, {910.0f, 20.0f}, "Items");
     HudButton(scene, "LeftFire", canvasObject, {20.0f, 560.0f}, "Port");
     HudButton(scene, "RightFire", canvasObject, {1150.0f, 560.0f}, "Starboard");
     HudBar(scene, "LeftLoader", canvasObject, {20.0f, 614.0f}, {110.0f, 8.0f}, Color::Rgba8(230, 230, 230));
@@ -295,18 +295,21 @@ void BuildFreeModeScene(engine::Scene& scene)
     DrawShip(scene, ship);
     PlayerController& controller = ship.AddComponent<PlayerController>();
     engine::Handle<PlayerController> shipHandle(&controller);
-    stop.onClick.AddListener(
-        [shipHandle]
-        {
-            if (PlayerController* s = shipHandle.Get())
-                s->StopButtonUp();
-        });
-    repair.onClick.AddListener(
-        [shipHandle]
-        {
-            if (PlayerController* s = shipHandle.Get())
-                s->RepairButtonUp();
-        });
+    // The HUD buttons do what their keys and pad buttons do.
+    auto wire = [shipHandle](engine::Button& button, void (PlayerController::*action)())
+    {
+        button.onClick.AddListener(
+            [shipHandle, action]
+            {
+                if (PlayerController* s = shipHandle.Get())
+                    (s->*action)();
+            });
+    };
+    wire(stop, &PlayerController::StopButtonUp);
+    wire(repair, &PlayerController::RepairButtonUp);
+    wire(map, &PlayerController::MiniMapButtonUp);
+    wire(pauseButton, &PlayerController::OptionsButtonUp);
+    wire(stack, &PlayerController::PowerStackButtonUp);
 
     // Camera and its rig, framing the ship.
     GameObject& group = scene.CreateObject("CameraTargetGroup");

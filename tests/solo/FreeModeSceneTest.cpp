@@ -92,6 +92,22 @@ TEST_F(FreeModeScene, SailingOntoTheShoreCostsHull)
     EXPECT_LT(health->Health + health->Armor, hull);
 }
 
+TEST_F(FreeModeScene, ClickOnTheAnchorButtonDropsAnchorWithoutSteering)
+{
+    const Vec2 target = GetScene().Find("MouseTarget")->GetTransform().Position();
+    engine::InputDevices& devices = Game().Service<engine::InputDevices>();
+    const float height = static_cast<float>(Game().Service<engine::Display>().Height());
+    devices.InjectMouseMove({1205.0f, height - 665.0f}); // the "Anchor" button, bottom right
+    devices.InjectMouseButton(engine::MouseButton::Left, true);
+    Step();
+    devices.InjectMouseButton(engine::MouseButton::Left, false);
+    Step(2);
+    EXPECT_TRUE(Ship().isAnchorOn);
+    EXPECT_EQ(GetScene().Find("MouseTarget")->GetTransform().Position().x, target.x);
+    StepSeconds(3.5f);
+    EXPECT_EQ(Ship().speed, 0.0f);
+}
+
 TEST_F(FreeModeScene, EscapePausesAndResumesTheRun)
 {
     engine::InputDevices& devices = Game().Service<engine::InputDevices>();
