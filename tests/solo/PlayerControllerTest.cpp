@@ -334,6 +334,7 @@ TEST_F(SoloDeath, EachPathEndsTheRunOnceAfterItsDelay)
         Sink();
         Ship().MegalodonDeath();
         Ship().Mutiny();
+        EXPECT_EQ(Ship().achievmentMutiny, c.path == Path::Mutiny); // a wreck does not sail home
         Ship().ActivateDeath();
         StepSeconds(6.0f);
         EXPECT_EQ(Canvas().gameOverCalls, 1);
@@ -538,6 +539,25 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<StartCase>& info) { return std::string(info.param.name); });
 
 using SoloFreeMode = SoloSceneFixture;
+
+TEST_F(SoloFreeMode, TrialWithoutAShipSailsTheDefaultOne)
+{
+    Build({.mode = game::SoloMode::TryShip});
+    ASSERT_NE(Ship().currentShip, nullptr);
+    EXPECT_EQ(Ship().currentShip->EntityID(), game::HealthController::DefaultShipID);
+    EXPECT_GE(Health().Health, 1);
+    EXPECT_EQ(Logs().Count(engine::LogLevel::Warning, "solo", "TryShip"), 1u);
+}
+
+TEST_F(SoloFreeMode, DevLaunchGivesFiveHundredHullAndArmour)
+{
+    Config().appLaunchType = game::GameConfigurationManager::AppLaunchType::Dev;
+    Build({.mode = game::SoloMode::FreeMode});
+    EXPECT_EQ(Health().Health, 500);
+    EXPECT_EQ(Health().MaxHealth, 500);
+    EXPECT_EQ(Health().Armor, 500);
+    EXPECT_EQ(Health().MaxArmor, 500);
+}
 
 TEST_F(SoloFreeMode, OwnedShipSailsWithItsOwnHull)
 {
