@@ -123,6 +123,25 @@ TEST_F(SoloSteering, HeldLeftKeyTurnsTheShipCounterClockwise)
     Game().Service<engine::InputDevices>().InjectKeyUp(engine::Key::LeftArrow);
 }
 
+TEST_F(SoloSteering, SandSlowsTheShipOnceAndNeverSailsItBackwards)
+{
+    struct Case
+    {
+        float friction;
+        float wantSpeed;
+    };
+    Build();
+    const float shipSpeed = Health().ShipSpeed;
+    const Case cases[] = {{2.0f, shipSpeed - 2.0f}, {shipSpeed + 3.0f, 0.0f}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.friction);
+        Health().Friction = c.friction;
+        StepSeconds(4.0f);
+        EXPECT_NEAR(ShipSpeedNow(), c.wantSpeed, 1e-3f);
+    }
+}
+
 TEST_F(SoloSteering, TargetOnTheShipKeepsHeadingAndSpeed)
 {
     Build();
