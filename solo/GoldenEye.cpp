@@ -31,17 +31,21 @@ void GoldenEye::OnStart()
     rb = GetObject().GetComponent<engine::Rigidbody2D>();
 }
 
-void GoldenEye::OnFixedUpdate(float)
+void GoldenEye::OnFixedUpdate(float dt)
 {
     engine::Rigidbody2D* body = rb.Get();
     engine::GameObject* lair = goldDrop.Get();
     engine::GameObject* arrow = goldPointer.Get();
-    if (!body || !lair || !arrow || !Active())
+    if (!lair || !arrow || !Active())
         return;
     const engine::Vec2 between = arrow->GetTransform().Position() - lair->GetTransform().Position();
     const engine::Vec2 d = between.Length() < MIN_DISTANCE ? engine::Vec2{} : between.Normalized();
     const engine::Vec2 u = GetTransform().Up();
-    body->SetAngularVelocity(-(d.x * u.y - d.y * u.x) * rotateSpeed);
+    const float angularVelocity = -(d.x * u.y - d.y * u.x) * rotateSpeed;
+    if (body)
+        body->SetAngularVelocity(angularVelocity);
+    else // an arrow riding on the ship has no body of its own: turn it directly
+        GetTransform().SetRotation(GetTransform().Rotation() + angularVelocity * dt);
 }
 
 } // namespace game

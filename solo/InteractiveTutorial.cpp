@@ -14,6 +14,7 @@
 #include "engine/Random.h"
 #include "engine/Resources.h"
 #include "engine/Scene.h"
+#include "engine/ShapeRenderer.h"
 #include "engine/Slider.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/Text.h"
@@ -122,6 +123,9 @@ void InteractiveTutorial::SetGoldPointerAlpha(float alpha)
     if (engine::GameObject* arrow = goldPointer.Get())
         for (engine::SpriteRenderer* r : arrow->GetComponentsInChildren<engine::SpriteRenderer>(true))
             r->color = engine::Color{1.0f, 1.0f, 1.0f, alpha};
+    if (engine::GameObject* arrow = goldPointer.Get())
+        for (engine::ShapeRenderer* shape : arrow->GetComponentsInChildren<engine::ShapeRenderer>(true))
+            shape->color.a = alpha;
 }
 
 void InteractiveTutorial::SetFireButtons(bool blocked)
