@@ -7,6 +7,7 @@
 #include "core/HealthController.h"
 #include "core/SaveData.h"
 #include "core/SaveDataManager.h"
+#include "core/SoloShipPowers.h"
 #include "core/UpgradableShipDefinition.h"
 #include "engine/Button.h"
 #include "engine/CircleCollider2D.h"
@@ -34,9 +35,22 @@
 namespace goldrun_test
 {
 
-class FakeGoldRunShip final : public engine::Component, public game::GoldRunShip
+class FakeGoldRunShip final : public engine::Component, public game::GoldRunShip, public game::SoloShipPowers
 {
 public:
+    bool AtBase() const override { return atBase_; }
+    bool IsAnchorOn() const override { return isAnchorOn_; }
+    void HammerPower() override {}
+    void ArmorPower() override
+    {
+        if (auto* health = GetObject().GetComponent<game::HealthController>())
+            health->Armor = health->MaxArmor;
+    }
+    void AdrenalineChoirsPower() override {}
+    void AdrenalineChoirsPowerEnd() override {}
+    void DamageBoostPower() override {}
+    void DamageBoostPowerEnd() override {}
+
     void OnFixedUpdate(float) override
     {
         auto* body = GetObject().GetComponent<engine::Rigidbody2D>();
