@@ -1,5 +1,6 @@
 // The game's entry point. Until the menus exist it starts in the scene named by --scene.
 #include "app/DemoScene.h"
+#include "app/GoldenRunScene.h"
 #include "app/UiDemoScene.h"
 #include "engine/Display.h"
 #include "engine/GameInstance.h"
@@ -17,11 +18,14 @@ namespace
 
 constexpr int DEFAULT_HEADLESS_FRAMES = 1;
 constexpr const char* UI_DEMO_SCENE = "UiDemo";
+// Beside the menus' own indices (0 splash, 1 login, 2 main menu, 9 version obsolete).
+constexpr int GOLDEN_RUN_BUILD_INDEX = 3;
 
 void RegisterScenes(engine::GameInstance& game)
 {
     game::RegisterDemoScene(game, 0);
     game.Scenes().Register(UI_DEMO_SCENE, 1, BuildUiDemoScene);
+    game::RegisterGoldenRunScene(game, GOLDEN_RUN_BUILD_INDEX);
 }
 
 } // namespace
@@ -29,8 +33,8 @@ void RegisterScenes(engine::GameInstance& game)
 int main(int argc, char** argv)
 {
     // Defaults, then settings.json in the data folder, then the flags.
-    auto settings = std::make_shared<engine::Settings>(
-        engine::Settings::FromCommandLine(engine::Settings::Arguments(argc, argv)));
+    auto settings =
+        std::make_shared<engine::Settings>(engine::Settings::FromCommandLine(engine::Settings::Arguments(argc, argv)));
     engine::GameInstanceDef def = settings->InstanceDef();
     def.name = "varnholt";
     engine::GameInstance game(def);
