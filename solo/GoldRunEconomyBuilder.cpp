@@ -13,6 +13,7 @@
 #include "engine/ShapeRenderer.h"
 #include "engine/Slider.h"
 #include "engine/Text.h"
+#include "solo/GoldRunUi.h"
 #include "solo/GoldTracker.h"
 #include "solo/GoldenEye.h"
 #include "solo/InteractiveTutorial.h"
@@ -181,7 +182,8 @@ void BuildMoneyPanel(engine::Scene& scene, GameObject& canvas, GoldTracker& trac
     GameObject& money = Box(scene, "Money", canvas, {340, 170}, {600, 380});
     Panel(money, PANEL);
     Label(scene, "Title", money, {24, 16}, {552, 40}, "The Lair", 28.0f, engine::TextAnchor::MiddleCenter).color = GOLD;
-    tracker.charaName = &Label(scene, "BankerName", money, {24, 64}, {552, 30}, "", 20.0f);
+    tracker.charaName =
+        &Label(scene, "BankerName", money, {24, 64}, {552, 30}, goldrun::Tr(scene, "GoldenRun.Banker"), 20.0f);
     tracker.charaName->color = PARCHMENT;
     engine::Text& line =
         Label(scene, "BankerText", money, {24, 98}, {552, 120}, "", 20.0f, engine::TextAnchor::UpperLeft);
@@ -384,7 +386,8 @@ void BuildTutorialPanel(engine::Scene& scene, GameObject& canvas, InteractiveTut
         &Label(scene, "CharaText", panel, {24, 52}, {560, 140}, "", 19.0f, engine::TextAnchor::UpperLeft);
     engine::Button& next = MakeButton(scene, "ContinueTutoButton", panel, {600, 190}, {176, 52}, "Continue");
     tutorial.continueBtn = &next.GetObject();
-    GameObject& pictures = Box(scene, "Pictures", canvas, {440, 120}, {400, 300});
+    // The pictures sit above the dialogue; each lesson shows the ones it talks about.
+    GameObject& pictures = Box(scene, "Pictures", panel, {200, -320}, {400, 300});
     for (int i = 0; i < PICTURES; ++i)
     {
         GameObject& picture = Box(scene, "TutoPicture" + std::to_string(i), pictures,
@@ -397,6 +400,7 @@ void BuildTutorialPanel(engine::Scene& scene, GameObject& canvas, InteractiveTut
             GameObject& bertha = Box(scene, "Tuto_BerthaButton", picture, {20, 10}, {50, 50});
             Panel(bertha, Color::White()).raycastTarget = false;
         }
+        picture.SetActive(false);
         tutorial.mobileTutoButtons.push_back(&picture);
     }
 }
