@@ -162,7 +162,11 @@ public:
         const engine::Display& display = game.Service<engine::Display>();
         const Vec2 viewport{static_cast<float>(display.Width()), static_cast<float>(display.Height())};
         if (GameObject* target = GetScene().Find("MouseTarget"))
-            target->GetTransform().SetPosition(camera->ScreenToWorld(mouse.Position(), viewport));
+        {
+            // The mouse counts from the bottom left; the camera's conversion from the top left.
+            const Vec2 fromTop{mouse.Position().x, viewport.y - mouse.Position().y};
+            target->GetTransform().SetPosition(camera->ScreenToWorld(fromTop, viewport));
+        }
     }
 
     void OnFixedUpdate(float) override

@@ -60,8 +60,10 @@ void Pointing::Mark(engine::Vec2 screen)
         return;
     const engine::Display& display = game.Service<engine::Display>();
     const engine::Vec2 viewport{static_cast<float>(display.Width()), static_cast<float>(display.Height())};
+    // Pointer positions count from the bottom left; the camera's conversion counts from the top.
+    const engine::Vec2 fromTop{screen.x, viewport.y - screen.y};
     if (engine::GameObject* marker =
-            GetScene().InstantiateAt(destinationPointer, camera->ScreenToWorld(screen, viewport)))
+            GetScene().InstantiateAt(destinationPointer, camera->ScreenToWorld(fromTop, viewport)))
         GetScene().Destroy(*marker, MARKER_SECONDS);
 }
 
