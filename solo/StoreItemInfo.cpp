@@ -34,6 +34,7 @@ constexpr int CANNONS_STEP = 2;
 constexpr std::size_t MAXIMUM_TRIGGER_ENTRY = 2; // the buy button's entry dropped at the maximum
 constexpr const char* GOLDEN_RUN_SCENE = "GoldenRun";
 const engine::Color PRICE_SHORT{1.0f, 0.0f, 0.0f, 1.0f};
+const engine::Color PRICE_AFFORDABLE{1.0f, 1.0f, 1.0f, 1.0f};
 
 void ShowOnSlider(const engine::Handle<engine::Slider>& handle, int value)
 {
@@ -83,7 +84,11 @@ void StoreItemInfo::OnUpdate(float)
     if (level < maxLevel && isUpgradable)
     {
         if (text && price)
+        {
             text->text = std::to_string(*price);
+            if (tracker && tracker->goldLair >= *price)
+                text->color = PRICE_AFFORDABLE; // white again once the lair covers it
+        }
         if (engine::Button* button = buyBtn.Get())
             button->SetInteractable(true);
     }
