@@ -4,9 +4,11 @@
 #include "backend/ServerLog.h"
 #include "backend/TextRules.h"
 
-namespace backend {
+namespace backend
+{
 
-namespace {
+namespace
+{
 constexpr const char* SCRIPT = "VarnholtLogin";
 constexpr int CLIENT_ITERATIONS = 1000; // the client's own key derivation
 constexpr std::size_t CLIENT_KEY_BYTES = 20;
@@ -78,14 +80,17 @@ bool IssueCode(BackendContext& context, std::int64_t accountId, const std::strin
     if (!code || !salt)
         return false;
     const std::string saltHex = Crypto::Hex(*salt);
-    const bool stored = context.Store().Transaction([&] {
-        return context.Store().Execute("DELETE FROM codes WHERE account_id = ?", {accountId}) &&
-               context.Store().Execute(
-                   "INSERT INTO codes (account_id, code_hash, code_salt, expires, attempts) VALUES (?, ?, ?, ?, 0)",
-                   {accountId, Crypto::Hex(Crypto::Sha256(saltHex + *code)), saltHex, context.Now() + CODE_SECONDS}) &&
-               context.Store().Execute("INSERT INTO outbox (email, subject, body, created) VALUES (?, ?, ?, ?)",
-                                       {email, std::string("Varnholt code"), *code, context.Now()});
-    });
+    const bool stored = context.Store().Transaction(
+        [&]
+        {
+            return context.Store().Execute("DELETE FROM codes WHERE account_id = ?", {accountId}) &&
+                   context.Store().Execute(
+                       "INSERT INTO codes (account_id, code_hash, code_salt, expires, attempts) VALUES (?, ?, ?, ?, 0)",
+                       {accountId, Crypto::Hex(Crypto::Sha256(saltHex + *code)), saltHex,
+                        context.Now() + CODE_SECONDS}) &&
+                   context.Store().Execute("INSERT INTO outbox (email, subject, body, created) VALUES (?, ?, ?, ?)",
+                                           {email, std::string("Varnholt code"), *code, context.Now()});
+        });
     if (stored && context.Config().devMode)
         ServerLog::Info("outbox", "development code for " + ServerLog::MaskEmail(email) + ": " + *code);
     return stored;
@@ -156,32 +161,34 @@ Answer CreationAccount(BackendContext& context, const ActionRequest& request)
     std::optional<Answer> refusal;
     std::int64_t accountId = 0;
     auto& store = context.Store();
-    const bool ok = store.Transaction([&] {
-        if (context.QueryInt("SELECT COUNT(*) FROM accounts WHERE email = ?", {*email}).value_or(1) > 0)
+    const bool ok = store.Transaction(
+        [&]
         {
-            refusal = Answer::Failure(keys::EMAIL_ALREADY_USED);
-            return false;
-        }
-        if (context.QueryInt("SELECT COUNT(*) FROM accounts WHERE nick_lower = ?", {TextRules::Lower(*name)})
-                .value_or(1) > 0)
-        {
-            refusal = Answer::Failure(keys::NAME_ALREADY_USED);
-            return false;
-        }
-        auto id = context.QueryInt(
-            "INSERT INTO accounts (email, nick, nick_lower, key_hash, hash_salt, client_salt, current_ship, gold,"
-            " created) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?) RETURNING id",
-            {*email, std::string(*name), TextRules::Lower(*name), record->keyHash, record->hashSalt,
-             std::string(*salt), DEFAULT_SHIP_ID, static_cast<std::int64_t>(context.Config().startingGold),
-             context.Now()});
-        if (!id)
-            return false;
-        accountId = *id;
-        for (std::int64_t ship : {ALWAYS_AVAILABLE_SHIP_ID, DEFAULT_SHIP_ID})
-            if (!store.Execute("INSERT INTO owned_ships (account_id, entity_id) VALUES (?, ?)", {accountId, ship}))
+            if (context.QueryInt("SELECT COUNT(*) FROM accounts WHERE email = ?", {*email}).value_or(1) > 0)
+            {
+                refusal = Answer::Failure(keys::EMAIL_ALREADY_USED);
                 return false;
-        return true;
-    });
+            }
+            if (context.QueryInt("SELECT COUNT(*) FROM accounts WHERE nick_lower = ?", {TextRules::Lower(*name)})
+                    .value_or(1) > 0)
+            {
+                refusal = Answer::Failure(keys::NAME_ALREADY_USED);
+                return false;
+            }
+            auto id = context.QueryInt(
+                "INSERT INTO accounts (email, nick, nick_lower, key_hash, hash_salt, client_salt, current_ship, gold,"
+                " created) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?) RETURNING id",
+                {*email, std::string(*name), TextRules::Lower(*name), record->keyHash, record->hashSalt,
+                 std::string(*salt), DEFAULT_SHIP_ID, static_cast<std::int64_t>(context.Config().startingGold),
+                 context.Now()});
+            if (!id)
+                return false;
+            accountId = *id;
+            for (std::int64_t ship : {ALWAYS_AVAILABLE_SHIP_ID, DEFAULT_SHIP_ID})
+                if (!store.Execute("INSERT INTO owned_ships (account_id, entity_id) VALUES (?, ?)", {accountId, ship}))
+                    return false;
+            return true;
+        });
     if (refusal)
         return *refusal;
     if (!ok)
@@ -274,11 +281,13 @@ Answer ValidateTemporaryCode(BackendContext& context, const ActionRequest& reque
         return Answer::Failure(keys::CODE_INCORRECT);
     if (const auto check = CheckCode(context, account->id, *code); check != CodeCheck::Valid)
         return CodeFailure(check);
-    const bool granted = context.Store().Transaction([&] {
-        return context.Store().Execute("DELETE FROM reset_grants WHERE account_id = ?", {account->id}) &&
-               context.Store().Execute("INSERT INTO reset_grants (account_id, expires) VALUES (?, ?)",
-                                       {account->id, context.Now() + RESET_SECONDS});
-    });
+    const bool granted = context.Store().Transaction(
+        [&]
+        {
+            return context.Store().Execute("DELETE FROM reset_grants WHERE account_id = ?", {account->id}) &&
+                   context.Store().Execute("INSERT INTO reset_grants (account_id, expires) VALUES (?, ?)",
+                                           {account->id, context.Now() + RESET_SECONDS});
+        });
     return granted ? Answer::Success(keys::CODE_VALIDATED) : Answer::Failure(keys::SERVER_ERROR);
 }
 
@@ -300,19 +309,21 @@ Answer RecordNewPassword(BackendContext& context, const ActionRequest& request)
     if (!record)
         return Answer::Failure(keys::SERVER_ERROR);
     bool authorised = false;
-    const bool ok = context.Store().Transaction([&] {
-        // The grant is used up here whatever happens next: one validated code, one new password.
-        const auto changed = context.Store().Execute("DELETE FROM reset_grants WHERE account_id = ? AND expires > ?",
-                                                     {account->id, context.Now()});
-        authorised = changed && *changed > 0;
-        if (!authorised)
-            return false;
-        // A reset also proves the e-mail, and ends every open session.
-        return context.Store().Execute(
-                   "UPDATE accounts SET key_hash = ?, hash_salt = ?, client_salt = ?, validated = 1 WHERE id = ?",
-                   {record->keyHash, record->hashSalt, std::string(*salt), account->id}) &&
-               context.Store().Execute("DELETE FROM sessions WHERE account_id = ?", {account->id});
-    });
+    const bool ok = context.Store().Transaction(
+        [&]
+        {
+            // The grant is used up here whatever happens next: one validated code, one new password.
+            const auto changed = context.Store().Execute(
+                "DELETE FROM reset_grants WHERE account_id = ? AND expires > ?", {account->id, context.Now()});
+            authorised = changed && *changed > 0;
+            if (!authorised)
+                return false;
+            // A reset also proves the e-mail, and ends every open session.
+            return context.Store().Execute(
+                       "UPDATE accounts SET key_hash = ?, hash_salt = ?, client_salt = ?, validated = 1 WHERE id = ?",
+                       {record->keyHash, record->hashSalt, std::string(*salt), account->id}) &&
+                   context.Store().Execute("DELETE FROM sessions WHERE account_id = ?", {account->id});
+        });
     if (!authorised)
         return Answer::Failure(keys::RESET_NOT_AUTHORISED);
     return ok ? Answer::Success(keys::PASSWORD_CHANGED) : Answer::Failure(keys::SERVER_ERROR);
@@ -325,20 +336,24 @@ Answer DeleteAccount(BackendContext& context, const ActionRequest& request)
         return *refusal;
     const Player& player = std::get<Player>(session);
     auto& store = context.Store();
-    const bool ok = store.Transaction([&] {
-        const std::vector<SqlValue> id{player.id};
-        return store.Execute("DELETE FROM sessions WHERE account_id = ?", id) &&
-               store.Execute("DELETE FROM codes WHERE account_id = ?", id) &&
-               store.Execute("DELETE FROM reset_grants WHERE account_id = ?", id) &&
-               store.Execute("DELETE FROM solo_stats WHERE account_id = ?", id) &&
-               store.Execute("DELETE FROM presence WHERE account_id = ?", id) &&
-               store.Execute("DELETE FROM owned_ships WHERE account_id = ?", id) &&
-               store.Execute("DELETE FROM ship_items WHERE account_id = ?", id) &&
-               store.Execute("DELETE FROM mails WHERE to_account = ?", id) &&
-               store.Execute("DELETE FROM friend_requests WHERE from_account = ? OR to_account = ?", {player.id, player.id}) &&
-               store.Execute("DELETE FROM friendships WHERE account_id = ? OR friend_id = ?", {player.id, player.id}) &&
-               store.Execute("DELETE FROM accounts WHERE id = ?", id);
-    });
+    const bool ok = store.Transaction(
+        [&]
+        {
+            const std::vector<SqlValue> id{player.id};
+            return store.Execute("DELETE FROM sessions WHERE account_id = ?", id) &&
+                   store.Execute("DELETE FROM codes WHERE account_id = ?", id) &&
+                   store.Execute("DELETE FROM reset_grants WHERE account_id = ?", id) &&
+                   store.Execute("DELETE FROM solo_stats WHERE account_id = ?", id) &&
+                   store.Execute("DELETE FROM presence WHERE account_id = ?", id) &&
+                   store.Execute("DELETE FROM owned_ships WHERE account_id = ?", id) &&
+                   store.Execute("DELETE FROM ship_items WHERE account_id = ?", id) &&
+                   store.Execute("DELETE FROM mails WHERE to_account = ?", id) &&
+                   store.Execute("DELETE FROM friend_requests WHERE from_account = ? OR to_account = ?",
+                                 {player.id, player.id}) &&
+                   store.Execute("DELETE FROM friendships WHERE account_id = ? OR friend_id = ?",
+                                 {player.id, player.id}) &&
+                   store.Execute("DELETE FROM accounts WHERE id = ?", id);
+        });
     if (!ok)
         return Answer::Failure(keys::SERVER_ERROR);
     ServerLog::Info("accounts", "account deleted for " + ServerLog::MaskEmail(player.email));
@@ -354,28 +369,31 @@ Answer UpdateOnlineStatus(BackendContext& context, const ActionRequest& request)
     const auto online = request.Field("OnlineStatus");
     if (!online)
         return Answer::Failure(keys::PARAMETER_MISSING);
-    auto text = [&](const char* name) {
+    auto text = [&](const char* name)
+    {
         const auto value = request.Field(name);
         return TextRules::Clean(value.value_or("None"), PRESENCE_MAX);
     };
-    const bool ok = context.Store().Transaction([&] {
-        return context.Store().Execute("DELETE FROM presence WHERE account_id = ?", {player.id}) &&
-               context.Store().Execute("INSERT INTO presence (account_id, online, region, room, mode, map, state,"
-                                       " updated) VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
-                                       {player.id, std::int64_t{*online == "True" ? 1 : 0}, text("RegionName"),
-                                        text("RoomName"), text("GameMode"), text("GameMap"), text("GameState"),
-                                        context.Now()});
-    });
+    const bool ok = context.Store().Transaction(
+        [&]
+        {
+            return context.Store().Execute("DELETE FROM presence WHERE account_id = ?", {player.id}) &&
+                   context.Store().Execute("INSERT INTO presence (account_id, online, region, room, mode, map, state,"
+                                           " updated) VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
+                                           {player.id, std::int64_t{*online == "True" ? 1 : 0}, text("RegionName"),
+                                            text("RoomName"), text("GameMode"), text("GameMap"), text("GameState"),
+                                            context.Now()});
+        });
     return ok ? Answer::Success() : Answer::Failure(keys::SERVER_ERROR);
 }
 } // namespace
 
 void AccountActions::Register(BackendContext& context, ActionTable& table)
 {
-    auto add = [&](const char* action, Answer (*handler)(BackendContext&, const ActionRequest&)) {
-        table[std::string(SCRIPT) + "?" + action] = [&context, handler](const ActionRequest& r) {
-            return handler(context, r);
-        };
+    auto add = [&](const char* action, Answer (*handler)(BackendContext&, const ActionRequest&))
+    {
+        table[std::string(SCRIPT) + "?" + action] = [&context, handler](const ActionRequest& r)
+        { return handler(context, r); };
     };
     add("CreationAccount", CreationAccount);
     add("Login", Login);

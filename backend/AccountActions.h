@@ -1,7 +1,8 @@
 #pragma once
 #include "backend/BackendContext.h"
 
-namespace backend {
+namespace backend
+{
 
 // Login-script actions: sign-up, codes, validation, login, password reset, account deletion, presence.
 class AccountActions

@@ -1,6 +1,7 @@
 #include "backend/ActionRequest.h"
 
-namespace backend {
+namespace backend
+{
 
 ActionRequest::ActionRequest(std::string script, std::string action, std::multimap<std::string, std::string> fields)
     : script_(std::move(script)), action_(std::move(action)), fields_(fields.begin(), fields.end())

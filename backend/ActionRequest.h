@@ -4,7 +4,8 @@
 #include <string>
 #include <string_view>
 
-namespace backend {
+namespace backend
+{
 
 // One action call: its script, its name and the fields of its query and form together.
 class ActionRequest

@@ -2,9 +2,11 @@
 
 #include <cstdio>
 
-namespace backend {
+namespace backend
+{
 
-namespace {
+namespace
+{
 constexpr const char* STATUS_SUCCESS = "Success";
 constexpr const char* STATUS_FAILURE = "Error";
 

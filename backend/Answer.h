@@ -4,7 +4,8 @@
 #include <string>
 #include <vector>
 
-namespace backend {
+namespace backend
+{
 
 // What one action answers: either a tag answer (status, information key, values) or pipe rows.
 // Text that came from players must already be cleaned (TextRules) before it is put here.

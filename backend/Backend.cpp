@@ -10,7 +10,8 @@
 
 #include <exception>
 
-namespace backend {
+namespace backend
+{
 
 Backend::Backend(Storage& storage, BackendConfig config) : storage_(storage), config_(std::move(config)) {}
 
@@ -40,7 +41,8 @@ Answer Backend::Handle(const ActionRequest& request)
     try
     {
         Answer answer = found->second(request);
-        ServerLog::Info("request", request.Action() + (answer.IsSuccess() ? " answered" : " refused: " + answer.Information()));
+        ServerLog::Info("request",
+                        request.Action() + (answer.IsSuccess() ? " answered" : " refused: " + answer.Information()));
         return answer;
     }
     catch (const std::exception& error)

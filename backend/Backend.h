@@ -7,7 +7,8 @@
 
 #include <memory>
 
-namespace backend {
+namespace backend
+{
 class Storage;
 
 // The stand-in backend: every action of the four scripts, answered from its storage.

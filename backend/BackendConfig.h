@@ -3,7 +3,8 @@
 #include <functional>
 #include <string>
 
-namespace backend {
+namespace backend
+{
 
 // How one backend process runs. Tests shorten the slow hash and drive the clock.
 struct BackendConfig

@@ -6,9 +6,11 @@
 
 #include <chrono>
 
-namespace backend {
+namespace backend
+{
 
-namespace {
+namespace
+{
 constexpr std::size_t TOKEN_BYTES = 32;
 constexpr std::size_t MAIL_SUBJECT_MAX = 64;
 constexpr std::size_t MAIL_MESSAGE_MAX = 500;
@@ -61,23 +63,25 @@ std::optional<std::string> BackendContext::OpenSession(std::int64_t accountId)
 bool BackendContext::WithinRate(const std::string& bucket, int limit)
 {
     bool within = false;
-    const bool stored = storage_.Transaction([&] {
-        auto rows = storage_.Query("SELECT window_start, hits FROM rate_limits WHERE bucket = ?", {bucket});
-        if (!rows)
-            return false;
-        const std::int64_t now = Now();
-        if (rows->empty() || now - TextRules::ParseInteger((*rows)[0][0], 0, INT64_MAX).value_or(0) >=
-                                 config_.rateWindowSeconds)
+    const bool stored = storage_.Transaction(
+        [&]
         {
-            within = true;
-            return storage_.Execute("DELETE FROM rate_limits WHERE bucket = ?", {bucket}) &&
-                   storage_.Execute("INSERT INTO rate_limits (bucket, window_start, hits) VALUES (?, ?, 1)",
-                                    {bucket, now});
-        }
-        const auto hits = TextRules::ParseInteger((*rows)[0][1], 0, INT64_MAX).value_or(0) + 1;
-        within = hits <= limit;
-        return storage_.Execute("UPDATE rate_limits SET hits = ? WHERE bucket = ?", {hits, bucket}).has_value();
-    });
+            auto rows = storage_.Query("SELECT window_start, hits FROM rate_limits WHERE bucket = ?", {bucket});
+            if (!rows)
+                return false;
+            const std::int64_t now = Now();
+            if (rows->empty() ||
+                now - TextRules::ParseInteger((*rows)[0][0], 0, INT64_MAX).value_or(0) >= config_.rateWindowSeconds)
+            {
+                within = true;
+                return storage_.Execute("DELETE FROM rate_limits WHERE bucket = ?", {bucket}) &&
+                       storage_.Execute("INSERT INTO rate_limits (bucket, window_start, hits) VALUES (?, ?, 1)",
+                                        {bucket, now});
+            }
+            const auto hits = TextRules::ParseInteger((*rows)[0][1], 0, INT64_MAX).value_or(0) + 1;
+            within = hits <= limit;
+            return storage_.Execute("UPDATE rate_limits SET hits = ? WHERE bucket = ?", {hits, bucket}).has_value();
+        });
     return stored && within;
 }
 

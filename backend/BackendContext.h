@@ -12,10 +12,12 @@
 #include <string>
 #include <variant>
 
-namespace backend {
+namespace backend
+{
 
 // Information keys the backend answers with.
-namespace keys {
+namespace keys
+{
 constexpr const char* OK = "";
 constexpr const char* PARAMETER_MISSING = "Login.System.ParameterMissing";
 constexpr const char* UNKNOWN_ACTION = "Login.System.UnknownAction";

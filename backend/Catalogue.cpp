@@ -6,9 +6,11 @@
 
 #include <fstream>
 
-namespace backend {
+namespace backend
+{
 
-namespace {
+namespace
+{
 constexpr const char* LOADED_MARK = "definitions_loaded";
 constexpr const char* TABLE_KINDS[] = {"experience", "physics", "ships", "items", "upgrades"};
 constexpr std::size_t SHIP_FIELDS = 34;
@@ -64,34 +66,37 @@ bool Catalogue::CopyFilesOnce(Storage& storage, const std::string& dataDir)
     if (!mark->empty())
         return true;
     bool ok = true;
-    return storage.Transaction([&] {
-        for (const char* kind : TABLE_KINDS)
+    return storage.Transaction(
+        [&]
         {
-            const auto lines = ReadLines(dataDir + "/" + kind + ".txt", ok);
-            for (std::size_t i = 0; i < lines.size(); ++i)
-                ok = ok && storage.Execute("INSERT INTO definitions (kind, position, row_text) VALUES (?, ?, ?)",
-                                           {std::string(kind), static_cast<std::int64_t>(i), lines[i]});
-        }
-        const auto versions = ReadLines(dataDir + "/versions.txt", ok);
-        for (std::size_t i = 0; i < versions.size(); ++i)
-        {
-            const auto fields = Split(versions[i]);
-            ok = ok && fields.size() == 2 &&
-                 storage.Execute("INSERT INTO versions (mode, version, position) VALUES (?, ?, ?)",
-                                 {fields[0], fields[1], static_cast<std::int64_t>(i)});
-        }
-        for (const auto& line : ReadLines(dataDir + "/ingot_packs.txt", ok))
-        {
-            const auto fields = Split(line);
-            const auto id = fields.size() == 2 ? TextRules::ParseInteger(fields[0], 0, BIG) : std::nullopt;
-            const auto ingots = fields.size() == 2 ? TextRules::ParseInteger(fields[1], 1, BIG) : std::nullopt;
-            ok = ok && id && ingots && storage.Execute("INSERT INTO ingot_packs (id, ingots) VALUES (?, ?)", {*id, *ingots});
-        }
-        ok = ok && storage.Execute("INSERT INTO meta (name, value) VALUES (?, ?)", {std::string(LOADED_MARK), "1"});
-        if (!ok)
-            ServerLog::Error("catalogue", "definition tables not loaded");
-        return ok;
-    });
+            for (const char* kind : TABLE_KINDS)
+            {
+                const auto lines = ReadLines(dataDir + "/" + kind + ".txt", ok);
+                for (std::size_t i = 0; i < lines.size(); ++i)
+                    ok = ok && storage.Execute("INSERT INTO definitions (kind, position, row_text) VALUES (?, ?, ?)",
+                                               {std::string(kind), static_cast<std::int64_t>(i), lines[i]});
+            }
+            const auto versions = ReadLines(dataDir + "/versions.txt", ok);
+            for (std::size_t i = 0; i < versions.size(); ++i)
+            {
+                const auto fields = Split(versions[i]);
+                ok = ok && fields.size() == 2 &&
+                     storage.Execute("INSERT INTO versions (mode, version, position) VALUES (?, ?, ?)",
+                                     {fields[0], fields[1], static_cast<std::int64_t>(i)});
+            }
+            for (const auto& line : ReadLines(dataDir + "/ingot_packs.txt", ok))
+            {
+                const auto fields = Split(line);
+                const auto id = fields.size() == 2 ? TextRules::ParseInteger(fields[0], 0, BIG) : std::nullopt;
+                const auto ingots = fields.size() == 2 ? TextRules::ParseInteger(fields[1], 1, BIG) : std::nullopt;
+                ok = ok && id && ingots &&
+                     storage.Execute("INSERT INTO ingot_packs (id, ingots) VALUES (?, ?)", {*id, *ingots});
+            }
+            ok = ok && storage.Execute("INSERT INTO meta (name, value) VALUES (?, ?)", {std::string(LOADED_MARK), "1"});
+            if (!ok)
+                ServerLog::Error("catalogue", "definition tables not loaded");
+            return ok;
+        });
 }
 
 bool Catalogue::ReadFromStorage(Storage& storage)
@@ -106,7 +111,8 @@ bool Catalogue::ReadFromStorage(Storage& storage)
     for (const auto& row : *versions)
         versions_.emplace_back(row[0], row[1]);
     for (const auto& row : *packs)
-        packs_[TextRules::ParseInteger(row[0], 0, BIG).value_or(-1)] = TextRules::ParseInteger(row[1], 0, BIG).value_or(0);
+        packs_[TextRules::ParseInteger(row[0], 0, BIG).value_or(-1)] =
+            TextRules::ParseInteger(row[1], 0, BIG).value_or(0);
 
     for (const auto& line : rows_["ships"])
     {
@@ -234,6 +240,9 @@ std::int64_t Catalogue::UpgradePrice(int level, std::int64_t goldCost)
     return level >= 5 ? 2 * price : price;
 }
 
-std::int64_t Catalogue::RepairCost(std::int64_t conditionOfUse) { return (100 - conditionOfUse) * 2900 / 100; }
+std::int64_t Catalogue::RepairCost(std::int64_t conditionOfUse)
+{
+    return (100 - conditionOfUse) * 2900 / 100;
+}
 
 } // namespace backend

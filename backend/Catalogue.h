@@ -5,7 +5,8 @@
 #include <string>
 #include <vector>
 
-namespace backend {
+namespace backend
+{
 class Storage;
 
 // The definition tables (ships, consumables, upgrades, experience, physics, versions, ingot packs):

@@ -5,7 +5,8 @@
 #include <openssl/rand.h>
 #include <openssl/sha.h>
 
-namespace backend {
+namespace backend
+{
 
 Bytes Crypto::Pbkdf2Sha1(std::string_view password, const Bytes& salt, int iterations, std::size_t length)
 {
@@ -61,8 +62,8 @@ bool Crypto::ConstantTimeEqual(const Bytes& a, const Bytes& b)
 std::string Crypto::Base64Encode(const Bytes& data)
 {
     std::string out(4 * ((data.size() + 2) / 3), '\0');
-    const int written = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()), data.data(),
-                                        static_cast<int>(data.size()));
+    const int written =
+        EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()), data.data(), static_cast<int>(data.size()));
     out.resize(static_cast<std::size_t>(written));
     return out;
 }
@@ -80,8 +81,8 @@ std::optional<Bytes> Crypto::Base64Decode(std::string_view text)
             return std::nullopt;
     }
     Bytes out(text.size() / 4 * 3);
-    const int written = EVP_DecodeBlock(out.data(), reinterpret_cast<const unsigned char*>(text.data()),
-                                        static_cast<int>(text.size()));
+    const int written =
+        EVP_DecodeBlock(out.data(), reinterpret_cast<const unsigned char*>(text.data()), static_cast<int>(text.size()));
     if (written < 0)
         return std::nullopt;
     std::size_t size = static_cast<std::size_t>(written);
@@ -111,7 +112,8 @@ std::optional<Bytes> Crypto::FromHex(std::string_view text)
 {
     if (text.size() % 2 != 0)
         return std::nullopt;
-    auto nibble = [](char c) -> int {
+    auto nibble = [](char c) -> int
+    {
         if (c >= '0' && c <= '9')
             return c - '0';
         if (c >= 'a' && c <= 'f')

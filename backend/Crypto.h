@@ -5,7 +5,8 @@
 #include <string_view>
 #include <vector>
 
-namespace backend {
+namespace backend
+{
 
 using Bytes = std::vector<unsigned char>;
 

@@ -1,8 +1,10 @@
 #include "backend/DefinitionActions.h"
 
-namespace backend {
+namespace backend
+{
 
-namespace {
+namespace
+{
 constexpr const char* SCRIPT = "VarnholtDefinition";
 
 Answer TableRows(BackendContext& context, const std::string& kind)
@@ -29,17 +31,15 @@ Answer Versions(BackendContext& context, const ActionRequest& request)
 void DefinitionActions::Register(BackendContext& context, ActionTable& table)
 {
     const std::string prefix = std::string(SCRIPT) + "?";
-    table[prefix + "GameSettingApplicationDefinition"] = [&context](const ActionRequest& r) {
-        return Versions(context, r);
-    };
+    table[prefix + "GameSettingApplicationDefinition"] = [&context](const ActionRequest& r)
+    { return Versions(context, r); };
     const std::pair<const char*, const char*> tables[] = {{"GameSettingExperienceDefinition", "experience"},
                                                           {"GameSettingPhysicsGameplayDefinition", "physics"},
                                                           {"DisplayShipDefinition", "ships"},
                                                           {"DisplayItemDefinition", "items"}};
     for (const auto& [action, kind] : tables)
-        table[prefix + action] = [&context, kind = std::string(kind)](const ActionRequest&) {
-            return TableRows(context, kind);
-        };
+        table[prefix + action] = [&context, kind = std::string(kind)](const ActionRequest&)
+        { return TableRows(context, kind); };
 }
 
 } // namespace backend

@@ -1,7 +1,8 @@
 #pragma once
 #include "backend/BackendContext.h"
 
-namespace backend {
+namespace backend
+{
 
 // Definition-script actions: definition tables and released versions.
 class DefinitionActions

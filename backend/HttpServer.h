@@ -2,7 +2,8 @@
 #include <memory>
 #include <string>
 
-namespace backend {
+namespace backend
+{
 class Backend;
 
 // Serves a Backend over HTTP: /VarnholtLogin, /VarnholtShopTransaction, /VarnholtDefinition and /Varnholt,

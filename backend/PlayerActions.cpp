@@ -4,9 +4,11 @@
 
 #include <array>
 
-namespace backend {
+namespace backend
+{
 
-namespace {
+namespace
+{
 constexpr const char* SCRIPT = "Varnholt";
 // A run can earn only so much; larger figures are refused rather than trusted.
 constexpr std::int64_t MAX_RUN_EXPERIENCE = 200000;
@@ -20,8 +22,10 @@ constexpr int COMPLETE_ROWS = 1000;
 constexpr const char* GUEST_PREFIX = "Guest_";
 constexpr const char* EMPTY_STATISTICS = "||||||||||||";
 
-
-std::string Int(std::int64_t v) { return std::to_string(v); }
+std::string Int(std::int64_t v)
+{
+    return std::to_string(v);
+}
 
 Answer DisplayProfil(BackendContext& context, const ActionRequest& request)
 {
@@ -95,8 +99,8 @@ Answer DisplayOwnedShip(BackendContext& context, const ActionRequest& request)
         // The client stops reading at an empty storage list, so an empty hold is sent as one empty entry.
         if (storage.empty())
             storage = "100101101:0";
-        rows.push_back({s[0], s[0], Int(context.Tables().ShipLevel(xp, ship ? ship->tier : 1)), upgrades, storage,
-                        s[1], s[2]});
+        rows.push_back(
+            {s[0], s[0], Int(context.Tables().ShipLevel(xp, ship ? ship->tier : 1)), upgrades, storage, s[1], s[2]});
     }
     return Answer::Rows(std::move(rows));
 }
@@ -172,40 +176,45 @@ Answer UpdateProfilData(BackendContext& context, const ActionRequest& request)
             return Answer::Failure(keys::PARAMETER_MISSING);
         gold = *gain;
     }
-    const auto entity = request.Field("data_EntityID") ? BackendContext::IntField(request, "data_EntityID", 0, INT64_MAX)
-                                                       : std::optional<std::int64_t>(0);
+    const auto entity = request.Field("data_EntityID")
+                            ? BackendContext::IntField(request, "data_EntityID", 0, INT64_MAX)
+                            : std::optional<std::int64_t>(0);
     if (!entity)
         return Answer::Failure(keys::PARAMETER_MISSING);
     auto& store = context.Store();
-    const bool ok = store.Transaction([&] {
-        if (!store.Execute("UPDATE accounts SET global_xp = global_xp + ?, gold = gold + ?, games = games + 1,"
-                           " solo_games = solo_games + ?, online_games = online_games + ? WHERE id = ?",
-                           {(*v)[9], gold, std::int64_t{solo}, std::int64_t{online}, player.id}))
-            return false;
-        if (*entity != 0 && !store.Execute("UPDATE owned_ships SET experience = experience + ? WHERE account_id = ?"
-                                           " AND entity_id = ?",
-                                           {(*v)[9], player.id, *entity}))
-            return false;
-        if (!solo)
-            return true;
-        if (!store.Execute("INSERT INTO solo_stats (account_id, time_passed, kill_pirates, kill_merchants, kill_guards,"
-                           " deaths, cannons, hits, buildings, casualties, best_multiplier, best_gold_run)"
-                           " SELECT ?, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0 WHERE NOT EXISTS"
-                           " (SELECT 1 FROM solo_stats WHERE account_id = ?)",
-                           {player.id, player.id}))
-            return false;
-        if (!store.Execute("UPDATE solo_stats SET time_passed = time_passed + ?, kill_pirates = kill_pirates + ?,"
-                           " kill_merchants = kill_merchants + ?, kill_guards = kill_guards + ?, deaths = deaths + ?,"
-                           " cannons = cannons + ?, hits = hits + ?, buildings = buildings + ?,"
-                           " casualties = casualties + ?,"
-                           " best_multiplier = CASE WHEN best_multiplier > ? THEN best_multiplier ELSE ? END,"
-                           " best_gold_run = CASE WHEN best_gold_run > ? THEN best_gold_run ELSE ? END"
-                           " WHERE account_id = ?",
-                           {(*v)[0], (*v)[1], (*v)[2], (*v)[3], (*v)[4], (*v)[5], (*v)[6], (*v)[8], (*v)[10], (*v)[11],
-                            (*v)[11], (*v)[13], (*v)[13], player.id}))
-            return false;
-        return *category != "GoldenRunSolo" || AddScore(context, player.nick, (*v)[12], (*v)[0], "GoldenRunSolo");
-    });
+    const bool ok = store.Transaction(
+        [&]
+        {
+            if (!store.Execute("UPDATE accounts SET global_xp = global_xp + ?, gold = gold + ?, games = games + 1,"
+                               " solo_games = solo_games + ?, online_games = online_games + ? WHERE id = ?",
+                               {(*v)[9], gold, std::int64_t{solo}, std::int64_t{online}, player.id}))
+                return false;
+            if (*entity != 0 && !store.Execute("UPDATE owned_ships SET experience = experience + ? WHERE account_id = ?"
+                                               " AND entity_id = ?",
+                                               {(*v)[9], player.id, *entity}))
+                return false;
+            if (!solo)
+                return true;
+            if (!store.Execute(
+                    "INSERT INTO solo_stats (account_id, time_passed, kill_pirates, kill_merchants, kill_guards,"
+                    " deaths, cannons, hits, buildings, casualties, best_multiplier, best_gold_run)"
+                    " SELECT ?, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0 WHERE NOT EXISTS"
+                    " (SELECT 1 FROM solo_stats WHERE account_id = ?)",
+                    {player.id, player.id}))
+                return false;
+            if (!store.Execute(
+                    "UPDATE solo_stats SET time_passed = time_passed + ?, kill_pirates = kill_pirates + ?,"
+                    " kill_merchants = kill_merchants + ?, kill_guards = kill_guards + ?, deaths = deaths + ?,"
+                    " cannons = cannons + ?, hits = hits + ?, buildings = buildings + ?,"
+                    " casualties = casualties + ?,"
+                    " best_multiplier = CASE WHEN best_multiplier > ? THEN best_multiplier ELSE ? END,"
+                    " best_gold_run = CASE WHEN best_gold_run > ? THEN best_gold_run ELSE ? END"
+                    " WHERE account_id = ?",
+                    {(*v)[0], (*v)[1], (*v)[2], (*v)[3], (*v)[4], (*v)[5], (*v)[6], (*v)[8], (*v)[10], (*v)[11],
+                     (*v)[11], (*v)[13], (*v)[13], player.id}))
+                return false;
+            return *category != "GoldenRunSolo" || AddScore(context, player.nick, (*v)[12], (*v)[0], "GoldenRunSolo");
+        });
     return ok ? Answer::Success() : Answer::Failure(keys::SERVER_ERROR);
 }
 
@@ -223,7 +232,7 @@ Answer UpdateGuestData(BackendContext& context, const ActionRequest& request)
     if (*category != "GoldenRunSolo")
         return Answer::Success();
     return AddScore(context, guest, (*v)[12], (*v)[0], "GoldenRunSolo") ? Answer::Success()
-                                                                         : Answer::Failure(keys::SERVER_ERROR);
+                                                                        : Answer::Failure(keys::SERVER_ERROR);
 }
 
 Answer DisplayScore(BackendContext& context, const ActionRequest& request)
@@ -245,7 +254,8 @@ Answer ChangePlayerIcon(BackendContext& context, const ActionRequest& request)
     const auto avatar = BackendContext::IntField(request, "AvatarID", 1, AVATAR_COUNT);
     if (!avatar)
         return Answer::Failure(keys::PARAMETER_MISSING);
-    if (!context.Store().Execute("UPDATE accounts SET avatar = ? WHERE id = ?", {*avatar, std::get<Player>(session).id}))
+    if (!context.Store().Execute("UPDATE accounts SET avatar = ? WHERE id = ?",
+                                 {*avatar, std::get<Player>(session).id}))
         return Answer::Failure(keys::SERVER_ERROR);
     return Answer::Success().WithInteger(*avatar);
 }
@@ -253,10 +263,10 @@ Answer ChangePlayerIcon(BackendContext& context, const ActionRequest& request)
 
 void PlayerActions::Register(BackendContext& context, ActionTable& table)
 {
-    auto add = [&](const char* action, Answer (*handler)(BackendContext&, const ActionRequest&)) {
-        table[std::string(SCRIPT) + "?" + action] = [&context, handler](const ActionRequest& r) {
-            return handler(context, r);
-        };
+    auto add = [&](const char* action, Answer (*handler)(BackendContext&, const ActionRequest&))
+    {
+        table[std::string(SCRIPT) + "?" + action] = [&context, handler](const ActionRequest& r)
+        { return handler(context, r); };
     };
     add("DisplayProfil", DisplayProfil);
     add("DisplayOnlineProfil", DisplayOnlineProfil);

@@ -1,7 +1,8 @@
 #pragma once
 #include "backend/BackendContext.h"
 
-namespace backend {
+namespace backend
+{
 
 // Profiles, statistics, fleets, results and high scores.
 class PlayerActions

@@ -2,9 +2,11 @@
 
 #include "backend/Storage.h"
 
-namespace backend {
+namespace backend
+{
 
-namespace {
+namespace
+{
 // Plain types and constraints that PostgreSQL reads the same way.
 constexpr const char* TABLES[] = {
     "CREATE TABLE IF NOT EXISTS meta (name TEXT PRIMARY KEY, value TEXT NOT NULL)",
@@ -62,12 +64,14 @@ constexpr const char* TABLES[] = {
 
 bool Schema::Create(Storage& storage)
 {
-    return storage.Transaction([&] {
-        for (const char* sql : TABLES)
-            if (!storage.Execute(sql))
-                return false;
-        return true;
-    });
+    return storage.Transaction(
+        [&]
+        {
+            for (const char* sql : TABLES)
+                if (!storage.Execute(sql))
+                    return false;
+            return true;
+        });
 }
 
 } // namespace backend

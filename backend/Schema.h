@@ -1,6 +1,7 @@
 #pragma once
 
-namespace backend {
+namespace backend
+{
 class Storage;
 
 // The backend's tables, created when missing.

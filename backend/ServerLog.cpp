@@ -3,9 +3,11 @@
 #include <cstdio>
 #include <mutex>
 
-namespace backend {
+namespace backend
+{
 
-namespace {
+namespace
+{
 // The log is process-wide by nature (one stderr); guarded because server threads write at once.
 std::mutex& LogMutex()
 {
@@ -31,9 +33,18 @@ void Write(std::string_view level, std::string_view tag, std::string_view text)
 }
 } // namespace
 
-void ServerLog::Info(std::string_view tag, std::string_view text) { Write("info", tag, text); }
-void ServerLog::Warning(std::string_view tag, std::string_view text) { Write("warning", tag, text); }
-void ServerLog::Error(std::string_view tag, std::string_view text) { Write("error", tag, text); }
+void ServerLog::Info(std::string_view tag, std::string_view text)
+{
+    Write("info", tag, text);
+}
+void ServerLog::Warning(std::string_view tag, std::string_view text)
+{
+    Write("warning", tag, text);
+}
+void ServerLog::Error(std::string_view tag, std::string_view text)
+{
+    Write("error", tag, text);
+}
 
 void ServerLog::SetSink(Sink sink)
 {

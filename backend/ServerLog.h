@@ -3,7 +3,8 @@
 #include <string>
 #include <string_view>
 
-namespace backend {
+namespace backend
+{
 
 // The backend's log: tagged lines on stderr, or to a sink a test installs. Callers never pass secrets
 // (passwords, keys, salts, codes, tokens, mail bodies); e-mails go through MaskEmail first.

@@ -2,9 +2,11 @@
 
 #include "backend/TextRules.h"
 
-namespace backend {
+namespace backend
+{
 
-namespace {
+namespace
+{
 constexpr const char* SCRIPT = "VarnholtShopTransaction";
 constexpr std::int64_t GOLD_PER_INGOT = 10000;
 constexpr std::int64_t MAX_INGOTS_USED = 100000;
@@ -40,17 +42,18 @@ bool Spend(BackendContext& context, std::int64_t accountId, std::int64_t price)
 }
 
 // Runs a purchase in one transaction: `work` answers, and the answer decides whether the changes stay.
-Answer Purchase(BackendContext& context, const ActionRequest& request,
-                const std::function<Answer(const Player&)>& work)
+Answer Purchase(BackendContext& context, const ActionRequest& request, const std::function<Answer(const Player&)>& work)
 {
     auto session = context.RequirePlayer(request);
     if (auto* refusal = std::get_if<Answer>(&session))
         return refusal->WithInteger(0);
     std::optional<Answer> answer;
-    const bool committed = context.Store().Transaction([&] {
-        answer = work(std::get<Player>(session));
-        return answer->IsSuccess();
-    });
+    const bool committed = context.Store().Transaction(
+        [&]
+        {
+            answer = work(std::get<Player>(session));
+            return answer->IsSuccess();
+        });
     if (answer && !answer->IsSuccess())
         return *answer;
     return committed && answer ? *answer : Answer::Failure(keys::SERVER_ERROR).WithInteger(0);
@@ -58,264 +61,304 @@ Answer Purchase(BackendContext& context, const ActionRequest& request,
 
 Answer RepairShip(BackendContext& context, const ActionRequest& request)
 {
-    return Purchase(context, request, [&](const Player& player) {
-        const auto entity = BackendContext::IntField(request, "EntityID", 0, INT64_MAX);
-        if (!entity)
-            return Answer::Failure(keys::PARAMETER_MISSING).WithInteger(0);
-        const auto ship = FindOwned(context, player.id, *entity);
-        if (!ship)
-            return Answer::Failure(keys::UNKNOWN_SHIP).WithInteger(0);
-        const std::int64_t cost = Catalogue::RepairCost(ship->condition);
-        // The client shows its own figure; a different one means a stale screen or a forged form.
-        if (const auto asked = request.Field("GoldCost"); asked && TextRules::ParseInteger(*asked, 0, MAX_AMOUNT) != cost)
-            return Answer::Failure(keys::INVALID_TRANSACTION).WithInteger(0);
-        if (cost <= 0)
-            return Answer::Failure(keys::INVALID_TRANSACTION).WithInteger(0);
-        if (!Spend(context, player.id, cost))
-            return Answer::Failure(keys::NOT_ENOUGH_GOLD).WithInteger(0);
-        context.Store().Execute("UPDATE owned_ships SET condition_of_use = 100 WHERE account_id = ? AND entity_id = ?",
-                                {player.id, *entity});
-        return Answer::Success().WithInteger(cost);
-    });
+    return Purchase(context, request,
+                    [&](const Player& player)
+                    {
+                        const auto entity = BackendContext::IntField(request, "EntityID", 0, INT64_MAX);
+                        if (!entity)
+                            return Answer::Failure(keys::PARAMETER_MISSING).WithInteger(0);
+                        const auto ship = FindOwned(context, player.id, *entity);
+                        if (!ship)
+                            return Answer::Failure(keys::UNKNOWN_SHIP).WithInteger(0);
+                        const std::int64_t cost = Catalogue::RepairCost(ship->condition);
+                        // The client shows its own figure; a different one means a stale screen or a forged form.
+                        if (const auto asked = request.Field("GoldCost");
+                            asked && TextRules::ParseInteger(*asked, 0, MAX_AMOUNT) != cost)
+                            return Answer::Failure(keys::INVALID_TRANSACTION).WithInteger(0);
+                        if (cost <= 0)
+                            return Answer::Failure(keys::INVALID_TRANSACTION).WithInteger(0);
+                        if (!Spend(context, player.id, cost))
+                            return Answer::Failure(keys::NOT_ENOUGH_GOLD).WithInteger(0);
+                        context.Store().Execute(
+                            "UPDATE owned_ships SET condition_of_use = 100 WHERE account_id = ? AND entity_id = ?",
+                            {player.id, *entity});
+                        return Answer::Success().WithInteger(cost);
+                    });
 }
 
 Answer ChooseCurrentShip(BackendContext& context, const ActionRequest& request)
 {
-    return Purchase(context, request, [&](const Player& player) {
-        const auto entity = BackendContext::IntField(request, "EntityID", 0, INT64_MAX);
-        if (!entity)
-            return Answer::Failure(keys::PARAMETER_MISSING);
-        if (!FindOwned(context, player.id, *entity))
-            return Answer::Failure(keys::UNKNOWN_SHIP);
-        if (!context.Store().Execute("UPDATE accounts SET current_ship = ? WHERE id = ?", {*entity, player.id}))
-            return Answer::Failure(keys::SERVER_ERROR);
-        return Answer::Success().WithInteger(*entity);
-    });
+    return Purchase(
+        context, request,
+        [&](const Player& player)
+        {
+            const auto entity = BackendContext::IntField(request, "EntityID", 0, INT64_MAX);
+            if (!entity)
+                return Answer::Failure(keys::PARAMETER_MISSING);
+            if (!FindOwned(context, player.id, *entity))
+                return Answer::Failure(keys::UNKNOWN_SHIP);
+            if (!context.Store().Execute("UPDATE accounts SET current_ship = ? WHERE id = ?", {*entity, player.id}))
+                return Answer::Failure(keys::SERVER_ERROR);
+            return Answer::Success().WithInteger(*entity);
+        });
 }
 
 Answer BuyShip(BackendContext& context, const ActionRequest& request)
 {
-    return Purchase(context, request, [&](const Player& player) {
-        const auto entity = BackendContext::IntField(request, "EntityID", 0, INT64_MAX);
-        if (!entity)
-            return Answer::Failure(keys::PARAMETER_MISSING).WithInteger(0);
-        const auto* ship = context.Tables().FindShip(*entity);
-        if (!ship || !ship->forPlayers || ship->goldCost < 2)
-            return Answer::Failure(keys::UNKNOWN_SHIP).WithInteger(0);
-        if (FindOwned(context, player.id, *entity))
-            return Answer::Failure(keys::ALREADY_OWNED).WithInteger(0);
-        const auto xp = context.QueryInt("SELECT global_xp FROM accounts WHERE id = ?", {player.id}).value_or(0);
-        if (context.Tables().PlayerLevel(xp) < ship->levelUnlocked)
-            return Answer::Failure(keys::LEVEL_TOO_LOW).WithInteger(0);
-        if (!Spend(context, player.id, ship->goldCost))
-            return Answer::Failure(keys::NOT_ENOUGH_GOLD).WithInteger(0);
-        if (!context.Store().Execute("INSERT INTO owned_ships (account_id, entity_id) VALUES (?, ?)",
-                                     {player.id, *entity}) ||
-            !context.SendMail(player.id, 0, "Varnholt", "A new ship waits in your lair.", 0, "NewShipInLair", *entity))
-            return Answer::Failure(keys::SERVER_ERROR).WithInteger(0);
-        return Answer::Success().WithInteger(ship->goldCost);
-    });
+    return Purchase(context, request,
+                    [&](const Player& player)
+                    {
+                        const auto entity = BackendContext::IntField(request, "EntityID", 0, INT64_MAX);
+                        if (!entity)
+                            return Answer::Failure(keys::PARAMETER_MISSING).WithInteger(0);
+                        const auto* ship = context.Tables().FindShip(*entity);
+                        if (!ship || !ship->forPlayers || ship->goldCost < 2)
+                            return Answer::Failure(keys::UNKNOWN_SHIP).WithInteger(0);
+                        if (FindOwned(context, player.id, *entity))
+                            return Answer::Failure(keys::ALREADY_OWNED).WithInteger(0);
+                        const auto xp =
+                            context.QueryInt("SELECT global_xp FROM accounts WHERE id = ?", {player.id}).value_or(0);
+                        if (context.Tables().PlayerLevel(xp) < ship->levelUnlocked)
+                            return Answer::Failure(keys::LEVEL_TOO_LOW).WithInteger(0);
+                        if (!Spend(context, player.id, ship->goldCost))
+                            return Answer::Failure(keys::NOT_ENOUGH_GOLD).WithInteger(0);
+                        if (!context.Store().Execute("INSERT INTO owned_ships (account_id, entity_id) VALUES (?, ?)",
+                                                     {player.id, *entity}) ||
+                            !context.SendMail(player.id, 0, "Varnholt", "A new ship waits in your lair.", 0,
+                                              "NewShipInLair", *entity))
+                            return Answer::Failure(keys::SERVER_ERROR).WithInteger(0);
+                        return Answer::Success().WithInteger(ship->goldCost);
+                    });
 }
 
 Answer BuyUpgrade(BackendContext& context, const ActionRequest& request)
 {
-    return Purchase(context, request, [&](const Player& player) {
-        const auto entity = BackendContext::IntField(request, "EntityID", 0, INT64_MAX);
-        const auto upgrade = BackendContext::IntField(request, "UpgradeEntityID", 100102101, 100102804);
-        if (!entity || !upgrade)
-            return Answer::Failure(keys::PARAMETER_MISSING).WithInteger(0);
-        const int stat = static_cast<int>(*upgrade / 100 % 10);
-        const int level = static_cast<int>(*upgrade % 100);
-        if (stat < 1 || stat > 8 || level < 1 || level > 4)
-            return Answer::Failure(keys::INVALID_TRANSACTION).WithInteger(0);
-        const auto owned = FindOwned(context, player.id, *entity);
-        const auto* ship = context.Tables().FindShip(*entity);
-        if (!owned || !ship)
-            return Answer::Failure(keys::UNKNOWN_SHIP).WithInteger(0);
-        // Levels are bought one at a time, never skipped or bought twice.
-        if (owned->levels[stat] + 1 != level)
-            return Answer::Failure(keys::INVALID_TRANSACTION).WithInteger(0);
-        if (context.Tables().ShipLevel(owned->experience, ship->tier) < level)
-            return Answer::Failure(keys::LEVEL_TOO_LOW).WithInteger(0);
-        const std::int64_t price = Catalogue::UpgradePrice(level, ship->goldCost);
-        if (!Spend(context, player.id, price))
-            return Answer::Failure(keys::NOT_ENOUGH_GOLD).WithInteger(0);
-        // The column name comes from this fixed list, never from the request.
-        static constexpr const char* UPDATES[] = {
-            "", "UPDATE owned_ships SET u1 = ? WHERE account_id = ? AND entity_id = ?",
-            "UPDATE owned_ships SET u2 = ? WHERE account_id = ? AND entity_id = ?",
-            "UPDATE owned_ships SET u3 = ? WHERE account_id = ? AND entity_id = ?",
-            "UPDATE owned_ships SET u4 = ? WHERE account_id = ? AND entity_id = ?",
-            "UPDATE owned_ships SET u5 = ? WHERE account_id = ? AND entity_id = ?",
-            "UPDATE owned_ships SET u6 = ? WHERE account_id = ? AND entity_id = ?",
-            "UPDATE owned_ships SET u7 = ? WHERE account_id = ? AND entity_id = ?",
-            "UPDATE owned_ships SET u8 = ? WHERE account_id = ? AND entity_id = ?"};
-        if (!context.Store().Execute(UPDATES[stat], {std::int64_t{level}, player.id, *entity}))
-            return Answer::Failure(keys::SERVER_ERROR).WithInteger(0);
-        return Answer::Success().WithInteger(price);
-    });
+    return Purchase(context, request,
+                    [&](const Player& player)
+                    {
+                        const auto entity = BackendContext::IntField(request, "EntityID", 0, INT64_MAX);
+                        const auto upgrade = BackendContext::IntField(request, "UpgradeEntityID", 100102101, 100102804);
+                        if (!entity || !upgrade)
+                            return Answer::Failure(keys::PARAMETER_MISSING).WithInteger(0);
+                        const int stat = static_cast<int>(*upgrade / 100 % 10);
+                        const int level = static_cast<int>(*upgrade % 100);
+                        if (stat < 1 || stat > 8 || level < 1 || level > 4)
+                            return Answer::Failure(keys::INVALID_TRANSACTION).WithInteger(0);
+                        const auto owned = FindOwned(context, player.id, *entity);
+                        const auto* ship = context.Tables().FindShip(*entity);
+                        if (!owned || !ship)
+                            return Answer::Failure(keys::UNKNOWN_SHIP).WithInteger(0);
+                        // Levels are bought one at a time, never skipped or bought twice.
+                        if (owned->levels[stat] + 1 != level)
+                            return Answer::Failure(keys::INVALID_TRANSACTION).WithInteger(0);
+                        if (context.Tables().ShipLevel(owned->experience, ship->tier) < level)
+                            return Answer::Failure(keys::LEVEL_TOO_LOW).WithInteger(0);
+                        const std::int64_t price = Catalogue::UpgradePrice(level, ship->goldCost);
+                        if (!Spend(context, player.id, price))
+                            return Answer::Failure(keys::NOT_ENOUGH_GOLD).WithInteger(0);
+                        // The column name comes from this fixed list, never from the request.
+                        static constexpr const char* UPDATES[] = {
+                            "",
+                            "UPDATE owned_ships SET u1 = ? WHERE account_id = ? AND entity_id = ?",
+                            "UPDATE owned_ships SET u2 = ? WHERE account_id = ? AND entity_id = ?",
+                            "UPDATE owned_ships SET u3 = ? WHERE account_id = ? AND entity_id = ?",
+                            "UPDATE owned_ships SET u4 = ? WHERE account_id = ? AND entity_id = ?",
+                            "UPDATE owned_ships SET u5 = ? WHERE account_id = ? AND entity_id = ?",
+                            "UPDATE owned_ships SET u6 = ? WHERE account_id = ? AND entity_id = ?",
+                            "UPDATE owned_ships SET u7 = ? WHERE account_id = ? AND entity_id = ?",
+                            "UPDATE owned_ships SET u8 = ? WHERE account_id = ? AND entity_id = ?"};
+                        if (!context.Store().Execute(UPDATES[stat], {std::int64_t{level}, player.id, *entity}))
+                            return Answer::Failure(keys::SERVER_ERROR).WithInteger(0);
+                        return Answer::Success().WithInteger(price);
+                    });
 }
 
 // Stack size with its upgrade (statistic 5 adds one per level).
-int StackLimit(const Catalogue::Ship& ship, const OwnedShip& owned) { return ship.itemStack + owned.levels[5]; }
+int StackLimit(const Catalogue::Ship& ship, const OwnedShip& owned)
+{
+    return ship.itemStack + owned.levels[5];
+}
 
 Answer BuyItem(BackendContext& context, const ActionRequest& request)
 {
-    return Purchase(context, request, [&](const Player& player) {
-        const auto entity = BackendContext::IntField(request, "EntityID", 0, INT64_MAX);
-        const auto itemId = BackendContext::IntField(request, "ConsumableEntityID", 0, INT64_MAX);
-        if (!entity || !itemId)
-            return Answer::Failure(keys::PARAMETER_MISSING).WithInteger(0);
-        const auto* item = context.Tables().FindItem(*itemId);
-        if (!item)
-            return Answer::Failure(keys::UNKNOWN_ITEM).WithInteger(0);
-        const auto owned = FindOwned(context, player.id, *entity);
-        const auto* ship = context.Tables().FindShip(*entity);
-        if (!owned || !ship)
-            return Answer::Failure(keys::UNKNOWN_SHIP).WithInteger(0);
-        const auto count = context.QueryInt("SELECT item_count FROM ship_items WHERE account_id = ? AND entity_id = ?"
-                                            " AND item_id = ?",
-                                            {player.id, *entity, *itemId})
-                               .value_or(0);
-        if (count > 0)
+    return Purchase(
+        context, request,
+        [&](const Player& player)
         {
-            if (count >= StackLimit(*ship, *owned))
-                return Answer::Failure(keys::STORAGE_FULL).WithInteger(0);
-        }
-        else
-        {
-            // Kinds of the same family (weapons or powers) share half the slots.
-            const auto kinds = context.QueryInt("SELECT COUNT(*) FROM ship_items WHERE account_id = ? AND entity_id = ?"
-                                                " AND item_count > 0 AND item_id / 100 = ?",
-                                                {player.id, *entity, *itemId / 100})
-                                   .value_or(INT64_MAX);
-            if (kinds >= ship->itemSlots / 2)
-                return Answer::Failure(keys::STORAGE_FULL).WithInteger(0);
-        }
-        if (!Spend(context, player.id, item->goldCost))
-            return Answer::Failure(keys::NOT_ENOUGH_GOLD).WithInteger(0);
-        if (!context.Store().Execute("DELETE FROM ship_items WHERE account_id = ? AND entity_id = ? AND item_id = ?",
-                                     {player.id, *entity, *itemId}) ||
-            !context.Store().Execute(
-                "INSERT INTO ship_items (account_id, entity_id, item_id, item_count) VALUES (?, ?, ?, ?)",
-                {player.id, *entity, *itemId, count + 1}))
-            return Answer::Failure(keys::SERVER_ERROR).WithInteger(0);
-        return Answer::Success().WithInteger(item->goldCost);
-    });
+            const auto entity = BackendContext::IntField(request, "EntityID", 0, INT64_MAX);
+            const auto itemId = BackendContext::IntField(request, "ConsumableEntityID", 0, INT64_MAX);
+            if (!entity || !itemId)
+                return Answer::Failure(keys::PARAMETER_MISSING).WithInteger(0);
+            const auto* item = context.Tables().FindItem(*itemId);
+            if (!item)
+                return Answer::Failure(keys::UNKNOWN_ITEM).WithInteger(0);
+            const auto owned = FindOwned(context, player.id, *entity);
+            const auto* ship = context.Tables().FindShip(*entity);
+            if (!owned || !ship)
+                return Answer::Failure(keys::UNKNOWN_SHIP).WithInteger(0);
+            const auto count = context
+                                   .QueryInt("SELECT item_count FROM ship_items WHERE account_id = ? AND entity_id = ?"
+                                             " AND item_id = ?",
+                                             {player.id, *entity, *itemId})
+                                   .value_or(0);
+            if (count > 0)
+            {
+                if (count >= StackLimit(*ship, *owned))
+                    return Answer::Failure(keys::STORAGE_FULL).WithInteger(0);
+            }
+            else
+            {
+                // Kinds of the same family (weapons or powers) share half the slots.
+                const auto kinds =
+                    context
+                        .QueryInt("SELECT COUNT(*) FROM ship_items WHERE account_id = ? AND entity_id = ?"
+                                  " AND item_count > 0 AND item_id / 100 = ?",
+                                  {player.id, *entity, *itemId / 100})
+                        .value_or(INT64_MAX);
+                if (kinds >= ship->itemSlots / 2)
+                    return Answer::Failure(keys::STORAGE_FULL).WithInteger(0);
+            }
+            if (!Spend(context, player.id, item->goldCost))
+                return Answer::Failure(keys::NOT_ENOUGH_GOLD).WithInteger(0);
+            if (!context.Store().Execute(
+                    "DELETE FROM ship_items WHERE account_id = ? AND entity_id = ? AND item_id = ?",
+                    {player.id, *entity, *itemId}) ||
+                !context.Store().Execute(
+                    "INSERT INTO ship_items (account_id, entity_id, item_id, item_count) VALUES (?, ?, ?, ?)",
+                    {player.id, *entity, *itemId, count + 1}))
+                return Answer::Failure(keys::SERVER_ERROR).WithInteger(0);
+            return Answer::Success().WithInteger(item->goldCost);
+        });
 }
 
 Answer UpdateShipItems(BackendContext& context, const ActionRequest& request)
 {
-    return Purchase(context, request, [&](const Player& player) {
-        const auto entity = BackendContext::IntField(request, "EntityID", 0, INT64_MAX);
-        if (!entity)
-            return Answer::Failure(keys::PARAMETER_MISSING);
-        if (!FindOwned(context, player.id, *entity))
-            return Answer::Failure(keys::UNKNOWN_SHIP);
-        for (int k = 1; k <= 6; ++k)
+    return Purchase(
+        context, request,
+        [&](const Player& player)
         {
-            const std::pair<std::string, std::string> pairs[] = {
-                {"WeaponItem" + std::to_string(k), "Weaponvalue" + std::to_string(k)},
-                {"PowerItem" + std::to_string(k), "Powervalue" + std::to_string(k)}};
-            const std::int64_t expected[] = {100101100 + k, 100101200 + k};
-            for (int p = 0; p < 2; ++p)
+            const auto entity = BackendContext::IntField(request, "EntityID", 0, INT64_MAX);
+            if (!entity)
+                return Answer::Failure(keys::PARAMETER_MISSING);
+            if (!FindOwned(context, player.id, *entity))
+                return Answer::Failure(keys::UNKNOWN_SHIP);
+            for (int k = 1; k <= 6; ++k)
             {
-                const auto id = BackendContext::IntField(request, pairs[p].first, 0, INT64_MAX);
-                const auto value = BackendContext::IntField(request, pairs[p].second, 0, 1000);
-                if (!id || !value || *id != expected[p])
-                    return Answer::Failure(keys::PARAMETER_MISSING);
-                const auto stored = context.QueryInt("SELECT item_count FROM ship_items WHERE account_id = ? AND"
-                                                     " entity_id = ? AND item_id = ?",
-                                                     {player.id, *entity, *id})
-                                        .value_or(0);
-                // Items are spent at sea, never made there: a count may only go down.
-                if (*value > stored)
-                    return Answer::Failure(keys::INVALID_TRANSACTION);
-                if (!context.Store().Execute("UPDATE ship_items SET item_count = ? WHERE account_id = ? AND"
-                                             " entity_id = ? AND item_id = ?",
-                                             {*value, player.id, *entity, *id}))
-                    return Answer::Failure(keys::SERVER_ERROR);
+                const std::pair<std::string, std::string> pairs[] = {
+                    {"WeaponItem" + std::to_string(k), "Weaponvalue" + std::to_string(k)},
+                    {"PowerItem" + std::to_string(k), "Powervalue" + std::to_string(k)}};
+                const std::int64_t expected[] = {100101100 + k, 100101200 + k};
+                for (int p = 0; p < 2; ++p)
+                {
+                    const auto id = BackendContext::IntField(request, pairs[p].first, 0, INT64_MAX);
+                    const auto value = BackendContext::IntField(request, pairs[p].second, 0, 1000);
+                    if (!id || !value || *id != expected[p])
+                        return Answer::Failure(keys::PARAMETER_MISSING);
+                    const auto stored = context
+                                            .QueryInt("SELECT item_count FROM ship_items WHERE account_id = ? AND"
+                                                      " entity_id = ? AND item_id = ?",
+                                                      {player.id, *entity, *id})
+                                            .value_or(0);
+                    // Items are spent at sea, never made there: a count may only go down.
+                    if (*value > stored)
+                        return Answer::Failure(keys::INVALID_TRANSACTION);
+                    if (!context.Store().Execute("UPDATE ship_items SET item_count = ? WHERE account_id = ? AND"
+                                                 " entity_id = ? AND item_id = ?",
+                                                 {*value, player.id, *entity, *id}))
+                        return Answer::Failure(keys::SERVER_ERROR);
+                }
             }
-        }
-        return Answer::Success();
-    });
+            return Answer::Success();
+        });
 }
 
 Answer UpdateCondition(BackendContext& context, const ActionRequest& request)
 {
-    return Purchase(context, request, [&](const Player& player) {
-        const auto entity = BackendContext::IntField(request, "EntityID", 0, INT64_MAX);
-        const auto condition = BackendContext::IntField(request, "ConditionOfUse", -1000, 100);
-        if (!entity || !condition)
-            return Answer::Failure(keys::PARAMETER_MISSING);
-        const auto owned = FindOwned(context, player.id, *entity);
-        if (!owned)
-            return Answer::Failure(keys::UNKNOWN_SHIP);
-        // Battles only wear a ship down (repairs are paid for), and the always-available ship never wears.
-        const std::int64_t stored =
-            *entity == ALWAYS_AVAILABLE_SHIP_ID ? 100 : std::min(owned->condition, std::max<std::int64_t>(0, *condition));
-        context.Store().Execute("UPDATE owned_ships SET condition_of_use = ? WHERE account_id = ? AND entity_id = ?",
-                                {stored, player.id, *entity});
-        if (stored == 0)
-            context.Store().Execute("UPDATE accounts SET current_ship = ? WHERE id = ? AND current_ship = ?",
-                                    {ALWAYS_AVAILABLE_SHIP_ID, player.id, *entity});
-        return Answer::Success().WithInteger(stored);
-    });
+    return Purchase(
+        context, request,
+        [&](const Player& player)
+        {
+            const auto entity = BackendContext::IntField(request, "EntityID", 0, INT64_MAX);
+            const auto condition = BackendContext::IntField(request, "ConditionOfUse", -1000, 100);
+            if (!entity || !condition)
+                return Answer::Failure(keys::PARAMETER_MISSING);
+            const auto owned = FindOwned(context, player.id, *entity);
+            if (!owned)
+                return Answer::Failure(keys::UNKNOWN_SHIP);
+            // Battles only wear a ship down (repairs are paid for), and the always-available ship never wears.
+            const std::int64_t stored = *entity == ALWAYS_AVAILABLE_SHIP_ID
+                                            ? 100
+                                            : std::min(owned->condition, std::max<std::int64_t>(0, *condition));
+            context.Store().Execute(
+                "UPDATE owned_ships SET condition_of_use = ? WHERE account_id = ? AND entity_id = ?",
+                {stored, player.id, *entity});
+            if (stored == 0)
+                context.Store().Execute("UPDATE accounts SET current_ship = ? WHERE id = ? AND current_ship = ?",
+                                        {ALWAYS_AVAILABLE_SHIP_ID, player.id, *entity});
+            return Answer::Success().WithInteger(stored);
+        });
 }
 
 Answer AddIngotUsed(BackendContext& context, const ActionRequest& request)
 {
-    return Purchase(context, request, [&](const Player& player) {
-        const auto used = BackendContext::IntField(request, "IngotUsed", 1, MAX_INGOTS_USED);
-        const auto xp = BackendContext::IntField(request, "ExperienceGained", 0, MAX_AMOUNT);
-        const auto gold = BackendContext::IntField(request, "GoldGained", 0, MAX_AMOUNT);
-        if (!used || !xp || !gold)
-            return Answer::Failure(keys::INVALID_TRANSACTION);
-        // One conversion at the fixed rate, into experience or into gold.
-        const std::int64_t worth = *used * GOLD_PER_INGOT;
-        const bool intoXp = *xp == worth && *gold == 0;
-        const bool intoGold = *gold == worth && *xp == 0;
-        if (!intoXp && !intoGold)
-            return Answer::Failure(keys::INVALID_TRANSACTION);
-        const auto changed = context.Store().Execute(
-            "UPDATE accounts SET ingots = ingots - ?, global_xp = global_xp + ?, gold = gold + ? WHERE id = ? AND"
-            " ingots >= ?",
-            {*used, *xp, *gold, player.id, *used});
-        if (!changed || *changed != 1)
-            return Answer::Failure(keys::NOT_ENOUGH_INGOTS);
-        context.Store().Execute("INSERT INTO transactions (account_id, kind, ingots, experience, gold, reference,"
-                                " created) VALUES (?, 'used', ?, ?, ?, '', ?)",
-                                {player.id, *used, *xp, *gold, context.Now()});
-        return Answer::Success().WithInteger(*used);
-    });
+    return Purchase(
+        context, request,
+        [&](const Player& player)
+        {
+            const auto used = BackendContext::IntField(request, "IngotUsed", 1, MAX_INGOTS_USED);
+            const auto xp = BackendContext::IntField(request, "ExperienceGained", 0, MAX_AMOUNT);
+            const auto gold = BackendContext::IntField(request, "GoldGained", 0, MAX_AMOUNT);
+            if (!used || !xp || !gold)
+                return Answer::Failure(keys::INVALID_TRANSACTION);
+            // One conversion at the fixed rate, into experience or into gold.
+            const std::int64_t worth = *used * GOLD_PER_INGOT;
+            const bool intoXp = *xp == worth && *gold == 0;
+            const bool intoGold = *gold == worth && *xp == 0;
+            if (!intoXp && !intoGold)
+                return Answer::Failure(keys::INVALID_TRANSACTION);
+            const auto changed = context.Store().Execute(
+                "UPDATE accounts SET ingots = ingots - ?, global_xp = global_xp + ?, gold = gold + ? WHERE id = ? AND"
+                " ingots >= ?",
+                {*used, *xp, *gold, player.id, *used});
+            if (!changed || *changed != 1)
+                return Answer::Failure(keys::NOT_ENOUGH_INGOTS);
+            context.Store().Execute("INSERT INTO transactions (account_id, kind, ingots, experience, gold, reference,"
+                                    " created) VALUES (?, 'used', ?, ?, ?, '', ?)",
+                                    {player.id, *used, *xp, *gold, context.Now()});
+            return Answer::Success().WithInteger(*used);
+        });
 }
 
 Answer AddIngotBuy(BackendContext& context, const ActionRequest& request)
 {
-    return Purchase(context, request, [&](const Player& player) {
-        // There is no store receipt to check, so only a development server hands out ingots.
-        if (!context.Config().devMode)
-            return Answer::Failure(keys::ACTION_DISABLED).WithInteger(0);
-        const auto pack = BackendContext::IntField(request, "EntityID", 0, INT64_MAX);
-        const auto ingots = pack ? context.Tables().PackIngots(*pack) : std::nullopt;
-        if (!ingots)
-            return Answer::Failure(keys::INVALID_TRANSACTION).WithInteger(0);
-        if (!context.Store().Execute("UPDATE accounts SET ingots = ingots + ? WHERE id = ?", {*ingots, player.id}) ||
-            !context.Store().Execute("INSERT INTO transactions (account_id, kind, ingots, experience, gold, reference,"
-                                     " created) VALUES (?, 'unverified test purchase', ?, 0, 0, ?, ?)",
-                                     {player.id, *ingots, std::to_string(*pack), context.Now()}))
-            return Answer::Failure(keys::SERVER_ERROR).WithInteger(0);
-        return Answer::Success().WithInteger(*ingots);
-    });
+    return Purchase(context, request,
+                    [&](const Player& player)
+                    {
+                        // There is no store receipt to check, so only a development server hands out ingots.
+                        if (!context.Config().devMode)
+                            return Answer::Failure(keys::ACTION_DISABLED).WithInteger(0);
+                        const auto pack = BackendContext::IntField(request, "EntityID", 0, INT64_MAX);
+                        const auto ingots = pack ? context.Tables().PackIngots(*pack) : std::nullopt;
+                        if (!ingots)
+                            return Answer::Failure(keys::INVALID_TRANSACTION).WithInteger(0);
+                        if (!context.Store().Execute("UPDATE accounts SET ingots = ingots + ? WHERE id = ?",
+                                                     {*ingots, player.id}) ||
+                            !context.Store().Execute(
+                                "INSERT INTO transactions (account_id, kind, ingots, experience, gold, reference,"
+                                " created) VALUES (?, 'unverified test purchase', ?, 0, 0, ?, ?)",
+                                {player.id, *ingots, std::to_string(*pack), context.Now()}))
+                            return Answer::Failure(keys::SERVER_ERROR).WithInteger(0);
+                        return Answer::Success().WithInteger(*ingots);
+                    });
 }
 } // namespace
 
 void ShopActions::Register(BackendContext& context, ActionTable& table)
 {
-    auto add = [&](const char* action, Answer (*handler)(BackendContext&, const ActionRequest&)) {
-        table[std::string(SCRIPT) + "?" + action] = [&context, handler](const ActionRequest& r) {
-            return handler(context, r);
-        };
+    auto add = [&](const char* action, Answer (*handler)(BackendContext&, const ActionRequest&))
+    {
+        table[std::string(SCRIPT) + "?" + action] = [&context, handler](const ActionRequest& r)
+        { return handler(context, r); };
     };
     add("RepairShip", RepairShip);
     add("ChooseCurrentShip", ChooseCurrentShip);

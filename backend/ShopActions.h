@@ -1,7 +1,8 @@
 #pragma once
 #include "backend/BackendContext.h"
 
-namespace backend {
+namespace backend
+{
 
 // Shop-script actions: ships, upgrades, items, repairs, ship condition and ingots, all priced here.
 class ShopActions

@@ -2,9 +2,11 @@
 
 #include "backend/TextRules.h"
 
-namespace backend {
+namespace backend
+{
 
-namespace {
+namespace
+{
 constexpr const char* SCRIPT = "Varnholt";
 constexpr std::int64_t PRESENCE_SECONDS = 48; // a player who stopped reporting counts as offline
 constexpr std::size_t MESSAGE_MIN = 2;
@@ -59,8 +61,14 @@ Answer Send(BackendContext& context, const ActionRequest& request, bool answerin
                : Answer::Failure(keys::SERVER_ERROR);
 }
 
-Answer SendMessageToFriend(BackendContext& context, const ActionRequest& request) { return Send(context, request, false); }
-Answer AnswerMessageToFriend(BackendContext& context, const ActionRequest& request) { return Send(context, request, true); }
+Answer SendMessageToFriend(BackendContext& context, const ActionRequest& request)
+{
+    return Send(context, request, false);
+}
+Answer AnswerMessageToFriend(BackendContext& context, const ActionRequest& request)
+{
+    return Send(context, request, true);
+}
 
 Answer DisplayPlayerEmailList(BackendContext& context, const ActionRequest& request)
 {
@@ -114,8 +122,20 @@ Answer RetrieveFriendList(BackendContext& context, const ActionRequest& request)
         const auto updated = TextRules::ParseInteger(r[18], 0, INT64_MAX);
         const bool online = r[12] == "1" && updated && context.Now() - *updated <= PRESENCE_SECONDS;
         const auto xp = TextRules::ParseInteger(r[4], 0, INT64_MAX).value_or(0);
-        std::vector<std::string> row = {r[0], r[1], r[2], r[3], std::to_string(context.Tables().PlayerLevel(xp)),
-                                        r[4], r[5], r[6], r[7], r[8], r[9], r[10], r[11], online ? "1" : "0"};
+        std::vector<std::string> row = {r[0],
+                                        r[1],
+                                        r[2],
+                                        r[3],
+                                        std::to_string(context.Tables().PlayerLevel(xp)),
+                                        r[4],
+                                        r[5],
+                                        r[6],
+                                        r[7],
+                                        r[8],
+                                        r[9],
+                                        r[10],
+                                        r[11],
+                                        online ? "1" : "0"};
         for (int i = 13; i <= 17; ++i)
             row.push_back(online && !r[i].empty() ? r[i] : "None");
         row.push_back(updated ? std::to_string(*updated) : "0");
@@ -152,20 +172,23 @@ Answer FriendRequest(BackendContext& context, const ActionRequest& request)
     if (AreFriends(context, player.id, found->first))
         return Answer::Failure(keys::ALREADY_FRIENDS);
     std::optional<Answer> refusal;
-    const bool ok = context.Store().Transaction([&] {
-        if (context.QueryInt("SELECT COUNT(*) FROM friend_requests WHERE from_account = ? AND to_account = ?",
-                             {player.id, found->first})
-                .value_or(1) > 0)
+    const bool ok = context.Store().Transaction(
+        [&]
         {
-            refusal = Answer::Failure(keys::REQUEST_ALREADY_SENT);
-            return false;
-        }
-        return context.Store().Execute(
-                   "INSERT INTO friend_requests (from_account, to_account, created) VALUES (?, ?, ?)",
-                   {player.id, found->first, context.Now()}) &&
-               context.SendMail(found->first, player.id, player.nick, player.nick + " asks to be your friend.", 0,
-                                "FriendRequest", 0);
-    });
+            if (context
+                    .QueryInt("SELECT COUNT(*) FROM friend_requests WHERE from_account = ? AND to_account = ?",
+                              {player.id, found->first})
+                    .value_or(1) > 0)
+            {
+                refusal = Answer::Failure(keys::REQUEST_ALREADY_SENT);
+                return false;
+            }
+            return context.Store().Execute(
+                       "INSERT INTO friend_requests (from_account, to_account, created) VALUES (?, ?, ?)",
+                       {player.id, found->first, context.Now()}) &&
+                   context.SendMail(found->first, player.id, player.nick, player.nick + " asks to be your friend.", 0,
+                                    "FriendRequest", 0);
+        });
     if (refusal)
         return *refusal;
     return ok ? Answer::Success() : Answer::Failure(keys::SERVER_ERROR);
@@ -179,22 +202,24 @@ Answer AcceptFriendRequest(BackendContext& context, const ActionRequest& request
         return Answer::Failure(keys::PARAMETER_MISSING);
     bool pending = false;
     auto& store = context.Store();
-    const bool ok = store.Transaction([&] {
-        const auto removed = store.Execute("DELETE FROM friend_requests WHERE from_account = ? AND to_account = ?",
-                                           {*from, player.id});
-        pending = removed && *removed > 0;
-        if (!pending)
-            return false;
-        store.Execute("DELETE FROM friend_requests WHERE from_account = ? AND to_account = ?", {player.id, *from});
-        return store.Execute("DELETE FROM friendships WHERE (account_id = ? AND friend_id = ?) OR"
-                             " (account_id = ? AND friend_id = ?)",
-                             {player.id, *from, *from, player.id}) &&
-               store.Execute("INSERT INTO friendships (account_id, friend_id) VALUES (?, ?)", {player.id, *from}) &&
-               store.Execute("INSERT INTO friendships (account_id, friend_id) VALUES (?, ?)", {*from, player.id}) &&
-               store.Execute("UPDATE mails SET erased = 1 WHERE to_account = ? AND from_account = ? AND"
-                             " mail_type = 'FriendRequest'",
-                             {player.id, *from});
-    });
+    const bool ok = store.Transaction(
+        [&]
+        {
+            const auto removed = store.Execute("DELETE FROM friend_requests WHERE from_account = ? AND to_account = ?",
+                                               {*from, player.id});
+            pending = removed && *removed > 0;
+            if (!pending)
+                return false;
+            store.Execute("DELETE FROM friend_requests WHERE from_account = ? AND to_account = ?", {player.id, *from});
+            return store.Execute("DELETE FROM friendships WHERE (account_id = ? AND friend_id = ?) OR"
+                                 " (account_id = ? AND friend_id = ?)",
+                                 {player.id, *from, *from, player.id}) &&
+                   store.Execute("INSERT INTO friendships (account_id, friend_id) VALUES (?, ?)", {player.id, *from}) &&
+                   store.Execute("INSERT INTO friendships (account_id, friend_id) VALUES (?, ?)", {*from, player.id}) &&
+                   store.Execute("UPDATE mails SET erased = 1 WHERE to_account = ? AND from_account = ? AND"
+                                 " mail_type = 'FriendRequest'",
+                                 {player.id, *from});
+        });
     if (!pending)
         return Answer::Failure(keys::NO_REQUEST);
     return ok ? Answer::Success() : Answer::Failure(keys::SERVER_ERROR);
@@ -218,10 +243,10 @@ Answer DeleteFriend(BackendContext& context, const ActionRequest& request)
 
 void SocialActions::Register(BackendContext& context, ActionTable& table)
 {
-    auto add = [&](const char* action, Answer (*handler)(BackendContext&, const ActionRequest&)) {
-        table[std::string(SCRIPT) + "?" + action] = [&context, handler](const ActionRequest& r) {
-            return handler(context, r);
-        };
+    auto add = [&](const char* action, Answer (*handler)(BackendContext&, const ActionRequest&))
+    {
+        table[std::string(SCRIPT) + "?" + action] = [&context, handler](const ActionRequest& r)
+        { return handler(context, r); };
     };
     add("SendMessageToFriend", SendMessageToFriend);
     add("AnswerMessageToFriend", AnswerMessageToFriend);

@@ -1,7 +1,8 @@
 #pragma once
 #include "backend/BackendContext.h"
 
-namespace backend {
+namespace backend
+{
 
 // Mails, friends and friend requests.
 class SocialActions

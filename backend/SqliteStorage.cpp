@@ -4,9 +4,11 @@
 
 #include <sqlite3.h>
 
-namespace backend {
+namespace backend
+{
 
-namespace {
+namespace
+{
 constexpr int BUSY_TIMEOUT_MS = 5000;
 }
 

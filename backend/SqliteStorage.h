@@ -8,7 +8,8 @@
 struct sqlite3;
 struct sqlite3_stmt;
 
-namespace backend {
+namespace backend
+{
 
 // Storage on one SQLite file (WAL journal). One connection, serialised by a lock, with prepared
 // statements kept per SQL text.

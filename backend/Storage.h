@@ -7,7 +7,8 @@
 #include <variant>
 #include <vector>
 
-namespace backend {
+namespace backend
+{
 
 // One bound SQL parameter. Outside text only ever reaches the database through these.
 using SqlValue = std::variant<std::nullptr_t, std::int64_t, double, std::string>;

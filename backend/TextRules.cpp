@@ -3,19 +3,24 @@
 #include <array>
 #include <charconv>
 
-namespace backend {
+namespace backend
+{
 
-namespace {
+namespace
+{
 constexpr std::size_t NAME_MIN = 3;
 constexpr std::size_t NAME_MAX = 20;
 constexpr std::size_t EMAIL_MAX = 254;
 
 // The client finds answer elements by their bare names anywhere in the body, so these words must not
 // appear in stored text that is answered inside a tag.
-constexpr std::array<std::string_view, 6> TAG_WORDS = {"Status",      "Information", "IntegerValue",
-                                                       "FloatValue",  "StringValue", "ActionRequired"};
+constexpr std::array<std::string_view, 6> TAG_WORDS = {"Status",     "Information", "IntegerValue",
+                                                       "FloatValue", "StringValue", "ActionRequired"};
 
-bool IsForbidden(unsigned char c) { return c == '|' || c == '<' || c == '>' || c < 0x20 || c == 0x7f; }
+bool IsForbidden(unsigned char c)
+{
+    return c == '|' || c == '<' || c == '>' || c < 0x20 || c == 0x7f;
+}
 
 bool ContainsTagWord(std::string_view text)
 {

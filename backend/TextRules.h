@@ -4,7 +4,8 @@
 #include <string>
 #include <string_view>
 
-namespace backend {
+namespace backend
+{
 
 // Rules for text that players send: what may be stored and how it is made safe to answer with.
 class TextRules
@@ -20,8 +21,7 @@ public:
     // The e-mail as stored and compared: trimmed ASCII lower case.
     static std::string NormalEmail(std::string_view email);
     // A whole decimal integer in [minimum, maximum], optional leading "-"; nothing otherwise.
-    static std::optional<std::int64_t> ParseInteger(std::string_view text, std::int64_t minimum,
-                                                    std::int64_t maximum);
+    static std::optional<std::int64_t> ParseInteger(std::string_view text, std::int64_t minimum, std::int64_t maximum);
     // ASCII lower case of any text.
     static std::string Lower(std::string_view text);
 };

@@ -11,7 +11,8 @@
 #include <string>
 #include <thread>
 
-namespace {
+namespace
+{
 constexpr int DEFAULT_PORT = 8180;
 constexpr const char* DEFAULT_BIND = "127.0.0.1";
 constexpr const char* DEFAULT_DB = "varnholt-backend.db";
@@ -74,12 +75,14 @@ int main(int argc, char** argv)
     }
     backend::ServerLog::Info("server", "listening on " + bind + ":" + std::to_string(port) +
                                            (config.devMode ? " (development mode)" : ""));
-    std::thread watcher([&] {
-        int received = 0;
-        sigwait(&signals, &received);
-        backend::ServerLog::Info("server", "stopping");
-        server.Stop();
-    });
+    std::thread watcher(
+        [&]
+        {
+            int received = 0;
+            sigwait(&signals, &received);
+            backend::ServerLog::Info("server", "stopping");
+            server.Stop();
+        });
     server.Listen();
     // Listen can also end on its own (socket error): wake the watcher so it can be joined.
     pthread_kill(watcher.native_handle(), SIGTERM);

@@ -5,17 +5,17 @@
 #include "backend/ServerLog.h"
 #include "backend/SqliteStorage.h"
 
-#include <benchmark/benchmark.h>
-#include <httplib.h>
-
 #include <algorithm>
+#include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <httplib.h>
 #include <thread>
 #include <vector>
 
-namespace {
+namespace
+{
 constexpr int ACCOUNTS = 1000;
 constexpr int CLIENT_THREADS = 8;
 constexpr int REQUESTS_PER_THREAD = 2000;
@@ -30,7 +30,9 @@ std::string Tag(const std::string& body, const std::string& name)
 {
     const auto start = body.find("<" + name + ">");
     const auto end = body.find("</" + name + ">");
-    return start == std::string::npos || end == std::string::npos ? "" : body.substr(start + name.size() + 2, end - start - name.size() - 2);
+    return start == std::string::npos || end == std::string::npos
+               ? ""
+               : body.substr(start + name.size() + 2, end - start - name.size() - 2);
 }
 
 void BM_ProfileAndFleetDownloads(benchmark::State& state)
@@ -62,8 +64,10 @@ void BM_ProfileAndFleetDownloads(benchmark::State& state)
         {
             const std::string email = "captain" + std::to_string(i) + "@bench.org";
             client.Post("/VarnholtLogin?Action=CreationAccount",
-                        httplib::Params{{"AccountEmail", email}, {"AccountPlayerName", "Captain" + std::to_string(i)},
-                                        {"Password", key}, {"Salt", backend::Crypto::Base64Encode(salt)}});
+                        httplib::Params{{"AccountEmail", email},
+                                        {"AccountPlayerName", "Captain" + std::to_string(i)},
+                                        {"Password", key},
+                                        {"Salt", backend::Crypto::Base64Encode(salt)}});
             auto code = storage->Query("SELECT body FROM outbox WHERE email = ? ORDER BY id DESC LIMIT 1", {email});
             client.Post("/VarnholtLogin?Action=ValidateEmailByTemporaryCode",
                         httplib::Params{{"AccountEmail", email}, {"Code", (*code)[0][0]}});
@@ -79,22 +83,26 @@ void BM_ProfileAndFleetDownloads(benchmark::State& state)
         const auto start = std::chrono::steady_clock::now();
         std::vector<std::thread> clients;
         for (int t = 0; t < CLIENT_THREADS; ++t)
-            clients.emplace_back([&, t] {
-                httplib::Client client("127.0.0.1", port);
-                client.set_keep_alive(true);
-                client.set_tcp_nodelay(true);
-                for (int i = 0; i < REQUESTS_PER_THREAD; ++i)
+            clients.emplace_back(
+                [&, t]
                 {
-                    const Session& s = sessions[static_cast<std::size_t>((t * 7919 + i * 31) % ACCOUNTS)];
-                    const char* path = i % 2 ? "/Varnholt?Action=DisplayOwnedShip&Format=Pipe"
-                                             : "/Varnholt?Action=DisplayOnlineProfil&Format=Pipe";
-                    const auto before = std::chrono::steady_clock::now();
-                    auto result = client.Post(path, httplib::Params{{"AccountEmail", s.email}, {"SessionToken", s.token}});
-                    latencies[static_cast<std::size_t>(t)].push_back(
-                        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - before).count());
-                    benchmark::DoNotOptimize(result);
-                }
-            });
+                    httplib::Client client("127.0.0.1", port);
+                    client.set_keep_alive(true);
+                    client.set_tcp_nodelay(true);
+                    for (int i = 0; i < REQUESTS_PER_THREAD; ++i)
+                    {
+                        const Session& s = sessions[static_cast<std::size_t>((t * 7919 + i * 31) % ACCOUNTS)];
+                        const char* path = i % 2 ? "/Varnholt?Action=DisplayOwnedShip&Format=Pipe"
+                                                 : "/Varnholt?Action=DisplayOnlineProfil&Format=Pipe";
+                        const auto before = std::chrono::steady_clock::now();
+                        auto result =
+                            client.Post(path, httplib::Params{{"AccountEmail", s.email}, {"SessionToken", s.token}});
+                        latencies[static_cast<std::size_t>(t)].push_back(
+                            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - before)
+                                .count());
+                        benchmark::DoNotOptimize(result);
+                    }
+                });
         for (auto& c : clients)
             c.join();
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();

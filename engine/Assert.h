@@ -2,7 +2,8 @@
 // Programmer-error checks: abort in debug builds, log and carry on in release builds.
 #include <string_view>
 
-namespace engine::detail {
+namespace engine::detail
+{
 void AssertFailed(std::string_view expr, std::string_view file, int line);
 }
 

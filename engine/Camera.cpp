@@ -4,7 +4,8 @@
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
 
-namespace engine {
+namespace engine
+{
 
 void Camera::OnEnable() {}
 void Camera::OnDisable() {}

@@ -4,7 +4,8 @@
 #include "engine/Layers.h"
 #include "engine/Math.h"
 
-namespace engine {
+namespace engine
+{
 
 class Camera : public Component
 {

@@ -5,7 +5,8 @@
 #include "engine/Log.h"
 #include "engine/Scene.h"
 
-namespace engine {
+namespace engine
+{
 
 Component::~Component() = default;
 

@@ -8,7 +8,8 @@
 #include <string>
 #include <vector>
 
-namespace engine {
+namespace engine
+{
 
 class GameObject;
 class Transform;
@@ -59,8 +60,7 @@ public:
     bool IsActiveAndEnabled() const;
     bool IsDestroyed() const { return destroyed_; }
 
-    template <class T>
-    T* GetComponent() const;
+    template <class T> T* GetComponent() const;
 
     // Runs the routine at once up to its first wait. It belongs to this component and is stopped
     // when the component is disabled or destroyed. Returns 0 if it could not start.
@@ -85,9 +85,9 @@ private:
 
 #include "engine/GameObject.h"
 
-namespace engine {
-template <class T>
-T* Component::GetComponent() const
+namespace engine
+{
+template <class T> T* Component::GetComponent() const
 {
     return object_->GetComponent<T>();
 }

@@ -1,15 +1,16 @@
 #include "engine/Crypto.h"
 
+#include <algorithm>
+#include <climits>
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
 #include <openssl/rand.h>
 
-#include <algorithm>
-#include <climits>
+namespace engine
+{
 
-namespace engine {
-
-namespace {
+namespace
+{
 
 constexpr std::string_view BASE64_ALPHABET = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 
@@ -66,8 +67,8 @@ std::optional<Bytes> Base64Decode(std::string_view text)
         return std::nullopt;
 
     Bytes out(text.size() / 4 * 3);
-    const int written = EVP_DecodeBlock(out.data(), reinterpret_cast<const unsigned char*>(text.data()),
-                                        static_cast<int>(text.size()));
+    const int written =
+        EVP_DecodeBlock(out.data(), reinterpret_cast<const unsigned char*>(text.data()), static_cast<int>(text.size()));
     if (written < 0 || static_cast<std::size_t>(written) != out.size())
         return std::nullopt;
     out.resize(out.size() - padding); // EVP_DecodeBlock counts padding as zero bytes
@@ -81,8 +82,9 @@ std::optional<Bytes> Pbkdf2HmacSha1(std::string_view password, std::span<const s
         password.size() > static_cast<std::size_t>(INT_MAX) || salt.size() > static_cast<std::size_t>(INT_MAX))
         return std::nullopt;
     Bytes key(keyLength);
-    if (PKCS5_PBKDF2_HMAC(password.data(), static_cast<int>(password.size()), salt.data(), static_cast<int>(salt.size()),
-                          iterations, EVP_sha1(), static_cast<int>(keyLength), key.data()) != 1)
+    if (PKCS5_PBKDF2_HMAC(password.data(), static_cast<int>(password.size()), salt.data(),
+                          static_cast<int>(salt.size()), iterations, EVP_sha1(), static_cast<int>(keyLength),
+                          key.data()) != 1)
         return std::nullopt;
     return key;
 }

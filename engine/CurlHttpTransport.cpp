@@ -3,17 +3,18 @@
 #include "engine/HttpRequest.h"
 #include "engine/Log.h"
 
-#include <curl/curl.h>
-
 #include <algorithm>
 #include <cmath>
+#include <curl/curl.h>
 #include <mutex>
 #include <string>
 #include <vector>
 
-namespace engine {
+namespace engine
+{
 
-namespace {
+namespace
+{
 
 constexpr const char* LOG_TAG = "http";
 constexpr const char* USER_AGENT = "varnholt";
@@ -22,10 +23,12 @@ void GlobalInitOnce()
 {
     // libcurl's global set-up is process-wide by nature and not thread-safe; run it exactly once.
     static std::once_flag once;
-    std::call_once(once, [] {
-        if (curl_global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK)
-            Log::Error(LOG_TAG, "libcurl could not be initialised; requests will fail");
-    });
+    std::call_once(once,
+                   []
+                   {
+                       if (curl_global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK)
+                           Log::Error(LOG_TAG, "libcurl could not be initialised; requests will fail");
+                   });
 }
 
 struct Transfer

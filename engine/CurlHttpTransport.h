@@ -4,7 +4,8 @@
 
 #include <memory>
 
-namespace engine {
+namespace engine
+{
 
 struct CurlHttpTransportDef
 {

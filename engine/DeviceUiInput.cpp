@@ -86,8 +86,8 @@ UiInput DeviceUiInput::Read()
     in.cancel = pressed(Key::Escape);
     in.typedText = keys.TextThisFrame();
     const std::pair<Key, UiEditKey> editKeys[] = {
-        {Key::Backspace, UiEditKey::Backspace}, {Key::Delete, UiEditKey::Delete}, {Key::LeftArrow, UiEditKey::Left},
-        {Key::RightArrow, UiEditKey::Right},    {Key::Home, UiEditKey::Home},     {Key::End, UiEditKey::End},
+        {Key::Backspace, UiEditKey::Backspace}, {Key::Delete, UiEditKey::Delete},     {Key::LeftArrow, UiEditKey::Left},
+        {Key::RightArrow, UiEditKey::Right},    {Key::Home, UiEditKey::Home},         {Key::End, UiEditKey::End},
         {Key::Enter, UiEditKey::Enter},         {Key::NumpadEnter, UiEditKey::Enter}, {Key::Escape, UiEditKey::Escape}};
     for (const auto& [key, edit] : editKeys)
         if (pressed(key))

@@ -1,8 +1,7 @@
 #include "engine/EventSystem.h"
 
-#include "engine/DeviceUiInput.h"
-
 #include "engine/Canvas.h"
+#include "engine/DeviceUiInput.h"
 #include "engine/GameInstance.h"
 #include "engine/GameObject.h"
 #include "engine/Graphic.h"

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <utility>
 
-namespace engine {
+namespace engine
+{
 
-namespace {
+namespace
+{
 
 std::optional<std::string> FindField(const UrlFields& fields, const std::string& name)
 {
@@ -59,9 +61,9 @@ void FakeHttpTransport::Begin(std::shared_ptr<HttpRequest> request)
     if (!request)
         return;
     calls_.push_back({request->Method(), request->Url(), request->RequestBody(), request->ContentType()});
-    const auto match = std::find_if(queued_.begin(), queued_.end(), [&](const Queued& q) {
-        return request->Url().compare(0, q.prefix.size(), q.prefix) == 0;
-    });
+    const auto match =
+        std::find_if(queued_.begin(), queued_.end(),
+                     [&](const Queued& q) { return request->Url().compare(0, q.prefix.size(), q.prefix) == 0; });
     FakeHttpAnswer answer;
     if (match == queued_.end())
         answer = {HttpResult::ConnectionError, 0, "no scripted answer"};

@@ -10,7 +10,8 @@
 #include <string>
 #include <vector>
 
-namespace engine {
+namespace engine
+{
 
 struct FakeHttpAnswer
 {

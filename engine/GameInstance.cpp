@@ -16,8 +16,10 @@
 #define VARNHOLT_RESOURCE_DIR "resources"
 #endif
 
-namespace engine {
-namespace {
+namespace engine
+{
+namespace
+{
 
 thread_local GameInstance* g_current = nullptr;
 
@@ -74,9 +76,8 @@ GameInstance::GameInstance(GameInstanceDef def) : def_(std::move(def)), random_(
     else
     {
         const auto start = std::chrono::steady_clock::now();
-        realClock_ = [start] {
-            return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        };
+        realClock_ = [start]
+        { return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(); };
     }
     Scope scope(*this);
     resources_ = std::make_unique<Resources>(def_.resourceFolder);

@@ -14,7 +14,8 @@
 #include <utility>
 #include <vector>
 
-namespace engine {
+namespace engine
+{
 
 class Scene;
 class SceneManager;
@@ -24,9 +25,9 @@ class PhysicsWorld;
 
 enum class FramePhase
 {
-    BeginFrame, // before any component runs: device input, network pump
+    BeginFrame,  // before any component runs: device input, network pump
     AfterUpdate, // after the late updates: UI events, immediate-mode pass
-    EndOfFrame  // after end-of-frame routines: drawing
+    EndOfFrame   // after end-of-frame routines: drawing
 };
 
 struct GameInstanceDef
@@ -87,13 +88,10 @@ public:
 
     // The instance's own object of type T, made on first use (from GameInstance& if T takes it).
     // This is where the game keeps what would otherwise be static state.
-    template <class T>
-    T& Service();
-    template <class T>
-    T* FindService() const;
+    template <class T> T& Service();
+    template <class T> T* FindService() const;
     // Installs an object of type T made elsewhere (a fake in a test, a device in a runner).
-    template <class T>
-    T& ProvideService(std::shared_ptr<T> service);
+    template <class T> T& ProvideService(std::shared_ptr<T> service);
 
 private:
     struct ServiceSlot
@@ -125,8 +123,7 @@ private:
     bool quitRequested_ = false;
 };
 
-template <class T>
-T* GameInstance::FindService() const
+template <class T> T* GameInstance::FindService() const
 {
     for (const ServiceSlot& s : services_)
         if (s.type == std::type_index(typeid(T)))
@@ -134,8 +131,7 @@ T* GameInstance::FindService() const
     return nullptr;
 }
 
-template <class T>
-T& GameInstance::Service()
+template <class T> T& GameInstance::Service()
 {
     if (T* existing = FindService<T>())
         return *existing;
@@ -150,8 +146,7 @@ T& GameInstance::Service()
     return ref;
 }
 
-template <class T>
-T& GameInstance::ProvideService(std::shared_ptr<T> service)
+template <class T> T& GameInstance::ProvideService(std::shared_ptr<T> service)
 {
     for (ServiceSlot& s : services_)
         if (s.type == std::type_index(typeid(T)))

@@ -7,7 +7,8 @@
 
 #include <algorithm>
 
-namespace engine {
+namespace engine
+{
 
 // ---- Transform ----
 
@@ -172,8 +173,8 @@ void GameObject::SetParent(GameObject* parent, bool keepWorld)
         transform_.SetPosition(worldPos);
         transform_.SetRotation(worldRot);
         const Vec2 ps = parent_ ? parent_->GetTransform().LossyScale() : Vec2{1.0f, 1.0f};
-        transform_.SetLocalScale({ps.x != 0.0f ? worldScale.x / ps.x : worldScale.x,
-                                  ps.y != 0.0f ? worldScale.y / ps.y : worldScale.y});
+        transform_.SetLocalScale(
+            {ps.x != 0.0f ? worldScale.x / ps.x : worldScale.x, ps.y != 0.0f ? worldScale.y / ps.y : worldScale.y});
     }
     if (before != ActiveInHierarchy() && !destroyed_)
         scene_->RefreshSubtree(*this);

@@ -10,7 +10,8 @@
 #include <utility>
 #include <vector>
 
-namespace engine {
+namespace engine
+{
 
 class Component;
 class GameObject;
@@ -96,22 +97,16 @@ public:
     // Adds a component. Its OnCreate runs before this returns, unless an instantiate or scene
     // build is under way (then it runs when that ends) or the object is inactive (then it runs on
     // first activation).
-    template <class T, class... Args>
-    T& AddComponent(Args&&... args);
+    template <class T, class... Args> T& AddComponent(Args&&... args);
 
     // First component of the type or interface that is not being destroyed.
-    template <class T>
-    T* GetComponent() const;
-    template <class T>
-    std::vector<T*> GetComponents() const;
+    template <class T> T* GetComponent() const;
+    template <class T> std::vector<T*> GetComponents() const;
     // Searches this object first, then its descendants depth first.
-    template <class T>
-    T* GetComponentInChildren(bool includeInactive = false) const;
-    template <class T>
-    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+    template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
+    template <class T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
     // Searches this object first, then its ancestors.
-    template <class T>
-    T* GetComponentInParent() const;
+    template <class T> T* GetComponentInParent() const;
 
     const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
     Scene& GetScene() const { return *scene_; }
@@ -138,8 +133,7 @@ private:
     Transform transform_{*this};
 };
 
-template <class T, class... Args>
-T& GameObject::AddComponent(Args&&... args)
+template <class T, class... Args> T& GameObject::AddComponent(Args&&... args)
 {
     static_assert(std::is_base_of_v<Component, T>, "components derive from engine::Component");
     auto component = std::make_unique<T>(std::forward<Args>(args)...);
@@ -152,10 +146,10 @@ T& GameObject::AddComponent(Args&&... args)
 
 #include "engine/Component.h"
 
-namespace engine {
+namespace engine
+{
 
-template <class T>
-T* GameObject::GetComponent() const
+template <class T> T* GameObject::GetComponent() const
 {
     for (const auto& c : components_)
         if (!c->IsDestroyed())
@@ -164,8 +158,7 @@ T* GameObject::GetComponent() const
     return nullptr;
 }
 
-template <class T>
-std::vector<T*> GameObject::GetComponents() const
+template <class T> std::vector<T*> GameObject::GetComponents() const
 {
     std::vector<T*> out;
     for (const auto& c : components_)
@@ -175,8 +168,7 @@ std::vector<T*> GameObject::GetComponents() const
     return out;
 }
 
-template <class T>
-T* GameObject::GetComponentInChildren(bool includeInactive) const
+template <class T> T* GameObject::GetComponentInChildren(bool includeInactive) const
 {
     if (!Searchable(includeInactive))
         return nullptr;
@@ -188,8 +180,7 @@ T* GameObject::GetComponentInChildren(bool includeInactive) const
     return nullptr;
 }
 
-template <class T>
-std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const
+template <class T> std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const
 {
     std::vector<T*> out;
     if (!Searchable(includeInactive))
@@ -202,8 +193,7 @@ std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const
     return out;
 }
 
-template <class T>
-T* GameObject::GetComponentInParent() const
+template <class T> T* GameObject::GetComponentInParent() const
 {
     for (const GameObject* o = this; o; o = o->parent_)
         if (T* t = o->GetComponent<T>())

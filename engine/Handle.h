@@ -4,7 +4,8 @@
 #include <memory>
 #include <type_traits>
 
-namespace engine {
+namespace engine
+{
 
 struct LifeToken
 {
@@ -25,8 +26,7 @@ private:
     std::shared_ptr<LifeToken> token_;
 };
 
-template <class T>
-class Handle
+template <class T> class Handle
 {
 public:
     Handle() = default;
@@ -49,10 +49,7 @@ public:
     Handle(T& target) : Handle(&target) {}
 
     template <class U>
-        requires std::is_convertible_v<U*, T*>
-    Handle(const Handle<U>& other) : Handle(other.Get())
-    {
-    }
+    requires std::is_convertible_v<U*, T*> Handle(const Handle<U>& other) : Handle(other.Get()) {}
 
     // Null once the target is gone.
     T* Get() const { return token_.expired() ? nullptr : ptr_; }
@@ -65,7 +62,10 @@ public:
     }
 
     // Two handles are equal when they name the same target, even after it is gone.
-    bool operator==(const Handle& o) const { return ptr_ == o.ptr_ && !token_.owner_before(o.token_) && !o.token_.owner_before(token_); }
+    bool operator==(const Handle& o) const
+    {
+        return ptr_ == o.ptr_ && !token_.owner_before(o.token_) && !o.token_.owner_before(token_);
+    }
     bool operator==(const T* p) const { return Get() == p; }
 
 private:

@@ -2,7 +2,8 @@
 
 #include <cmath>
 
-namespace engine {
+namespace engine
+{
 
 void HeadlessRunner::Step(int frames)
 {

@@ -4,7 +4,8 @@
 
 #include <cstdint>
 
-namespace engine {
+namespace engine
+{
 
 class HeadlessRunner
 {
@@ -15,8 +16,7 @@ public:
     // Steps whole frames until at least the given unscaled seconds have passed.
     void StepSeconds(float seconds);
     // Steps until the condition holds or the frame budget runs out; returns whether it held.
-    template <class F>
-    bool StepUntil(F&& condition, int maxFrames = 600)
+    template <class F> bool StepUntil(F&& condition, int maxFrames = 600)
     {
         for (int i = 0; i < maxFrames; ++i)
         {

@@ -8,9 +8,11 @@
 #include <algorithm>
 #include <utility>
 
-namespace engine {
+namespace engine
+{
 
-namespace {
+namespace
+{
 
 constexpr const char* LOG_TAG = "http";
 // Long enough for a loopback answer, short enough that a frame of a headless test stays quick.
@@ -24,8 +26,8 @@ std::string Describe(const HttpRequest& request)
 } // namespace
 
 HttpClient::HttpClient(GameInstance& instance)
-    : HttpClient(instance, std::make_shared<CurlHttpTransport>(CurlHttpTransportDef{
-                               instance.IsHeadless() ? HEADLESS_POLL_WAIT_MS : 0}))
+    : HttpClient(instance, std::make_shared<CurlHttpTransport>(
+                               CurlHttpTransportDef{instance.IsHeadless() ? HEADLESS_POLL_WAIT_MS : 0}))
 {
 }
 
@@ -118,12 +120,14 @@ void HttpClient::Poll()
         }
 
     std::vector<std::shared_ptr<HttpRequest>> finished;
-    std::erase_if(active_, [&](const auto& r) {
-        if (!r->IsDone())
-            return false;
-        finished.push_back(r);
-        return true;
-    });
+    std::erase_if(active_,
+                  [&](const auto& r)
+                  {
+                      if (!r->IsDone())
+                          return false;
+                      finished.push_back(r);
+                      return true;
+                  });
     for (const auto& request : finished)
     {
         const HttpRequest& r = *request;

@@ -17,7 +17,8 @@
 #include <string>
 #include <vector>
 
-namespace engine {
+namespace engine
+{
 
 class HttpTransport;
 

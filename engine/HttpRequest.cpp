@@ -2,7 +2,8 @@
 
 #include <utility>
 
-namespace engine {
+namespace engine
+{
 
 HttpRequest::HttpRequest(HttpMethod method, std::string url, std::string body, std::string contentType,
                          float timeoutSeconds)

@@ -6,7 +6,8 @@
 #include <memory>
 #include <string>
 
-namespace engine {
+namespace engine
+{
 
 class HttpClient;
 class HttpTransport;

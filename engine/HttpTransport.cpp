@@ -4,7 +4,8 @@
 
 #include <utility>
 
-namespace engine {
+namespace engine
+{
 
 void HttpTransport::CompleteWithAnswer(HttpRequest& request, int status, std::string body)
 {

@@ -4,7 +4,8 @@
 #include <memory>
 #include <string>
 
-namespace engine {
+namespace engine
+{
 
 class HttpRequest;
 

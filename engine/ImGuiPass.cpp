@@ -1,9 +1,9 @@
 #include "engine/ImGuiPass.h"
 
 #include "engine/Component.h"
+#include "engine/DeviceKeyboardSource.h"
 #include "engine/GameInstance.h"
 #include "engine/ImmediateGuiClient.h"
-#include "engine/DeviceKeyboardSource.h"
 #include "engine/KeyboardSource.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"

@@ -3,14 +3,17 @@
 #include <array>
 #include <string>
 
-namespace engine {
-namespace {
+namespace engine
+{
+namespace
+{
 
 constexpr std::array<std::string_view, LAYER_COUNT> NAMES = {
-    "Default", "TransparentFX", "Ignore Raycast", "Layer3",    "Water",   "UI",           "Player",  "Ennemy",
-    "Merchant", "Layer9",       "NPC",            "Land",      "Buildings", "PlayerBullet", "Layer14", "Clouds",
-    "Minimap", "Layer17",       "Layer18",        "Layer19",   "Layer20", "Layer21",      "Layer22", "Layer23",
-    "Layer24", "Layer25",       "Layer26",        "Layer27",   "Layer28", "Layer29",      "Layer30", "Layer31"};
+    "Default", "TransparentFX", "Ignore Raycast", "Layer3",  "Water",   "UI",        "Player",
+    "Ennemy",  "Merchant",      "Layer9",         "NPC",     "Land",    "Buildings", "PlayerBullet",
+    "Layer14", "Clouds",        "Minimap",        "Layer17", "Layer18", "Layer19",   "Layer20",
+    "Layer21", "Layer22",       "Layer23",        "Layer24", "Layer25", "Layer26",   "Layer27",
+    "Layer28", "Layer29",       "Layer30",        "Layer31"};
 
 } // namespace
 

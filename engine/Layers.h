@@ -4,11 +4,13 @@
 #include <initializer_list>
 #include <string_view>
 
-namespace engine {
+namespace engine
+{
 
 constexpr int LAYER_COUNT = 32;
 
-namespace layer {
+namespace layer
+{
 constexpr int Default = 0;
 constexpr int TransparentFX = 1;
 constexpr int IgnoreRaycast = 2;

@@ -6,8 +6,10 @@
 #include <cstdio>
 #include <mutex>
 
-namespace engine {
-namespace {
+namespace engine
+{
+namespace
+{
 
 struct LogState
 {
@@ -105,10 +107,12 @@ std::vector<LogEntry> LogCapture::Entries() const
 std::size_t LogCapture::Count(LogLevel level, std::string_view tag, std::string_view text) const
 {
     std::lock_guard lock(impl_->mutex);
-    return static_cast<std::size_t>(std::count_if(impl_->entries.begin(), impl_->entries.end(), [&](const LogEntry& e) {
-        return e.level == level && (tag.empty() || e.tag == tag) &&
-               (text.empty() || e.text.find(text) != std::string::npos);
-    }));
+    return static_cast<std::size_t>(std::count_if(impl_->entries.begin(), impl_->entries.end(),
+                                                  [&](const LogEntry& e)
+                                                  {
+                                                      return e.level == level && (tag.empty() || e.tag == tag) &&
+                                                             (text.empty() || e.text.find(text) != std::string::npos);
+                                                  }));
 }
 
 bool LogCapture::Contains(std::string_view text) const
@@ -124,7 +128,8 @@ void LogCapture::Clear()
     impl_->entries.clear();
 }
 
-namespace detail {
+namespace detail
+{
 void AssertFailed(std::string_view expr, std::string_view file, int line)
 {
     Log::Error("assert", std::string(expr) + " failed at " + std::string(file) + ":" + std::to_string(line));

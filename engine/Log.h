@@ -6,7 +6,8 @@
 #include <string_view>
 #include <vector>
 
-namespace engine {
+namespace engine
+{
 
 enum class LogLevel
 {

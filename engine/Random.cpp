@@ -1,7 +1,9 @@
 #include "engine/Random.h"
 
-namespace engine {
-namespace {
+namespace engine
+{
+namespace
+{
 
 uint64_t SplitMix(uint64_t& x)
 {

@@ -2,7 +2,8 @@
 // Seeded random source. Every game instance owns one; tests reseed it for repeatable runs.
 #include <cstdint>
 
-namespace engine {
+namespace engine
+{
 
 class Random
 {

@@ -2,7 +2,8 @@
 // Base of components that draw: the frame's render pass asks each active one for its commands.
 #include "engine/Component.h"
 
-namespace engine {
+namespace engine
+{
 
 class DrawList;
 

@@ -8,7 +8,8 @@
 #include <sstream>
 #include <system_error>
 
-namespace engine {
+namespace engine
+{
 
 Resources::Resources(std::filesystem::path packagedFolder) : packagedFolder_(std::move(packagedFolder)) {}
 
@@ -90,8 +91,8 @@ std::optional<std::filesystem::path> Resources::FindPackagedFile(std::string_vie
         if (part.empty() || part == "." || part == "..")
             return std::nullopt;
         bool found = false;
-        for (auto it = std::filesystem::directory_iterator(current, ec); !ec && it != std::filesystem::directory_iterator();
-             it.increment(ec))
+        for (auto it = std::filesystem::directory_iterator(current, ec);
+             !ec && it != std::filesystem::directory_iterator(); it.increment(ec))
         {
             if (NormalisePath(it->path().filename().string()) == part)
             {

@@ -10,7 +10,8 @@
 #include <string>
 #include <string_view>
 
-namespace engine {
+namespace engine
+{
 
 class GameObject;
 

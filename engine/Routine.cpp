@@ -5,7 +5,8 @@
 
 #include <algorithm>
 
-namespace engine {
+namespace engine
+{
 
 void detail::WaitAwaiter::await_suspend(Routine::Handle h)
 {

@@ -17,7 +17,8 @@
 #include <utility>
 #include <vector>
 
-namespace engine {
+namespace engine
+{
 
 using RoutineId = uint64_t;
 class RoutineScheduler;
@@ -102,7 +103,8 @@ inline Routine::ChildAwaiter Routine::operator co_await() &&
     return ChildAwaiter{std::move(*this)};
 }
 
-namespace detail {
+namespace detail
+{
 struct WaitAwaiter
 {
     WaitKind kind;

@@ -8,8 +8,10 @@
 
 #include <algorithm>
 
-namespace engine {
-namespace {
+namespace engine
+{
+namespace
+{
 
 // OnDestroy hooks may destroy or create more objects; this bounds the clean-up rounds.
 constexpr int MAX_REMOVAL_ROUNDS = 16;
@@ -30,8 +32,7 @@ std::vector<std::string_view> SplitPath(std::string_view path)
     return parts;
 }
 
-template <class F>
-void WalkPreOrder(GameObject& o, F&& f)
+template <class F> void WalkPreOrder(GameObject& o, F&& f)
 {
     f(o);
     // Copy: a hook may reparent children while we walk.
@@ -60,7 +61,8 @@ void Scene::SetIdentity(std::string name, int buildIndex)
 
 std::size_t Scene::ComponentCount() const
 {
-    return static_cast<std::size_t>(std::count_if(components_.begin(), components_.end(), [](Component* c) { return c; }));
+    return static_cast<std::size_t>(
+        std::count_if(components_.begin(), components_.end(), [](Component* c) { return c; }));
 }
 
 GameObject& Scene::CreateObject(std::string name, GameObject* parent)
@@ -166,8 +168,8 @@ void Scene::RefreshLive(Component& c)
         if (!handle.Get())
             return;
     }
-    const bool shouldBeLive = c.created_ && c.enabled_ && !c.faulted_ && !c.destroyed_ && !o.IsDestroyed() &&
-                              o.ActiveInHierarchy();
+    const bool shouldBeLive =
+        c.created_ && c.enabled_ && !c.faulted_ && !c.destroyed_ && !o.IsDestroyed() && o.ActiveInHierarchy();
     if (shouldBeLive && !c.live_)
     {
         c.live_ = true;
@@ -184,17 +186,18 @@ void Scene::RefreshLive(Component& c)
 void Scene::RefreshSubtree(GameObject& object)
 {
     std::vector<Handle<Component>> list;
-    WalkPreOrder(object, [&](GameObject& o) {
-        for (auto& c : o.components_)
-            list.emplace_back(c.get());
-    });
+    WalkPreOrder(object,
+                 [&](GameObject& o)
+                 {
+                     for (auto& c : o.components_)
+                         list.emplace_back(c.get());
+                 });
     for (auto& h : list)
         if (Component* c = h.Get())
             RefreshLive(*c);
 }
 
-template <class F>
-void Scene::ForEachLive(F&& f)
+template <class F> void Scene::ForEachLive(F&& f)
 {
     // Components added during the pass wait for the next one.
     const std::size_t count = components_.size();
@@ -265,11 +268,13 @@ void Scene::Destroy(Component& component, float delaySeconds)
 void Scene::MarkDestroyed(GameObject& object)
 {
     // Routines stop with the calls, not at removal.
-    WalkPreOrder(object, [this](GameObject& o) {
-        o.destroyed_ = true;
-        for (auto& c : o.components_)
-            instance_->Routines().StopOwnedBy(c.get());
-    });
+    WalkPreOrder(object,
+                 [this](GameObject& o)
+                 {
+                     o.destroyed_ = true;
+                     for (auto& c : o.components_)
+                         instance_->Routines().StopOwnedBy(c.get());
+                 });
 }
 
 void Scene::KeepAcrossLoads(GameObject& object)
@@ -396,9 +401,8 @@ void Scene::ProcessDestroys()
             for (Component*& c : components_)
                 if (c && c->object_->destroyed_ && std::find(dead.begin(), dead.end(), c->object_) != dead.end())
                     c = nullptr;
-            std::erase_if(objects_, [&](const std::unique_ptr<GameObject>& p) {
-                return p->destroyed_ && std::find(dead.begin(), dead.end(), p.get()) != dead.end();
-            });
+            std::erase_if(objects_, [&](const std::unique_ptr<GameObject>& p)
+                          { return p->destroyed_ && std::find(dead.begin(), dead.end(), p.get()) != dead.end(); });
         }
         compactNeeded_ = true;
     }
@@ -435,9 +439,8 @@ void Scene::Unload(DestroyReason reason)
         for (Component*& c : components_)
             if (c && std::find(dead.begin(), dead.end(), c->object_) != dead.end())
                 c = nullptr;
-        std::erase_if(objects_, [&](const std::unique_ptr<GameObject>& p) {
-            return std::find(dead.begin(), dead.end(), p.get()) != dead.end();
-        });
+        std::erase_if(objects_, [&](const std::unique_ptr<GameObject>& p)
+                      { return std::find(dead.begin(), dead.end(), p.get()) != dead.end(); });
         std::erase(components_, nullptr);
     }
     pendingObjectDestroys_.clear();

@@ -27,7 +27,8 @@
 #include <string_view>
 #include <vector>
 
-namespace engine {
+namespace engine
+{
 
 class GameInstance;
 class Component;
@@ -67,10 +68,8 @@ public:
     std::vector<GameObject*> FindAllWithTag(std::string_view tag) const;
     // Every object whose name matches, active or not.
     std::vector<GameObject*> FindAllNamed(std::string_view name, bool includeInactive = false) const;
-    template <class T>
-    T* FindObjectOfType(bool includeInactive = false) const;
-    template <class T>
-    std::vector<T*> FindObjectsOfType(bool includeInactive = false) const;
+    template <class T> T* FindObjectOfType(bool includeInactive = false) const;
+    template <class T> std::vector<T*> FindObjectsOfType(bool includeInactive = false) const;
 
     const std::vector<GameObject*>& Roots() const { return roots_; }
     std::size_t ObjectCount() const { return objects_.size(); }
@@ -78,8 +77,7 @@ public:
 
     // Runs a hook on a component, catching what it throws: the error is logged and the component
     // disabled, so one faulty behaviour cannot stop the frame.
-    template <class F>
-    void Invoke(Component& component, const char* hookName, F&& call);
+    template <class F> void Invoke(Component& component, const char* hookName, F&& call);
 
     // ---- used by the engine ----
     // Builds inside a batch: OnCreate and OnEnable of everything added run when the outermost
@@ -107,8 +105,7 @@ private:
     void RemoveFromParentOrRoots(GameObject& object);
     void FinalizeSubtree(GameObject& object, DestroyReason reason, std::vector<GameObject*>& dead);
     void Fault(Component& component, const char* hookName, const char* what);
-    template <class F>
-    void ForEachLive(F&& f);
+    template <class F> void ForEachLive(F&& f);
 
     GameInstance* instance_;
     std::string name_;
@@ -131,8 +128,7 @@ private:
     bool compactNeeded_ = false;
 };
 
-template <class T>
-T* Scene::FindObjectOfType(bool includeInactive) const
+template <class T> T* Scene::FindObjectOfType(bool includeInactive) const
 {
     for (Component* c : components_)
         if (c && !c->IsDestroyed() && (includeInactive || c->IsActiveAndEnabled()))
@@ -141,8 +137,7 @@ T* Scene::FindObjectOfType(bool includeInactive) const
     return nullptr;
 }
 
-template <class T>
-std::vector<T*> Scene::FindObjectsOfType(bool includeInactive) const
+template <class T> std::vector<T*> Scene::FindObjectsOfType(bool includeInactive) const
 {
     std::vector<T*> out;
     for (Component* c : components_)
@@ -152,8 +147,7 @@ std::vector<T*> Scene::FindObjectsOfType(bool includeInactive) const
     return out;
 }
 
-template <class F>
-void Scene::Invoke(Component& component, const char* hookName, F&& call)
+template <class F> void Scene::Invoke(Component& component, const char* hookName, F&& call)
 {
     try
     {

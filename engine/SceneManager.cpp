@@ -4,7 +4,8 @@
 #include "engine/Log.h"
 #include "engine/Scene.h"
 
-namespace engine {
+namespace engine
+{
 
 void SceneManager::Register(std::string name, int buildIndex, SceneBuilder builder)
 {

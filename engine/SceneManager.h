@@ -7,7 +7,8 @@
 #include <string>
 #include <string_view>
 
-namespace engine {
+namespace engine
+{
 
 class Scene;
 class GameInstance;

@@ -4,7 +4,6 @@
 #include "engine/Utf8.h"
 
 #include <SDL_ttf.h>
-
 #include <algorithm>
 #include <cmath>
 #include <string>

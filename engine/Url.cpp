@@ -1,8 +1,10 @@
 #include "engine/Url.h"
 
-namespace engine {
+namespace engine
+{
 
-namespace {
+namespace
+{
 
 bool IsUnreserved(unsigned char c)
 {

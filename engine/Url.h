@@ -6,7 +6,8 @@
 #include <utility>
 #include <vector>
 
-namespace engine {
+namespace engine
+{
 
 // Named values in the order they are sent. A value is carried whole: "&" or "=" in it is encoded,
 // never taken as a separator.

@@ -90,7 +90,8 @@ BackendFixture::Account BackendFixture::Register(const std::string& email, const
                       {"Password", Crypto::Base64Encode(key)},
                       {"Salt", Crypto::Base64Encode(salt)}});
     EXPECT_TRUE(IsSuccess(body)) << body;
-    body = Post("VarnholtLogin", "ValidateEmailByTemporaryCode", {{"AccountEmail", email}, {"Code", LatestCode(email)}});
+    body =
+        Post("VarnholtLogin", "ValidateEmailByTemporaryCode", {{"AccountEmail", email}, {"Code", LatestCode(email)}});
     EXPECT_TRUE(IsSuccess(body)) << body;
     body = Post("VarnholtLogin", "Login", {{"AccountEmail", email}, {"Password", password}});
     EXPECT_TRUE(IsSuccess(body)) << body;

@@ -3,10 +3,9 @@
 #include "backend/HttpServer.h"
 #include "backend/SqliteStorage.h"
 
-#include <httplib.h>
-
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <httplib.h>
 #include <map>
 #include <memory>
 #include <string>

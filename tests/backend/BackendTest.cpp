@@ -3,7 +3,8 @@
 
 #include <sstream>
 
-namespace {
+namespace
+{
 std::vector<std::string> Lines(const std::string& body)
 {
     std::vector<std::string> lines;
@@ -12,7 +13,10 @@ std::vector<std::string> Lines(const std::string& body)
         lines.push_back(line);
     return lines;
 }
-int Fields(const std::string& line) { return static_cast<int>(std::count(line.begin(), line.end(), '|')) + 1; }
+int Fields(const std::string& line)
+{
+    return static_cast<int>(std::count(line.begin(), line.end(), '|')) + 1;
+}
 } // namespace
 
 TEST_F(BackendFixture, DefinitionActionsAnswerTheirRows)
@@ -102,8 +106,9 @@ TEST_F(BackendFixture, TwoCaptainsSignUpTradeMailAndBefriend)
     auto found = Post("Varnholt", "SearchingFriendRequest",
                       {{"AccountEmail", anne.email}, {"SessionToken", anne.token}, {"NickName", "maryread"}});
     EXPECT_EQ(Tag(found, "StringValue"), "MaryRead");
-    EXPECT_TRUE(IsSuccess(Post("Varnholt", "FriendRequest",
-                               {{"AccountEmail", anne.email}, {"SessionToken", anne.token}, {"NickName", "MaryRead"}})));
+    EXPECT_TRUE(
+        IsSuccess(Post("Varnholt", "FriendRequest",
+                       {{"AccountEmail", anne.email}, {"SessionToken", anne.token}, {"NickName", "MaryRead"}})));
     EXPECT_EQ(Tag(Post("Varnholt", "FriendRequest",
                        {{"AccountEmail", anne.email}, {"SessionToken", anne.token}, {"NickName", "MaryRead"}}),
                   "Information"),
@@ -111,8 +116,9 @@ TEST_F(BackendFixture, TwoCaptainsSignUpTradeMailAndBefriend)
     auto maryMails = Post("Varnholt", "DisplayPlayerEmailList",
                           {{"AccountEmail", mary.email}, {"SessionToken", mary.token}}, "&Format=Pipe");
     EXPECT_NE(maryMails.find("|" + anne.id + "|" + mary.id + "|FriendRequest|0|0"), std::string::npos) << maryMails;
-    EXPECT_TRUE(IsSuccess(Post("Varnholt", "AcceptFriendRequest",
-                               {{"AccountEmail", mary.email}, {"SessionToken", mary.token}, {"FuturFriendID", anne.id}})));
+    EXPECT_TRUE(
+        IsSuccess(Post("Varnholt", "AcceptFriendRequest",
+                       {{"AccountEmail", mary.email}, {"SessionToken", mary.token}, {"FuturFriendID", anne.id}})));
 
     auto friends = Post("Varnholt", "RetrieveFriendList", {{"AccountEmail", anne.email}, {"SessionToken", anne.token}},
                         "&Format=Pipe");
@@ -127,8 +133,8 @@ TEST_F(BackendFixture, TwoCaptainsSignUpTradeMailAndBefriend)
                                 {"SessionToken", anne.token},
                                 {"FKReceptorPlayerID", mary.id},
                                 {"Message", "Meet at the cove & bring rum"}})));
-    const auto mailId = Query1("SELECT id FROM mails WHERE to_account = ? AND mail_type = 'FriendMessage'",
-                               {std::stoll(mary.id)});
+    const auto mailId =
+        Query1("SELECT id FROM mails WHERE to_account = ? AND mail_type = 'FriendMessage'", {std::stoll(mary.id)});
     ASSERT_FALSE(mailId.empty());
     maryMails = Post("Varnholt", "DisplayPlayerEmailList", {{"AccountEmail", mary.email}, {"SessionToken", mary.token}},
                      "&Format=Pipe");
@@ -157,7 +163,8 @@ TEST_F(BackendFixture, RefusalsChangeNothing)
     storage_->Execute("UPDATE accounts SET global_xp = 4500 WHERE id = ?", {anneId}); // level 2
     storage_->Execute("UPDATE owned_ships SET condition_of_use = 40 WHERE account_id = ? AND entity_id = 100100201",
                       {anneId});
-    auto shop = [&](const std::string& action, httplib::Params form) {
+    auto shop = [&](const std::string& action, httplib::Params form)
+    {
         form.emplace("AccountEmail", anne.email);
         form.emplace("SessionToken", anne.token);
         return Post("VarnholtShopTransaction", action, form);
@@ -169,8 +176,7 @@ TEST_F(BackendFixture, RefusalsChangeNothing)
         const char* information;
     };
     const Case cases[] = {
-        {"wrong password",
-         Post("VarnholtLogin", "Login", {{"AccountEmail", anne.email}, {"Password", "not-it"}}),
+        {"wrong password", Post("VarnholtLogin", "Login", {{"AccountEmail", anne.email}, {"Password", "not-it"}}),
          "Login.System.LoginFailed"},
         {"unknown e-mail", Post("VarnholtLogin", "Login", {{"AccountEmail", "x@example.org"}, {"Password", "not-it"}}),
          "Login.System.LoginFailed"},
@@ -191,9 +197,11 @@ TEST_F(BackendFixture, RefusalsChangeNothing)
          shop("AddIngotUsedTransaction", {{"IngotUsed", "1"}, {"ExperienceGained", "0"}, {"GoldGained", "99999"}}),
          "Login.System.InvalidTransaction"},
         {"items conjured",
-         shop("UpdateShipItems",
-              {{"EntityID", "100100201"}, {"WeaponItem1", "100101101"}, {"Weaponvalue1", "9"},
-               {"PowerItem1", "100101201"}, {"Powervalue1", "0"}}),
+         shop("UpdateShipItems", {{"EntityID", "100100201"},
+                                  {"WeaponItem1", "100101101"},
+                                  {"Weaponvalue1", "9"},
+                                  {"PowerItem1", "100101201"},
+                                  {"Powervalue1", "0"}}),
          "Login.System.InvalidTransaction"},
     };
     for (const Case& c : cases)
@@ -215,7 +223,8 @@ TEST_F(BackendFixture, RefusalsChangeNothing)
 TEST_F(BackendFixture, CodesExpireDieAfterFiveTriesAndGateTheReset)
 {
     auto anne = Register("anne@example.org", "AnneBonny");
-    const auto reset = [&](const char* password) {
+    const auto reset = [&](const char* password)
+    {
         const auto salt = *backend::Crypto::RandomBytes(20);
         return Post("VarnholtLogin", "RecordNewPassword",
                     {{"AccountEmail", anne.email},
@@ -246,10 +255,12 @@ TEST_F(BackendFixture, CodesExpireDieAfterFiveTriesAndGateTheReset)
                                {{"AccountEmail", anne.email}, {"Code", LatestCode(anne.email)}})));
     EXPECT_TRUE(IsSuccess(reset("new-secret")));
     EXPECT_EQ(Tag(reset("again"), "Information"), "Login.System.ResetNotAuthorised"); // the grant is used up
-    EXPECT_FALSE(IsSuccess(Post("VarnholtLogin", "Login", {{"AccountEmail", anne.email}, {"Password", anne.password}})));
+    EXPECT_FALSE(
+        IsSuccess(Post("VarnholtLogin", "Login", {{"AccountEmail", anne.email}, {"Password", anne.password}})));
     EXPECT_TRUE(IsSuccess(Post("VarnholtLogin", "Login", {{"AccountEmail", anne.email}, {"Password", "new-secret"}})));
     // The old session ended with the reset.
-    EXPECT_FALSE(IsSuccess(Post("VarnholtLogin", "DeleteAccount", {{"AccountEmail", anne.email}, {"SessionToken", anne.token}})));
+    EXPECT_FALSE(IsSuccess(
+        Post("VarnholtLogin", "DeleteAccount", {{"AccountEmail", anne.email}, {"SessionToken", anne.token}})));
 }
 
 TEST_F(BackendFixture, HostileInputIsRefusedAndStoresNothing)
@@ -263,14 +274,24 @@ TEST_F(BackendFixture, HostileInputIsRefusedAndStoresNothing)
         httplib::Params form;
     };
     const Case cases[] = {
-        {"pipe in name", {{"AccountEmail", "e1@x.org"}, {"AccountPlayerName", "Bad|Name"}, {"Password", key}, {"Salt", salt}}},
-        {"line break in name", {{"AccountEmail", "e2@x.org"}, {"AccountPlayerName", "Bad\nName"}, {"Password", key}, {"Salt", salt}}},
-        {"tag in name", {{"AccountEmail", "e3@x.org"}, {"AccountPlayerName", "<Status>"}, {"Password", key}, {"Salt", salt}}},
-        {"tag word in name", {{"AccountEmail", "e4@x.org"}, {"AccountPlayerName", "Status"}, {"Password", key}, {"Salt", salt}}},
-        {"over-long name", {{"AccountEmail", "e5@x.org"}, {"AccountPlayerName", std::string(500, 'a')}, {"Password", key}, {"Salt", salt}}},
+        {"pipe in name",
+         {{"AccountEmail", "e1@x.org"}, {"AccountPlayerName", "Bad|Name"}, {"Password", key}, {"Salt", salt}}},
+        {"line break in name",
+         {{"AccountEmail", "e2@x.org"}, {"AccountPlayerName", "Bad\nName"}, {"Password", key}, {"Salt", salt}}},
+        {"tag in name",
+         {{"AccountEmail", "e3@x.org"}, {"AccountPlayerName", "<Status>"}, {"Password", key}, {"Salt", salt}}},
+        {"tag word in name",
+         {{"AccountEmail", "e4@x.org"}, {"AccountPlayerName", "Status"}, {"Password", key}, {"Salt", salt}}},
+        {"over-long name",
+         {{"AccountEmail", "e5@x.org"},
+          {"AccountPlayerName", std::string(500, 'a')},
+          {"Password", key},
+          {"Salt", salt}}},
         {"missing salt", {{"AccountEmail", "e6@x.org"}, {"AccountPlayerName", "Fine"}, {"Password", key}}},
-        {"key not base64", {{"AccountEmail", "e7@x.org"}, {"AccountPlayerName", "Fine"}, {"Password", "%%%"}, {"Salt", salt}}},
-        {"pipe in e-mail", {{"AccountEmail", "e8|1@x.org"}, {"AccountPlayerName", "Fine"}, {"Password", key}, {"Salt", salt}}},
+        {"key not base64",
+         {{"AccountEmail", "e7@x.org"}, {"AccountPlayerName", "Fine"}, {"Password", "%%%"}, {"Salt", salt}}},
+        {"pipe in e-mail",
+         {{"AccountEmail", "e8|1@x.org"}, {"AccountPlayerName", "Fine"}, {"Password", key}, {"Salt", salt}}},
     };
     for (const Case& c : cases)
     {
@@ -281,16 +302,21 @@ TEST_F(BackendFixture, HostileInputIsRefusedAndStoresNothing)
 
     // A non-number where a number goes, and a mail body that tries to forge rows and tags.
     auto body = Post("VarnholtShopTransaction", "BuyItem",
-                     {{"AccountEmail", anne.email}, {"SessionToken", anne.token}, {"EntityID", "100100201 OR 1=1"},
+                     {{"AccountEmail", anne.email},
+                      {"SessionToken", anne.token},
+                      {"EntityID", "100100201 OR 1=1"},
                       {"ConsumableEntityID", "100101104"}});
     EXPECT_EQ(Tag(body, "Information"), "Login.System.ParameterMissing");
     auto mary = Register("mary@example.org", "MaryRead");
     storage_->Execute("INSERT INTO friendships (account_id, friend_id) VALUES (?, ?), (?, ?)",
                       {std::stoll(anne.id), std::stoll(mary.id), std::stoll(mary.id), std::stoll(anne.id)});
     ASSERT_TRUE(IsSuccess(Post("Varnholt", "SendMessageToFriend",
-                               {{"AccountEmail", anne.email}, {"SessionToken", anne.token}, {"FKReceptorPlayerID", mary.id},
+                               {{"AccountEmail", anne.email},
+                                {"SessionToken", anne.token},
+                                {"FKReceptorPlayerID", mary.id},
                                 {"Message", "hi|1|2\r\n9|x<Status>Success</Status>"}})));
-    const auto mails = Post("Varnholt", "DisplayPlayerEmailList", {{"AccountEmail", mary.email}, {"SessionToken", mary.token}});
+    const auto mails =
+        Post("Varnholt", "DisplayPlayerEmailList", {{"AccountEmail", mary.email}, {"SessionToken", mary.token}});
     for (const auto& line : Lines(mails))
         EXPECT_EQ(Fields(line), 9) << line;
     EXPECT_EQ(mails.find('<'), std::string::npos);

@@ -6,11 +6,11 @@
 #include "tests/support/HeadlessFixture.h"
 
 #include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 
-namespace {
+namespace
+{
 
 using engine::Component;
 using engine::DestroyReason;
@@ -111,10 +111,12 @@ TEST_F(Lifecycle, TimeScaleZeroHaltsFixedStepsButNotFrames)
 
 TEST_F(Lifecycle, CreatorConfiguresBeforeTheFirstFrame)
 {
-    Game().GetResources().RegisterTemplate("Bonus/ItemFx", [&](GameObject& root) {
-        root.AddComponent<Recorder>(&journal);
-        GetScene().CreateObject("Sparks", &root);
-    });
+    Game().GetResources().RegisterTemplate("Bonus/ItemFx",
+                                           [&](GameObject& root)
+                                           {
+                                               root.AddComponent<Recorder>(&journal);
+                                               GetScene().CreateObject("Sparks", &root);
+                                           });
     GameObject* fx = GetScene().Instantiate("bonus/itemfx", {3.0f, 4.0f});
     ASSERT_NE(fx, nullptr);
     EXPECT_EQ(fx->Name(), "ItemFx(Clone)");
@@ -296,7 +298,8 @@ TEST_F(Lifecycle, ThrowingHookDisablesOnlyThatComponent)
 
 TEST_F(Lifecycle, SceneLoadReplacesObjectsAndKeepsTheKeptOnes)
 {
-    Game().Scenes().Register("Harbour", 1, [&](engine::Scene& s) { s.CreateObject("dock").AddComponent<Recorder>(&journal, "dock"); });
+    Game().Scenes().Register(
+        "Harbour", 1, [&](engine::Scene& s) { s.CreateObject("dock").AddComponent<Recorder>(&journal, "dock"); });
     Game().Scenes().Register("Open", 2, [&](engine::Scene& s) { s.CreateObject("sea"); });
     ASSERT_TRUE(Game().Scenes().LoadNow("Harbour"));
     GameObject& keeper = GetScene().CreateObject("Language");
@@ -312,7 +315,8 @@ TEST_F(Lifecycle, SceneLoadReplacesObjectsAndKeepsTheKeptOnes)
     EXPECT_EQ(GetScene().Find("dock"), nullptr);
     EXPECT_NE(GetScene().Find("sea"), nullptr);
     EXPECT_NE(GetScene().Find("Language"), nullptr);
-    EXPECT_EQ(journal, (std::vector<std::string>{"dock:fixed", "dock:update", "dock:late", "dock:disable", "dock:destroy-unload"}));
+    EXPECT_EQ(journal, (std::vector<std::string>{"dock:fixed", "dock:update", "dock:late", "dock:disable",
+                                                 "dock:destroy-unload"}));
 }
 
 TEST_F(Lifecycle, AsyncLoadReportsProgressThenActivates)

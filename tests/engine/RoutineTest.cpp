@@ -1,10 +1,12 @@
-#include "engine/Component.h"
 #include "engine/Routine.h"
+
+#include "engine/Component.h"
 #include "tests/support/HeadlessFixture.h"
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace
+{
 
 using engine::Component;
 using engine::Routine;

@@ -4,8 +4,10 @@
 #include <random>
 #include <unistd.h>
 
-namespace testing_support {
-namespace {
+namespace testing_support
+{
+namespace
+{
 std::atomic<int> g_counter{0};
 }
 

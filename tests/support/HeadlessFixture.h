@@ -6,13 +6,13 @@
 #include "engine/Log.h"
 #include "engine/Scene.h"
 
-#include <gtest/gtest.h>
-
 #include <filesystem>
+#include <gtest/gtest.h>
 #include <memory>
 #include <string>
 
-namespace testing_support {
+namespace testing_support
+{
 
 // Temporary folder removed when the test passes, kept for a look when it fails.
 class TempFolder
@@ -39,8 +39,7 @@ protected:
     engine::Scene& GetScene() { return game_->GetScene(); }
     void Step(int frames = 1) { runner_->Step(frames); }
     void StepSeconds(float seconds) { runner_->StepSeconds(seconds); }
-    template <class F>
-    bool StepUntil(F&& condition, int maxFrames = 600)
+    template <class F> bool StepUntil(F&& condition, int maxFrames = 600)
     {
         return runner_->StepUntil(std::forward<F>(condition), maxFrames);
     }
