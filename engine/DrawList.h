@@ -9,7 +9,8 @@
 #include <string>
 #include <vector>
 
-namespace engine {
+namespace engine
+{
 
 enum class DrawSpace
 {
@@ -52,11 +53,13 @@ struct DrawCommand
     float rotation = 0.0f;    // Sprite: degrees counter-clockwise
     bool flipX = false;
     bool flipY = false;
-    std::string text;         // Text
-    float fontSize = 16.0f;   // Text: pixels for Screen, world units for World
+    std::string text;       // Text
+    float fontSize = 16.0f; // Text: pixels for Screen, world units for World
     TextAlign align = TextAlign::Left;
-    bool outline = false;     // Text: dark outline
+    bool outline = false; // Text: dark outline
     Color outlineColor = Color::Black();
+    bool clipped = false; // Screen only: nothing is drawn outside clip
+    Rect clip;
 };
 
 class DrawList

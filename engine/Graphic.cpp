@@ -1,6 +1,7 @@
 #include "engine/Graphic.h"
 
 #include "engine/CanvasGroup.h"
+#include "engine/DrawList.h"
 #include "engine/GameObject.h"
 #include "engine/RectTransform.h"
 
@@ -64,6 +65,29 @@ bool Graphic::IsVisibleThroughClips() const
             if (!ScreenBounds(*clip).Overlaps(mine))
                 return false;
     return true;
+}
+
+void Graphic::ApplyClip(DrawCommand& command) const
+{
+    for (const GameObject* o = GetObject().Parent(); o; o = o->Parent())
+    {
+        const RectTransform* clip = o->GetComponent<RectTransform>();
+        if (!clip || !clip->clipChildren)
+            continue;
+        const engine::Rect box = ScreenBounds(*clip);
+        if (!command.clipped)
+        {
+            command.clip = box;
+            command.clipped = true;
+            continue;
+        }
+        // Nested scroll views: only what lies inside both boxes shows.
+        const float left = std::max(command.clip.x, box.x);
+        const float bottom = std::max(command.clip.y, box.y);
+        const float right = std::min(command.clip.x + command.clip.width, box.x + box.width);
+        const float top = std::min(command.clip.y + command.clip.height, box.y + box.height);
+        command.clip = {left, bottom, std::max(0.0f, right - left), std::max(0.0f, top - bottom)};
+    }
 }
 
 } // namespace engine

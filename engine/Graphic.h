@@ -8,6 +8,7 @@ namespace engine
 {
 
 class RectTransform;
+struct DrawCommand;
 
 class Graphic : public Renderable
 {
@@ -20,6 +21,8 @@ public:
     bool HitsScreenPoint(Vec2 screen) const;
     // False when a clipping box above hides the whole graphic.
     bool IsVisibleThroughClips() const;
+    // Sets the command's clip to the clipping boxes above (scroll views), when there are any.
+    void ApplyClip(DrawCommand& command) const;
 
     Color color = Color::White();
     bool raycastTarget = true;

@@ -19,6 +19,7 @@ void Image::Draw(DrawList& list)
     cmd.color = DrawnColor();
     if (cmd.color.a <= 0.0f)
         return;
+    ApplyClip(cmd);
     const auto corners = rect->ScreenCorners();
     const SpritePtr drawn = ActiveSprite();
     if (!drawn)

@@ -104,6 +104,7 @@ void InputField::ActivateInputField()
     wasCanceled = false;
     textAtActivation_ = text_;
     caret_ = CodePointCount();
+    ShowCaret();
     if (!IsSelected())
         Select(); // the event system sends typed text to the selected field
 }
@@ -113,12 +114,14 @@ void InputField::DeactivateInputField()
     if (!focused_)
         return;
     focused_ = false;
+    ShowCaret();
     onEndEdit.Invoke(text_);
 }
 
 void InputField::SetCaretPosition(int codePoint)
 {
     caret_ = std::clamp(codePoint, 0, CodePointCount());
+    ShowCaret();
 }
 
 bool InputField::Accepts(char32_t c, std::size_t caretBytes) const
@@ -238,6 +241,7 @@ void InputField::ApplyEditKey(UiEditKey key)
         }
         break;
     }
+    ShowCaret();
 }
 
 void InputField::ProcessInput(const UiInput& input)
@@ -269,8 +273,15 @@ std::string InputField::DisplayText() const
     return masked;
 }
 
+void InputField::ShowCaret()
+{
+    if (Text* label = textComponent.Get())
+        label->caretIndex = focused_ && !readOnly ? caret_ : -1;
+}
+
 void InputField::ForceLabelUpdate()
 {
+    ShowCaret();
     if (Text* label = textComponent.Get())
     {
         label->text = DisplayText();

@@ -89,6 +89,7 @@ public:
 private:
     bool Accepts(char32_t c, std::size_t caretBytes) const;
     void Changed(bool notify);
+    void ShowCaret();
 
     std::string text_;
     std::string textAtActivation_;

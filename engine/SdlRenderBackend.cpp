@@ -121,6 +121,12 @@ void SdlRenderBackend::Render(const DrawList& list, const RenderView& view)
     {
         if (c.space == DrawSpace::Screen)
             tint();
+        if (c.clipped && c.space == DrawSpace::Screen)
+        {
+            const SDL_Rect box{static_cast<int>(std::floor(c.clip.x)), static_cast<int>(std::floor(c.clip.y)),
+                               static_cast<int>(std::ceil(c.clip.width)), static_cast<int>(std::ceil(c.clip.height))};
+            SDL_RenderSetClipRect(renderer_, &box);
+        }
         switch (c.kind)
         {
         case DrawKind::Polygon:
@@ -139,6 +145,8 @@ void SdlRenderBackend::Render(const DrawList& list, const RenderView& view)
             DrawText(c, view);
             break;
         }
+        if (c.clipped && c.space == DrawSpace::Screen)
+            SDL_RenderSetClipRect(renderer_, nullptr);
     }
     tint();
     EvictUnused();

@@ -2,8 +2,8 @@
 
 #include "engine/DrawList.h"
 #include "engine/GameInstance.h"
-#include "engine/TextMetrics.h"
 #include "engine/RectTransform.h"
+#include "engine/TextMetrics.h"
 #include "engine/Utf8.h"
 
 #include <array>
@@ -16,7 +16,8 @@ namespace engine
 namespace
 {
 
-constexpr float LINE_HEIGHT = 1.2f;        // of the font size
+constexpr float LINE_HEIGHT = 1.2f; // of the font size
+constexpr float CARET_WIDTH = 2.0f; // pixels
 
 struct NamedColor
 {
@@ -137,6 +138,55 @@ std::string Text::PlainText() const
 
 void Text::Draw(DrawList& list)
 {
+    DrawRuns(list);
+    if (caretIndex >= 0)
+        DrawCaret(list);
+}
+
+void Text::DrawCaret(DrawList& list)
+{
+    const RectTransform* rect = Rect();
+    if (!rect || !IsVisibleThroughClips())
+        return;
+    const Color drawn = DrawnColor();
+    if (drawn.a <= 0.0f)
+        return;
+    const auto corners = rect->ScreenCorners();
+    const float left = std::min(corners[0].x, corners[2].x);
+    const float right = std::max(corners[0].x, corners[2].x);
+    const float top = std::min(corners[1].y, corners[0].y);
+    const float bottom = std::max(corners[1].y, corners[0].y);
+    const float scale = std::fabs(GetTransform().LossyScale().y);
+    const float pixelSize = fontSize * (scale > 0.0f ? scale : 1.0f);
+    const float lineHeight = pixelSize * LINE_HEIGHT;
+    const Vec2 fraction = AnchorFraction(alignment);
+
+    const std::string plain = PlainText();
+    const std::string_view firstLine = std::string_view(plain).substr(0, plain.find('\n'));
+    TextMetrics& metrics = Instance().Service<TextMetrics>();
+    const float lineWidth = metrics.Width(firstLine, pixelSize);
+    const std::size_t count = static_cast<std::size_t>(caretIndex);
+    const float x =
+        left + (right - left - lineWidth) * fraction.x + metrics.Width(utf8::Prefix(firstLine, count), pixelSize);
+    const float lines = static_cast<float>(std::count(plain.begin(), plain.end(), '\n') + 1);
+    const float blockTop = top + (bottom - top - lineHeight * lines) * fraction.y;
+
+    DrawCommand cmd;
+    cmd.kind = DrawKind::Polygon;
+    cmd.space = DrawSpace::Screen;
+    cmd.sortingLayer = sortingLayer;
+    cmd.order = sortingOrder;
+    cmd.layer = GetObject().Layer();
+    cmd.color = drawn;
+    const float barTop = blockTop + lineHeight * 0.1f;
+    const float barBottom = blockTop + lineHeight * 0.9f;
+    cmd.points = {{x, barBottom}, {x, barTop}, {x + CARET_WIDTH, barTop}, {x + CARET_WIDTH, barBottom}};
+    ApplyClip(cmd);
+    list.Add(std::move(cmd));
+}
+
+void Text::DrawRuns(DrawList& list)
+{
     const RectTransform* rect = Rect();
     if (!rect || text.empty() || !IsVisibleThroughClips())
         return;
@@ -186,6 +236,7 @@ void Text::Draw(DrawList& list)
     base.align = align;
     base.outline = outline;
     base.outlineColor = outlineColor.WithAlpha(outlineColor.a * drawn.a);
+    ApplyClip(base);
 
     if (runs.size() == 1)
     {

@@ -36,6 +36,12 @@ public:
     bool richText = true;
     bool outline = false;
     Color outlineColor = Color::Black();
+    // Code points before the edit caret drawn on the first line; -1 draws none (input fields set it).
+    int caretIndex = -1;
+
+private:
+    void DrawRuns(DrawList& list);
+    void DrawCaret(DrawList& list);
 };
 
 } // namespace engine

@@ -489,6 +489,7 @@ TEST_F(InputFieldFixture, Utf8EditingByCodePointWithLimitAndCaret)
         Type("", {s.key});
         EXPECT_EQ(field->GetText(), s.text);
         EXPECT_EQ(field->CaretPosition(), s.caret);
+        EXPECT_EQ(field->textComponent->caretIndex, s.caret); // the drawn caret follows
         EXPECT_TRUE(utf8::IsValid(field->GetText()));
     }
     Type("", {UiEditKey::Home});
@@ -499,6 +500,17 @@ TEST_F(InputFieldFixture, Utf8EditingByCodePointWithLimitAndCaret)
     // A limit set later cuts text set from code to whole code points.
     field->SetText("日本語テキスト");
     EXPECT_EQ(field->GetText(), "日本語テキ");
+
+    // The caret is a bar drawn with the label while editing, and gone once editing ends.
+    DrawList focusedLabel;
+    field->textComponent->Draw(focusedLabel);
+    ASSERT_EQ(focusedLabel.Size(), 2u);
+    EXPECT_EQ(focusedLabel.Commands()[1].kind, DrawKind::Polygon);
+    field->DeactivateInputField();
+    EXPECT_EQ(field->textComponent->caretIndex, -1);
+    DrawList idleLabel;
+    field->textComponent->Draw(idleLabel);
+    EXPECT_EQ(idleLabel.Size(), 1u);
 }
 
 TEST_F(InputFieldFixture, PasswordMaskingAndReveal)
@@ -707,6 +719,17 @@ TEST_F(UiFixture, DragOverButtonsScrollsTheViewInsteadOfClicking)
     EXPECT_EQ(scroll.ContentSize(), (Vec2{200, 600}));
     // Row 5 lies below the viewport: clipped, so a press there hits nothing.
     EXPECT_EQ(events->RaycastScreen(Center(*rows[5])), nullptr);
+    // Drawn rows carry the viewport as their clip; rows wholly outside are not drawn at all.
+    DrawList drawn;
+    rows[0]->GetComponent<Image>()->Draw(drawn);
+    rows[5]->GetComponent<Image>()->Draw(drawn);
+    ASSERT_EQ(drawn.Size(), 1u);
+    const DrawCommand& row0 = drawn.Commands()[0];
+    ASSERT_TRUE(row0.clipped);
+    const auto corners = viewport.GetComponent<RectTransform>()->ScreenCorners();
+    EXPECT_FLOAT_EQ(row0.clip.width, 200.0f);
+    EXPECT_FLOAT_EQ(row0.clip.height, 200.0f);
+    EXPECT_FLOAT_EQ(row0.clip.x, std::min({corners[0].x, corners[1].x, corners[2].x, corners[3].x}));
 
     // Drag up by 100 pixels starting on row 1: the content follows, row 1 is not clicked.
     const Vec2 start = Center(*rows[1]);
