@@ -20,9 +20,11 @@
 #include <charconv>
 #include <exception>
 
-namespace game {
+namespace game
+{
 
-namespace {
+namespace
+{
 
 constexpr const char* TAG = "ship";
 constexpr float REPAIR_TICK_SECONDS = 0.5f;
@@ -63,10 +65,14 @@ std::string ReplaceAll(std::string text, const std::string& from, const std::str
     return text;
 }
 
+// Every effect of the display starts silent; only the one asked for plays.
 void StopAllParticles(engine::GameObject& root)
 {
     for (engine::ParticleSystem* ps : root.GetComponentsInChildren<engine::ParticleSystem>(true))
+    {
+        ps->playOnAwake = false;
         ps->Stop(false);
+    }
 }
 
 } // namespace
@@ -83,7 +89,7 @@ void HealthController::OnCreate()
 void HealthController::OnStart()
 {
     PlayerId = Instance().GetRandom().Range(0, PLAYER_ID_END);
-    if (MatchPresence::IsOnline())
+    if (MatchPresence::IsOnline() && CanInstantiate(ITEM_FX_TEMPLATE))
     {
         if (engine::GameObject* fx = GetScene().Instantiate(ITEM_FX_TEMPLATE, GetTransform().Position()))
         {
@@ -109,6 +115,26 @@ void HealthController::OnUpdate(float dt)
     }
 }
 
+void HealthController::OnDisable()
+{
+    if (choirsBonus_ > 0)
+    {
+        MaxHealth -= choirsBonus_;
+        Health = std::min(Health, MaxHealth);
+        choirsBonus_ = 0;
+    }
+    if (engine::Slider* loader = repairLoader.Get())
+        for (; repairTimerReductions_ > 0; --repairTimerReductions_)
+            loader->SetMaxValue(loader->MaxValue() * 2.0f);
+    repairTimerReductions_ = 0;
+    // The solo boost lives in the configuration, which outlives this ship; the online flag goes
+    // with the ship's copy.
+    if (damageBoosts_ > 0 && !MatchPresence::IsOnline())
+        if (SoloShipPowers* solo = GetComponent<SoloShipPowers>())
+            solo->DamageBoostPowerEnd();
+    damageBoosts_ = 0;
+}
+
 void HealthController::Step(float dt)
 {
     if (Health < 1)
@@ -119,12 +145,17 @@ void HealthController::Step(float dt)
         // A repair running when the ship sank must not carry over to a revived or reloaded hull.
         healStack = -1;
         timer = 0.0f;
-        if (!megalodonDeath)
+        // The death runs once; the ship controller then removes, revives or reloads the ship.
+        if (!megalodonDeath && !deathCalled_)
             if (LifeGeneralController* life = Life())
+            {
+                deathCalled_ = true;
                 life->ActivateDeath();
+            }
     }
     else
     {
+        deathCalled_ = false;
         RepairTick(dt);
         UpdateFire();
         if (engine::GameObject* fx = playerFXDisplayer.Get())
@@ -152,7 +183,11 @@ void HealthController::RepairTick(float dt)
     timer = 0.0f;
     if (MatchPresence::IsOnline())
     {
-        healStack -= CatalogueMaxHealth() / 10;
+        const int h = CatalogueMaxHealth() / 10;
+        healStack -= h;
+        // A hull too small to report a whole point per tick would send reports for ever.
+        if (h <= 0)
+            healStack = -1;
         if (OnlineShipPowers* online = GetComponent<OnlineShipPowers>())
             online->HammerPower();
         return;
@@ -193,14 +228,17 @@ void HealthController::StopFire(bool logIt)
 
 void HealthController::UpdateFire()
 {
-    const float ratio = MaxHealth != 0 ? static_cast<float>(Health) / static_cast<float>(MaxHealth) : 0.0f;
+    // A hull with no maximum (nothing loaded yet) has nothing to burn.
+    if (MaxHealth <= 0)
+        return;
+    const float ratio = static_cast<float>(Health) / static_cast<float>(MaxHealth);
     if (ratio > FIRE_START_RATIO && fireState && fireShip)
         StopFire(true);
     if (ratio <= FIRE_START_RATIO && !fireState)
     {
         fireState = true;
         engine::GameObject* made = nullptr;
-        if (!fireParticle.empty())
+        if (CanInstantiate(fireParticle))
             made = GetScene().Instantiate(fireParticle, GetTransform().Position(), 0.0f, &GetObject());
         if (made)
         {
@@ -345,8 +383,10 @@ void HealthController::reloadShip(const UpgradableShipDefinition& def)
     Mass = def.mass;
     ReloadSpeed = def.ReloadSpeed();
     RepairSpeed = def.RepairSpeed();
-    baseRepairTime_ = RepairSpeed;
     ApplyRepairLoaderMax();
+    ++loadGeneration_;
+    deathCalled_ = false;
+    choirsBonus_ = 0;
 
     // 3.
     if (LifeGeneralController* life = Life())
@@ -364,11 +404,11 @@ void HealthController::reloadShip(const UpgradableShipDefinition& def)
     if (def.UserType() == ShipDefinition::UserTypeAvailable::NPC)
     {
         navyV = Instance().GetRandom().Range(1, 5);
-        const std::vector<std::string> fields = Split(ReplaceAll(name, "Enemy", "Navy"), '_');
+        const std::vector<std::string> original = Split(name, '_');
         int k = 0;
-        if (fields.size() >= 3)
+        if (original.size() >= 3)
         {
-            const std::string& f = fields[2];
+            const std::string& f = original[2];
             // A name without a number in its third field gives a sloop rather than a failure.
             if (std::from_chars(f.data(), f.data() + f.size(), k).ec != std::errc())
                 k = 0;
@@ -376,17 +416,26 @@ void HealthController::reloadShip(const UpgradableShipDefinition& def)
         std::string classWord = "Sloop";
         switch (k)
         {
-        case 2: classWord = "Corvette"; break;
-        case 3: classWord = "Galion"; break;
-        case 4: classWord = "Rival"; break;
+        case 2:
+            classWord = "Corvette";
+            break;
+        case 3:
+            classWord = "Galion";
+            break;
+        case 4:
+            classWord = "Rival";
+            break;
         case 5:
             classWord = "Boss";
             navyV = 1;
             break;
-        default: break;
+        default:
+            break;
         }
-        const std::string first = fields.empty() ? std::string() : fields[0];
-        name = first + "_" + classWord + "_0" + std::to_string(navyV);
+        const std::vector<std::string> fields =
+            Split(ReplaceAll(ReplaceAll(name, "Enemy", "Navy"), "Ship", classWord), '_');
+        const std::string head = fields.size() >= 2 ? fields[0] + "_" + fields[1] : fields[0];
+        name = head + "_0" + std::to_string(navyV);
         folder = "Navy";
         navyLog = k <= 4;
         navyK = k == 4 ? 3 : k;
@@ -485,6 +534,7 @@ void HealthController::AdrenalineChoirs(int duration)
     AdrenalineHealth = h;
     Health += h;
     MaxHealth += h;
+    choirsBonus_ += h;
     if (MatchPresence::IsOnline())
     {
         if (OnlineShipPowers* online = GetComponent<OnlineShipPowers>())
@@ -497,14 +547,22 @@ void HealthController::AdrenalineChoirs(int duration)
 
 engine::Routine HealthController::AdrenalineChoirsEnd(int duration, int amount)
 {
+    const int generation = loadGeneration_;
     co_await engine::WaitSeconds(static_cast<float>(duration));
+    // A ship loaded meanwhile came with its own maxima: there is nothing left to take back.
+    if (generation != loadGeneration_)
+        co_return;
     // Take away exactly what the power gave, so the maximum comes back to where it was.
     AdrenalineHealth = amount;
     MaxHealth -= amount;
+    choirsBonus_ = std::max(choirsBonus_ - amount, 0);
     if (Health > MaxHealth)
         Health = MaxHealth;
     if (LifeGeneralController* life = Life())
         life->lifeDisplayUpdate();
+    // The solo end fills the hull to the maximum: it must not raise a wreck.
+    if (IsDead())
+        co_return;
     if (MatchPresence::IsOnline())
     {
         if (OnlineShipPowers* online = GetComponent<OnlineShipPowers>())
@@ -527,12 +585,15 @@ void HealthController::DamageBoost(int duration)
     }
     else if (SoloShipPowers* solo = GetComponent<SoloShipPowers>())
         solo->DamageBoostPower();
+    ++damageBoosts_;
     StartRoutine(DamageBoostEnd(duration));
 }
 
 engine::Routine HealthController::DamageBoostEnd(int duration)
 {
     co_await engine::WaitSeconds(static_cast<float>(duration));
+    if (damageBoosts_ > 0)
+        --damageBoosts_;
     if (MatchPresence::IsOnline())
     {
         if (OnlineShipPowers* online = GetComponent<OnlineShipPowers>())
@@ -572,6 +633,8 @@ void HealthController::PlayerFXDisplay(const std::string& fxName, bool play)
         return;
     }
     std::erase_if(soloFxDisplays_, [](const engine::Handle<engine::GameObject>& h) { return !h; });
+    if (!CanInstantiate(ITEM_FX_TEMPLATE))
+        return;
     engine::GameObject* fx = GetScene().Instantiate(ITEM_FX_TEMPLATE, GetTransform().Position());
     if (!fx)
         return;
@@ -610,30 +673,37 @@ engine::Routine HealthController::PlayerFXStop(std::string fxName, int duration)
 void HealthController::ReduceRepairTimer(float duration)
 {
     ++repairTimerReductions_;
-    ApplyRepairLoaderMax();
+    if (engine::Slider* loader = repairLoader.Get())
+        loader->SetMaxValue(loader->MaxValue() * 0.5f);
     StartRoutine(ReturnToNormalTimer(duration));
 }
 
 engine::Routine HealthController::ReturnToNormalTimer(float duration)
 {
     co_await engine::WaitSeconds(duration);
-    // Counted, not doubled: a reload or upgrade meanwhile sets the base, and the end restores it.
     if (repairTimerReductions_ > 0)
         --repairTimerReductions_;
-    ApplyRepairLoaderMax();
+    if (engine::Slider* loader = repairLoader.Get())
+        loader->SetMaxValue(loader->MaxValue() * 2.0f);
 }
 
 void HealthController::ApplyRepairLoaderMax()
 {
+    // A ship loaded while an hourglass runs gets the halved time too, so that the hourglass's
+    // end doubles it back to the ship's own time instead of twice that.
     engine::Slider* loader = repairLoader.Get();
     if (!loader)
         return;
-    if (repairTimerReductions_ == 0)
-        baseRepairTime_ = baseRepairTime_ > 0.0f ? baseRepairTime_ : loader->MaxValue();
-    float value = baseRepairTime_;
+    float value = RepairSpeed;
     for (int i = 0; i < repairTimerReductions_; ++i)
         value *= 0.5f;
     loader->SetMaxValue(value);
+}
+
+bool HealthController::CanInstantiate(const std::string& templatePath) const
+{
+    // An effect missing from the resources is skipped quietly: the ship sails on without it.
+    return !templatePath.empty() && Instance().GetResources().HasTemplate(templatePath);
 }
 
 bool HealthController::IsFromOwnerOrMaster(const net::NetworkView& view, const net::RpcInfo& info)

@@ -13,18 +13,21 @@
 #include <string>
 #include <vector>
 
-namespace engine {
+namespace engine
+{
 class GameObject;
 class ParticleSystem;
 class Slider;
 } // namespace engine
 
-namespace net {
+namespace net
+{
 class NetworkView;
 struct RpcInfo;
 } // namespace net
 
-namespace game {
+namespace game
+{
 
 class LifeGeneralController;
 
@@ -46,6 +49,9 @@ public:
     void OnCreate() override;
     void OnStart() override;
     void OnUpdate(float dt) override;
+    // Ends the timed powers still running, whose routines stop with the component, so that no
+    // maximum stays raised or halved for good.
+    void OnDisable() override;
 
     void SetPlayerCanvans(engine::GameObject* canvas);
     std::shared_ptr<UpgradableShipDefinition> reloadBasicShip(int shipID);
@@ -54,7 +60,8 @@ public:
     void reloadRentShip(int shipID);
     void reloadOwnedShip(int shipID);
     void reloadShip(const UpgradableShipDefinition& shipDefinition);
-    // Armour first, then hull; the hull may go below 0. Ignored once the ship is dead.
+    // Armour first, then hull; the hull may go below 0. Ignored once the ship is dead, so a
+    // wreck takes no more hits and its death is decided once.
     void TreatDamage(int damageTaken);
 
     // Powers. None of them acts on a dead ship, so a late item cannot bring a wreck back.
@@ -67,14 +74,14 @@ public:
     void PlayerFXDisplay(const std::string& fxName, bool play);
     void PlayerFXStop(const std::string& fxName);
     engine::Routine PlayerFXStop(std::string fxName, int duration);
+    // The hourglass: the repair gauge fills twice as fast for `duration` scaled seconds.
     void ReduceRepairTimer(float duration);
     // Recomputes CurrentSpeed from the base, the timed changes and the friction; ages the changes.
     void GetCurrentSpeed();
 
     bool IsDead() const { return Health < 1; }
-    // The repair gauge maximum without the hourglass: what a reload or an upgrade set last.
-    float BaseRepairTime() const { return baseRepairTime_; }
-    // The routines of the timed powers, for callers that start them themselves.
+    // The routines of the timed powers. The choirs end takes back exactly `amount`, the hull
+    // bonus its start gave, unless a ship was loaded meanwhile (the load set fresh maxima).
     engine::Routine AdrenalineChoirsEnd(int duration, int amount);
     engine::Routine DamageBoostEnd(int duration);
     engine::Routine ReturnToNormalTimer(float duration);
@@ -128,9 +135,14 @@ private:
     int CatalogueMaxHealth() const;
     void ApplyRepairLoaderMax();
 
+    bool CanInstantiate(const std::string& templatePath) const;
+
     std::vector<engine::Handle<engine::GameObject>> soloFxDisplays_;
-    float baseRepairTime_ = 0.0f;
-    int repairTimerReductions_ = 0;
+    int repairTimerReductions_ = 0; // running hourglasses
+    int loadGeneration_ = 0;        // counts ship loads, so a power's end knows its ship is gone
+    bool deathCalled_ = false;      // ActivateDeath has run for this death
+    int choirsBonus_ = 0;           // hull maximum the running choirs gave
+    int damageBoosts_ = 0;          // damage boosts running
 };
 
 } // namespace game

@@ -1,8 +1,10 @@
 #include "core/PlayerCannonsManager.h"
 
 #include "core/BulletShotControllerInterface.h"
+#include "core/FireButtonsListener.h"
 #include "core/GameConfigurationManager.h"
 #include "core/HealthController.h"
+#include "engine/Button.h"
 #include "engine/Display.h"
 #include "engine/GameInstance.h"
 #include "engine/GameObject.h"
@@ -15,9 +17,11 @@
 #include <algorithm>
 #include <cmath>
 
-namespace game {
+namespace game
+{
 
-namespace {
+namespace
+{
 
 constexpr const char* TAG = "cannons";
 constexpr float LONG_SHOT_CHARGE = 2.0f; // seconds held for a long shot
@@ -67,17 +71,21 @@ float PlayerCannonsManager::GenericCoolDownForShoooting()
 void PlayerCannonsManager::SetGenericCoolDownForShoooting(float value)
 {
     Shared& s = Statics();
-    s.baseCoolDown = value;
-    float effective = value;
-    for (int i = 0; i < s.timerReductions; ++i)
-        effective *= 0.5f;
-    s.genericCoolDownForShoooting = effective;
+    s.genericCoolDownForShoooting = value;
     for (engine::Slider* bar : {s.LeftLoader.Get(), s.RightLoader.Get()})
         if (bar)
         {
-            bar->SetMaxValue(effective);
+            bar->SetMaxValue(value);
             bar->SetValue(0.0f);
         }
+}
+
+void PlayerCannonsManager::LoadShipCoolDown(float reloadSpeed)
+{
+    float value = reloadSpeed;
+    for (int i = 0; i < Statics().timerReductions; ++i)
+        value *= 0.5f;
+    SetGenericCoolDownForShoooting(value);
 }
 
 bool PlayerCannonsManager::RemoveIfNotMine()
@@ -107,8 +115,41 @@ void PlayerCannonsManager::OnStart()
     HideGauge(fireChargeR.Get());
     LeftFire = GetScene().Find("LeftFire");
     RightFire = GetScene().Find("RightFire");
-    // TODO: the pointer triggers of the fire buttons go to the input listener of this ship, whose
-    // interface lives with the input layer; the HUD binds them until core can name it.
+    WireFireButton(LeftFire.Get(), &FireButtonsListener::FireOneButtonDown, &FireButtonsListener::FireOneButtonUp);
+    WireFireButton(RightFire.Get(), &FireButtonsListener::FireTwoButtonDown, &FireButtonsListener::FireTwoButtonUp);
+}
+
+void PlayerCannonsManager::WireFireButton(engine::GameObject* buttonObject, void (FireButtonsListener::*down)(),
+                                          void (FireButtonsListener::*up)())
+{
+    auto* button = buttonObject ? buttonObject->GetComponent<engine::Button>() : nullptr;
+    if (!button)
+        return;
+    // The HUD outlives a sunk ship: the listener is looked up again at every press.
+    engine::Handle<engine::GameObject> ship = &GetObject();
+    auto call = [ship](void (FireButtonsListener::*op)())
+    {
+        if (engine::GameObject* o = ship.Get())
+            if (auto* listener = o->GetComponent<FireButtonsListener>())
+                (listener->*op)();
+    };
+    button->onPointerDown.AddListener([call, down](const engine::UiEventData&) { call(down); });
+    button->onPointerUp.AddListener([call, up](const engine::UiEventData&) { call(up); });
+}
+
+void PlayerCannonsManager::OnDisable()
+{
+    if (ownReductions_ == 0)
+        return;
+    Shared& s = StaticsOf(Instance());
+    float value = s.genericCoolDownForShoooting;
+    for (; ownReductions_ > 0; --ownReductions_)
+    {
+        value *= 2.0f;
+        if (s.timerReductions > 0)
+            --s.timerReductions;
+    }
+    s.genericCoolDownForShoooting = value;
 }
 
 void PlayerCannonsManager::OnUpdate(float dt)
@@ -148,8 +189,8 @@ void PlayerCannonsManager::ShowMarker(bool left)
     engine::GameObject* gauge = left ? fireChargeL.Get() : fireChargeR.Get();
     if (!gauge || pingChargedFire.empty())
         return;
-    const engine::Vec2 at = gauge->GetTransform().Position() +
-                            engine::Vec2{0.0f, left ? MARKER_RAISE_LEFT : MARKER_RAISE_RIGHT};
+    const engine::Vec2 at =
+        gauge->GetTransform().Position() + engine::Vec2{0.0f, left ? MARKER_RAISE_LEFT : MARKER_RAISE_RIGHT};
     engine::GameObject* marker = GetScene().InstantiateAt(pingChargedFire, at, nullptr);
     if (!marker)
         return;
@@ -278,7 +319,9 @@ engine::Routine PlayerCannonsManager::NextCannon(float delay, std::string bullet
                                                  engine::Handle<engine::GameObject> point, int direction, int vitesse,
                                                  std::string type)
 {
-    co_await engine::WaitSeconds(delay);
+    // The first ball leaves with the press, not a frame later.
+    if (delay > 0.0f)
+        co_await engine::WaitSeconds(delay);
     engine::GameObject* at = point.Get(); // the hull may have sunk meanwhile
     BulletShotControllerInterface* shots = Shots();
     if (at && shots)
@@ -287,7 +330,8 @@ engine::Routine PlayerCannonsManager::NextCannon(float delay, std::string bullet
 
 engine::Routine PlayerCannonsManager::NextOil(float delay, engine::Handle<engine::GameObject> point, float x, float y)
 {
-    co_await engine::WaitSeconds(delay);
+    if (delay > 0.0f)
+        co_await engine::WaitSeconds(delay);
     engine::Log::Warning(TAG, "Oil");
     engine::GameObject* at = point.Get();
     if (at)
@@ -359,7 +403,8 @@ void PlayerCannonsManager::ReduceTimers(int duration)
     engine::Log::Warning(TAG, "Timers Reduced");
     Shared& s = Statics();
     ++s.timerReductions;
-    SetGenericCoolDownForShoooting(s.baseCoolDown);
+    ++ownReductions_;
+    SetGenericCoolDownForShoooting(s.genericCoolDownForShoooting * 0.5f);
     StartRoutine(ReturnToNormalTimers(duration));
 }
 
@@ -367,12 +412,12 @@ engine::Routine PlayerCannonsManager::ReturnToNormalTimers(int duration)
 {
     engine::Log::Warning(TAG, "Timers Normal");
     co_await engine::WaitSeconds(static_cast<float>(duration));
-    // Restored from the base, so a reload time set meanwhile (a new ship, a shop upgrade) is kept
-    // instead of being doubled.
     Shared& s = Statics();
     if (s.timerReductions > 0)
         --s.timerReductions;
-    SetGenericCoolDownForShoooting(s.baseCoolDown);
+    if (ownReductions_ > 0)
+        --ownReductions_;
+    SetGenericCoolDownForShoooting(s.genericCoolDownForShoooting * 2.0f);
 }
 
 void PlayerCannonsManager::Rumble(float left, float right, float seconds)

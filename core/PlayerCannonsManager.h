@@ -10,16 +10,19 @@
 #include <string>
 #include <vector>
 
-namespace engine {
+namespace engine
+{
 class GameInstance;
 class GameObject;
 class Slider;
 class Transform;
 } // namespace engine
 
-namespace game {
+namespace game
+{
 
 class BulletShotControllerInterface;
+class FireButtonsListener;
 
 class PlayerCannonsManager : public engine::Component
 {
@@ -28,9 +31,7 @@ public:
     struct Shared
     {
         float genericCoolDownForShoooting = 3.0f; // seconds between two shots of a side
-        // The reload time without the hourglass, and how many hourglasses run.
-        float baseCoolDown = 3.0f;
-        int timerReductions = 0;
+        int timerReductions = 0;                  // hourglasses running
         bool fireLeftSide = false;
         bool fireRightSide = false;
         engine::Handle<engine::Slider> LeftLoader;
@@ -39,8 +40,12 @@ public:
     static Shared& Statics();
     static Shared& StaticsOf(engine::GameInstance& instance);
     static float GenericCoolDownForShoooting();
-    // Sets the reload time (halved for each running hourglass) and restarts both reload bars.
+    // Sets the reload time as it stands now (a shop upgrade scales the current value) and
+    // restarts both reload bars.
     static void SetGenericCoolDownForShoooting(float value);
+    // For ship loads: the ship's own reload time, halved for each hourglass still running so that
+    // each hourglass's end doubles it back to the ship's time and no further.
+    static void LoadShipCoolDown(float reloadSpeed);
 
     static constexpr const char* NORMAL = "Normal";
     static constexpr const char* CHAINED = "Chained";
@@ -52,6 +57,8 @@ public:
     void OnCreate() override;
     void OnStart() override;
     void OnUpdate(float dt) override;
+    // Gives back the hourglasses this ship started: their routines stop with the component.
+    void OnDisable() override;
 
     void ShootLeftSide(const std::vector<engine::Transform*>& cannonBulletSpawnPoint, const std::string& bulletType);
     void ShootRightSide(const std::vector<engine::Transform*>& cannonBulletSpawnPoint, const std::string& bulletType);
@@ -91,18 +98,22 @@ public:
 
 private:
     bool RemoveIfNotMine();
+    void WireFireButton(engine::GameObject* buttonObject, void (FireButtonsListener::*down)(),
+                        void (FireButtonsListener::*up)());
     void ShootSide(int direction, const std::vector<engine::Transform*>& points, const std::string& type);
     void CannonSimpleShot(const std::string& bullet, const std::vector<engine::Transform*>& points, int direction,
                           const std::string& type);
     void CannonLongShot(const std::string& bullet, engine::Transform& point, int direction, const std::string& type);
-    engine::Routine NextCannon(float delay, std::string bullet, engine::Handle<engine::GameObject> point,
-                               int direction, int vitesse, std::string type);
+    engine::Routine NextCannon(float delay, std::string bullet, engine::Handle<engine::GameObject> point, int direction,
+                               int vitesse, std::string type);
     engine::Routine NextOil(float delay, engine::Handle<engine::GameObject> point, float x, float y);
     void Rumble(float left, float right, float seconds);
     void ShowGauge(engine::GameObject* gauge, engine::Vec2 scale);
     void HideGauge(engine::GameObject* gauge);
     void ShowMarker(bool left);
     BulletShotControllerInterface* Shots() const;
+
+    int ownReductions_ = 0; // hourglasses this component started and has not ended
     float ShootingDelay() const;
 };
 
