@@ -1,5 +1,6 @@
 // The game's entry point. Until the menus exist it starts in the scene named by --scene.
 #include "app/DemoScene.h"
+#include "app/FreeModeScene.h"
 #include "app/UiDemoScene.h"
 #include "engine/Display.h"
 #include "engine/GameInstance.h"
@@ -22,6 +23,7 @@ void RegisterScenes(engine::GameInstance& game)
 {
     game::RegisterDemoScene(game, 0);
     game.Scenes().Register(UI_DEMO_SCENE, 1, BuildUiDemoScene);
+    game::RegisterFreeModeScene(game, 2);
 }
 
 } // namespace

@@ -12,6 +12,7 @@ namespace
 {
 constexpr const char* TAG = "solo";
 constexpr const char* CAMERA_RIG_PATH = "Main Camera/CM vcam1";
+constexpr const char* MAIN_PAUSE_PANEL = "MainPausePanel";
 } // namespace
 
 void CanvasController::GameOver()
@@ -39,12 +40,21 @@ void CanvasController::GoToPause()
 {
     isGamePaused = true;
     Instance().GetTime().SetTimeScale(0.0f);
+    ShowPausePanel(true);
 }
 
 void CanvasController::ReturnToGame()
 {
     isGamePaused = false;
     Instance().GetTime().SetTimeScale(1.0f);
+    ShowPausePanel(false);
+}
+
+void CanvasController::ShowPausePanel(bool shown)
+{
+    for (engine::GameObject* panel : GetScene().FindAllNamed(MAIN_PAUSE_PANEL, true))
+        if (panel->IsChildOf(GetObject()))
+            panel->SetActive(shown);
 }
 
 void CanvasController::ChangeCameraZoom(int mode, float size)

@@ -16,6 +16,7 @@ public:
     void DisplayMinimapCamera();
     // Opens or closes the item stack panel.
     void DisplayStack();
+    // Stops the game's time and shows the "MainPausePanel" under the canvas; ReturnToGame undoes both.
     void GoToPause();
     void ReturnToGame();
     // mode 0 sets the maximum orthographic size of the camera rig, 1 the minimum.
@@ -26,6 +27,9 @@ public:
     bool isStackDisplayed = false;
     bool isGameOver = false;
     int gameOverCalls = 0; // how often the end screen was asked for; only the first one acts
+
+private:
+    void ShowPausePanel(bool shown);
 };
 
 } // namespace game

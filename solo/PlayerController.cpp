@@ -122,6 +122,13 @@ void InvokeNamed(engine::GameObject* panel, std::string_view word)
         }
 }
 
+// By name, shown or hidden: panels are often hidden in the scene until they are needed.
+engine::GameObject* FindAny(engine::Scene& scene, std::string_view name)
+{
+    const auto found = scene.FindAllNamed(name, true);
+    return found.empty() ? nullptr : found.front();
+}
+
 const engine::AudioClipPtr* RandomClip(const std::vector<engine::AudioClipPtr>& clips, engine::Random& random)
 {
     if (clips.empty())
@@ -154,12 +161,12 @@ void PlayerController::OnCreate()
 
     if (mode == SoloMode::GoldenRun)
     {
-        moneyPanel = scene.Find("Money");
-        shopPanel = scene.Find("Store");
-        shopEnterPanel = scene.Find("Enter");
-        goldAnim = scene.Find("goldAnim");
+        moneyPanel = FindAny(scene, "Money");
+        shopPanel = FindAny(scene, "Store");
+        shopEnterPanel = FindAny(scene, "Enter");
+        goldAnim = FindAny(scene, "goldAnim");
         if (config.data_TutoComplete)
-            if (engine::GameObject* lair = scene.Find("PlayerLairTutorial"))
+            if (engine::GameObject* lair = FindAny(scene, "PlayerLairTutorial"))
                 lair->SetActive(false);
     }
 
@@ -187,7 +194,7 @@ void PlayerController::OnCreate()
     }
     timeBeforeMove = anchorMax;
 
-    grosseBerthaButton = scene.Find("GrosseBertha");
+    grosseBerthaButton = FindAny(scene, "GrosseBertha");
     grosseBerthaLoader = ComponentOf<engine::Slider>(scene.Find("GBLoader"));
     if (engine::Slider* loader = grosseBerthaLoader.Get())
     {
@@ -1072,7 +1079,7 @@ void PlayerController::DisplayExperienceGained(int experience)
     if (engine::GameObject* label = popup->FindChild("Damages/DamagesText"))
         if (auto* text = label->GetComponent<engine::Text>())
         {
-            text->text = "+" + std::to_string(experience) + " xP";
+            text->text = std::string("+").append(std::to_string(experience)).append(" xP");
             text->color = engine::Color{0.0f, 1.0f, 0.0f, 1.0f};
             text->outlineColor = engine::Color{0.0f, 0.5f, 0.0f, 1.0f};
         }
@@ -1087,7 +1094,7 @@ void PlayerController::MoreGold()
     if (auto* animator = anim->GetComponent<engine::Animator>())
         animator->SetTrigger("Gold");
     if (auto* text = anim->GetComponentInChildren<engine::Text>(true))
-        text->text = "+" + std::to_string(merchantPrime * goldMultiplier);
+        text->text = std::string("+").append(std::to_string(merchantPrime * goldMultiplier));
 }
 
 // ---------------------------------------------------------------- contacts and triggers

@@ -123,6 +123,25 @@ TEST_F(SoloSteering, HeldLeftKeyTurnsTheShipCounterClockwise)
     Game().Service<engine::InputDevices>().InjectKeyUp(engine::Key::LeftArrow);
 }
 
+TEST_F(SoloSteering, SandSlowsTheShipOnceAndNeverSailsItBackwards)
+{
+    struct Case
+    {
+        float friction;
+        float wantSpeed;
+    };
+    Build();
+    const float shipSpeed = Health().ShipSpeed;
+    const Case cases[] = {{2.0f, shipSpeed - 2.0f}, {shipSpeed + 3.0f, 0.0f}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.friction);
+        Health().Friction = c.friction;
+        StepSeconds(4.0f);
+        EXPECT_NEAR(ShipSpeedNow(), c.wantSpeed, 1e-3f);
+    }
+}
+
 TEST_F(SoloSteering, TargetOnTheShipKeepsHeadingAndSpeed)
 {
     Build();
@@ -334,6 +353,7 @@ TEST_F(SoloDeath, EachPathEndsTheRunOnceAfterItsDelay)
         Sink();
         Ship().MegalodonDeath();
         Ship().Mutiny();
+        EXPECT_EQ(Ship().achievmentMutiny, c.path == Path::Mutiny); // a wreck does not sail home
         Ship().ActivateDeath();
         StepSeconds(6.0f);
         EXPECT_EQ(Canvas().gameOverCalls, 1);
@@ -538,6 +558,25 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<StartCase>& info) { return std::string(info.param.name); });
 
 using SoloFreeMode = SoloSceneFixture;
+
+TEST_F(SoloFreeMode, TrialWithoutAShipSailsTheDefaultOne)
+{
+    Build({.mode = game::SoloMode::TryShip});
+    ASSERT_NE(Ship().currentShip, nullptr);
+    EXPECT_EQ(Ship().currentShip->EntityID(), game::HealthController::DefaultShipID);
+    EXPECT_GE(Health().Health, 1);
+    EXPECT_EQ(Logs().Count(engine::LogLevel::Warning, "solo", "TryShip"), 1u);
+}
+
+TEST_F(SoloFreeMode, DevLaunchGivesFiveHundredHullAndArmour)
+{
+    Config().appLaunchType = game::GameConfigurationManager::AppLaunchType::Dev;
+    Build({.mode = game::SoloMode::FreeMode});
+    EXPECT_EQ(Health().Health, 500);
+    EXPECT_EQ(Health().MaxHealth, 500);
+    EXPECT_EQ(Health().Armor, 500);
+    EXPECT_EQ(Health().MaxArmor, 500);
+}
 
 TEST_F(SoloFreeMode, OwnedShipSailsWithItsOwnHull)
 {

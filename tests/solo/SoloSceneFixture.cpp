@@ -67,8 +67,12 @@ GameObject& CannonGroup(engine::Scene& scene, GameObject& ship, const std::strin
     for (int i = 0; i < perSide; ++i)
     {
         const float y = -1.5f + 3.0f * static_cast<float>(i) / static_cast<float>(perSide);
-        scene.CreateObject("L" + std::to_string(i), &group).GetTransform().SetLocalPosition({-0.6f, y});
-        scene.CreateObject("R" + std::to_string(i), &group).GetTransform().SetLocalPosition({0.6f, y});
+        scene.CreateObject(std::string("L").append(std::to_string(i)), &group)
+            .GetTransform()
+            .SetLocalPosition({-0.6f, y});
+        scene.CreateObject(std::string("R").append(std::to_string(i)), &group)
+            .GetTransform()
+            .SetLocalPosition({0.6f, y});
     }
     group.AddComponent<game::BulletSpawnsPointManager>().IsDoubleSpawnsPoint = isDouble;
     return group;
