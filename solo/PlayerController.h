@@ -259,7 +259,7 @@ public:
     engine::AudioClipPtr chainedLeftClip;
     engine::AudioClipPtr chainedRightClip;
     std::vector<engine::SpritePtr> upgradeSprites; // one per challenge upgrade, in table order
-    engine::Handle<engine::Image> bonusImage;       // "UpgradeImage"
+    engine::Handle<engine::Image> bonusImage;      // "UpgradeImage"
 
 private:
     HealthController* Health() const;
