@@ -112,9 +112,10 @@ void WeaponsFixture::BuildWeapons(SoloSceneDef def)
     sounds.hitLandList = {Clip(ROCK_HIT_CLIP)};
     sounds.hitBuildingList = {Clip(ROCK_HIT_CLIP)};
     stack_ = &Canvas().GetObject().AddComponent<game::BonusAndStackController>();
-    // Sounds are heard: the journal keeps their volumes.
-    Config().SFXVolumeSetting = 1.0f;
     Step();
+    // The sound hub reloads the settings of the save record when it starts; the sea stays as built.
+    Config().screenOrient = 3;
+    Config().SFXVolumeSetting = 1.0f;
     Audio().ClearCalls();
 }
 
