@@ -1725,6 +1725,13 @@ void PlayerController::ApplyChallengeUpgrade(int upgrade)
         break;
     }
     lifeDisplayUpdate();
+    // The bars show the new maximum reached, as the full repair brings the ship up to it.
+    if (upgrade == 1)
+        if (engine::Slider* bar = healthSlider.Get())
+            bar->SetValue(static_cast<float>(health->MaxHealth));
+    if (upgrade == 2)
+        if (engine::Slider* bar = armorSlider.Get())
+            bar->SetValue(static_cast<float>(health->MaxArmor));
 }
 
 void PlayerController::ShowUpgradePopup(int upgrade)
