@@ -6,11 +6,13 @@
 
 #include <string>
 
-namespace engine {
+namespace engine
+{
 class Transform;
 }
 
-namespace game {
+namespace game
+{
 
 class BulletShotControllerInterface
 {

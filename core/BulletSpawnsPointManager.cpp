@@ -3,9 +3,11 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 
-namespace game {
+namespace game
+{
 
-namespace {
+namespace
+{
 
 void CollectActive(engine::GameObject& object, std::vector<engine::GameObject*>& out)
 {

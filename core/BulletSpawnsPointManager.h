@@ -6,12 +6,14 @@
 
 #include <vector>
 
-namespace engine {
+namespace engine
+{
 class GameObject;
 class Transform;
 } // namespace engine
 
-namespace game {
+namespace game
+{
 
 class BulletSpawnsPointManager : public engine::Component
 {

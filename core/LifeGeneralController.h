@@ -3,7 +3,8 @@
 // the death, the health display, the megalodon's kill and the loading of a ship's physics.
 #include <string>
 
-namespace game {
+namespace game
+{
 
 class LifeGeneralController
 {

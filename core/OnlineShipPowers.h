@@ -3,7 +3,8 @@
 // link to the online ship folder. The master owns hull and armour in a match: these ask it.
 #include <string>
 
-namespace game {
+namespace game
+{
 
 class OnlineShipPowers
 {

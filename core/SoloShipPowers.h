@@ -1,7 +1,8 @@
 #pragma once
 // The solo ship's side of the powers and of its moored and anchored states, implemented by the
 // solo PlayerController so that the live state needs no link to the solo folder.
-namespace game {
+namespace game
+{
 
 class SoloShipPowers
 {

@@ -3,7 +3,4 @@
 #include <gtest/gtest.h>
 
 // Keeps the core test program non-empty while its suites grow.
-TEST(CoreLibrary, Links)
-{
-    SUCCEED();
-}
+TEST(CoreLibrary, Links) { SUCCEED(); }
