@@ -1,7 +1,10 @@
-// The game's entry point. Until the menus exist it starts in the scene named by --scene.
+// The game's entry point. Until the menus exist it starts in the gold run, or in the scene named by --scene.
 #include "app/DemoScene.h"
 #include "app/FreeModeScene.h"
+#include "app/GoldenRunScene.h"
 #include "app/UiDemoScene.h"
+#include "core/GameConfigurationManager.h"
+#include "core/SaveDataManager.h"
 #include "engine/Display.h"
 #include "engine/GameInstance.h"
 #include "engine/HeadlessRunner.h"
@@ -9,6 +12,7 @@
 #include "engine/SceneManager.h"
 #include "engine/Settings.h"
 #include "engine/WindowRunner.h"
+#include "input/InputManagerListener.h"
 
 #include <memory>
 #include <string>
@@ -19,11 +23,30 @@ namespace
 constexpr int DEFAULT_HEADLESS_FRAMES = 1;
 constexpr const char* UI_DEMO_SCENE = "UiDemo";
 
+// Build indices: the menus keep 0 (splash), 1 (login), 2 (main menu) and 9 (version obsolete);
+// retrying a run reloads its scene by index, so every scene has its own.
+constexpr int GOLDEN_RUN_BUILD_INDEX = 3;
+constexpr int FREE_MODE_BUILD_INDEX = 5;
+constexpr int DEMO_BUILD_INDEX = 20;
+constexpr int UI_DEMO_BUILD_INDEX = 21;
+
 void RegisterScenes(engine::GameInstance& game)
 {
-    game::RegisterDemoScene(game, 0);
-    game.Scenes().Register(UI_DEMO_SCENE, 1, BuildUiDemoScene);
-    game::RegisterFreeModeScene(game, 2);
+    game::RegisterGoldenRunScene(game, GOLDEN_RUN_BUILD_INDEX);
+    game::RegisterFreeModeScene(game, FREE_MODE_BUILD_INDEX);
+    game::RegisterDemoScene(game, DEMO_BUILD_INDEX);
+    game.Scenes().Register(UI_DEMO_SCENE, UI_DEMO_BUILD_INDEX, BuildUiDemoScene);
+}
+
+// What the splash does before any other scene: the save record exists and is loaded, then the
+// configuration (with the controls and the input dispatch) is built once.
+void StartUp(engine::GameInstance& game)
+{
+    game::InputManagerListener::InstallConfigurationHooks(game);
+    game::SaveDataManager& saves = game::SaveDataManager::Of(game);
+    saves.InitializeSaveDatas();
+    (void)saves.LoadDatas();
+    game::GameConfigurationManager::Of(game).loadConfiguration();
 }
 
 } // namespace
@@ -31,8 +54,8 @@ void RegisterScenes(engine::GameInstance& game)
 int main(int argc, char** argv)
 {
     // Defaults, then settings.json in the data folder, then the flags.
-    auto settings = std::make_shared<engine::Settings>(
-        engine::Settings::FromCommandLine(engine::Settings::Arguments(argc, argv)));
+    auto settings =
+        std::make_shared<engine::Settings>(engine::Settings::FromCommandLine(engine::Settings::Arguments(argc, argv)));
     engine::GameInstanceDef def = settings->InstanceDef();
     def.name = "varnholt";
     engine::GameInstance game(def);
@@ -43,7 +66,8 @@ int main(int argc, char** argv)
     display.SetMobile(settings->IsMobile());
 
     RegisterScenes(game);
-    const std::string scene = settings->scene.empty() ? std::string(game::DEMO_SCENE) : settings->scene;
+    StartUp(game);
+    const std::string scene = settings->scene.empty() ? std::string(game::GOLDEN_RUN_SCENE) : settings->scene;
     if (!game.Scenes().LoadNow(scene))
         return 1; // the scene manager has logged the unknown name
 

@@ -2,12 +2,19 @@
 
 #include "backend/Backend.h"
 
+#include <atomic>
+#include <chrono>
 #include <httplib.h>
+#include <mutex>
+#include <thread>
 
-namespace backend {
+namespace backend
+{
 
-namespace {
+namespace
+{
 constexpr std::size_t MAX_BODY_BYTES = 64 * 1024;
+constexpr std::chrono::seconds STOP_WAIT{5};
 constexpr const char* CONTENT_TYPE = "text/plain; charset=utf-8";
 constexpr const char* SCRIPTS[] = {"VarnholtLogin", "VarnholtShopTransaction", "VarnholtDefinition", "Varnholt"};
 } // namespace
@@ -16,6 +23,10 @@ struct HttpServer::Impl
 {
     Backend& backend;
     httplib::Server server;
+    std::mutex mutex;
+    bool listening = false;         // Listen has been entered
+    bool stopRequested = false;     // Stop came, perhaps before Listen
+    std::atomic<bool> done = false; // Listen has returned
 
     explicit Impl(Backend& b) : backend(b) {}
 
@@ -45,19 +56,23 @@ HttpServer::HttpServer(Backend& backend) : impl_(std::make_unique<Impl>(backend)
     for (const char* script : SCRIPTS)
     {
         const std::string path = std::string("/") + script;
-        auto handler = [this, name = std::string(script)](const httplib::Request& req, httplib::Response& res) {
-            impl_->Answer(req, res, name);
-        };
+        auto handler = [this, name = std::string(script)](const httplib::Request& req, httplib::Response& res)
+        { impl_->Answer(req, res, name); };
         impl_->server.Get(path, handler);
         impl_->server.Post(path, handler);
     }
-    impl_->server.set_exception_handler([](const httplib::Request&, httplib::Response& res, std::exception_ptr) {
-        res.status = 500;
-        res.set_content("<Status>Error</Status><Information>Login.System.ServerError</Information>", CONTENT_TYPE);
-    });
+    impl_->server.set_exception_handler(
+        [](const httplib::Request&, httplib::Response& res, std::exception_ptr)
+        {
+            res.status = 500;
+            res.set_content("<Status>Error</Status><Information>Login.System.ServerError</Information>", CONTENT_TYPE);
+        });
 }
 
-HttpServer::~HttpServer() { Stop(); }
+HttpServer::~HttpServer()
+{
+    Stop();
+}
 
 int HttpServer::Bind(const std::string& host, int port)
 {
@@ -69,8 +84,31 @@ int HttpServer::Bind(const std::string& host, int port)
     return impl_->server.bind_to_port(host, port) ? port : 0;
 }
 
-void HttpServer::Listen() { impl_->server.listen_after_bind(); }
+void HttpServer::Listen()
+{
+    {
+        std::lock_guard lock(impl_->mutex);
+        if (impl_->stopRequested)
+            return;
+        impl_->listening = true;
+    }
+    impl_->server.listen_after_bind();
+    impl_->done = true;
+}
 
-void HttpServer::Stop() { impl_->server.stop(); }
+void HttpServer::Stop()
+{
+    {
+        std::lock_guard lock(impl_->mutex);
+        impl_->stopRequested = true;
+        if (!impl_->listening)
+            return; // Listen will not start now
+    }
+    // The server ignores a stop until its loop runs, which would leave Listen serving for ever.
+    const auto deadline = std::chrono::steady_clock::now() + STOP_WAIT;
+    while (!impl_->server.is_running() && !impl_->done && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    impl_->server.stop();
+}
 
 } // namespace backend

@@ -1,6 +1,7 @@
 #include "core/ConsumableDefinition.h"
 
-namespace game {
+namespace game
+{
 
 ConsumableDefinition::ConsumableDefinition(int id)
 {

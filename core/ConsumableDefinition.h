@@ -5,7 +5,8 @@
 
 #include <string_view>
 
-namespace game {
+namespace game
+{
 
 class ConsumableDefinition : public EntityDefinition
 {

@@ -2,7 +2,8 @@
 
 #include "core/StringExtensions.h"
 
-namespace game {
+namespace game
+{
 
 int EntityDefinition::CompareTo(const EntityDefinition& other) const
 {

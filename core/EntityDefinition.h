@@ -4,7 +4,8 @@
 // 100101101-106, powers 100101201-206, upgrades 1001021LL-1001028LL).
 #include <string>
 
-namespace game {
+namespace game
+{
 
 class EntityDefinition
 {

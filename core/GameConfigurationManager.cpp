@@ -3,7 +3,6 @@
 #include "core/SaveData.h"
 #include "core/SaveDataManager.h"
 #include "core/StringExtensions.h"
-
 #include "engine/GameInstance.h"
 #include "engine/GameObject.h"
 #include "engine/Image.h"
@@ -18,8 +17,10 @@
 #include <climits>
 #include <cstdint>
 
-namespace game {
-namespace {
+namespace game
+{
+namespace
+{
 
 constexpr int PORTRAIT = 1;
 constexpr int LANDSCAPE = 3;
@@ -34,6 +35,7 @@ constexpr const char* CANVAS_TAG = "Canvas";
 using ShipType = ShipDefinition::ShipType;
 using UserType = ShipDefinition::UserTypeAvailable;
 using ConsumableType = ConsumableDefinition::ConsumableType;
+using MailType = PlayerMailInGame::PlayerMailType;
 
 struct FallbackShip
 {
@@ -56,22 +58,46 @@ struct FallbackShip
 // Stands in for the catalogue when the definition download failed. 100100501's speed of 69 is
 // the table's own figure.
 constexpr FallbackShip FALLBACK_SHIPS[] = {
-    {100100201, "BoatCorvette01", "Pirate_Corvette_01", 80, 80, 100, 100, 75, 4.9f, 135, 1, 4.3f, 0, 0.3f, 20, 10,
-     100, ShipType::Sloop, UserType::Player, 100, 6, 2.2f, 3, 4, 1, 60000},
-    {100100103, "BoatCorvette01", "Pirate_Corvette_01", 80, 80, 100, 100, 75, 4.9f, 135, 1, 4.3f, 0, 0.3f, 20, 10,
-     100, ShipType::Sloop, UserType::Player, 100, 4, 2.2f, 3, 4, 1, 60000},
-    {100100402, "BoatShip01", "Enemy_Ship_01", 50, 50, 0, 50, 200, 4.9f, 90, 1, 4.2f, 0, 0.2f, 20, 15, 0,
-     ShipType::Sloop, UserType::NPC, 150, 6, 2.2f, 3, 0, 1, 200000000},
-    {100100403, "BoatShip02", "Enemy_Ship_02", 100, 100, 0, 50, 200, 4.9f, 90, 1, 4.8f, 0, 0.2f, 20, 15, 0,
-     ShipType::Corvette, UserType::NPC, 150, 8, 2.2f, 3, 0, 1, 200000000},
-    {100100404, "BoatShip03", "Enemy_Ship_03", 200, 200, 0, 50, 200, 4.3f, 68, 1, 6, 0, 0.2f, 30, 16, 0,
-     ShipType::Corvette, UserType::NPC, 150, 16, 2.2f, 3, 0, 1, 200000000},
-    {100100405, "BoatShip04", "Enemy_Ship_04", 300, 300, 0, 50, 200, 4.3f, 68, 1, 7, 0, 0.2f, 36, 18, 0,
-     ShipType::Galleon, UserType::NPC, 150, 10, 1.5f, 3, 0, 1, 200000000},
-    {100100406, "BoatShip05", "Enemy_Ship_05", 500, 500, 200, 200, 400, 4.3f, 68, 1, 8.5f, 0, 0.2f, 50, 18, 0,
-     ShipType::Galleon, UserType::NPC, 150, 24, 1.7f, 3, 0, 1, 200000000},
-    {100100501, "BoatShip05", "Enemy_Ship_05", 500, 500, 0, 50, 600, 69, 250, 0.9f, 5.25f, 0.05f, 0, 20, 15, 150,
-     ShipType::Corvette, UserType::NPC, 150, 8, 0.9f, 1.5f, 0, 1, 200000000},
+    {100100201, "BoatCorvette01", "Pirate_Corvette_01", 80,  80, 100,  100, 75, 4.9f, 135,  1, 4.3f, 0, 0.3f, 20, 10,
+     100,       ShipType::Sloop,  UserType::Player,     100, 6,  2.2f, 3,   4,  1,    60000},
+    {100100103, "BoatCorvette01", "Pirate_Corvette_01", 80,  80, 100,  100, 75, 4.9f, 135,  1, 4.3f, 0, 0.3f, 20, 10,
+     100,       ShipType::Sloop,  UserType::Player,     100, 4,  2.2f, 3,   4,  1,    60000},
+    {100100402, "BoatShip01",    "Enemy_Ship_01", 50,  50, 0,    50, 200, 4.9f, 90,       1, 4.2f, 0, 0.2f, 20, 15,
+     0,         ShipType::Sloop, UserType::NPC,   150, 6,  2.2f, 3,  0,   1,    200000000},
+    {100100403, "BoatShip02",       "Enemy_Ship_02", 100, 100, 0,    50, 200, 4.9f, 90,       1, 4.8f, 0, 0.2f, 20, 15,
+     0,         ShipType::Corvette, UserType::NPC,   150, 8,   2.2f, 3,  0,   1,    200000000},
+    {100100404, "BoatShip03",       "Enemy_Ship_03", 200, 200, 0,    50, 200, 4.3f, 68,       1, 6, 0, 0.2f, 30, 16,
+     0,         ShipType::Corvette, UserType::NPC,   150, 16,  2.2f, 3,  0,   1,    200000000},
+    {100100405, "BoatShip04",      "Enemy_Ship_04", 300, 300, 0,    50, 200, 4.3f, 68,       1, 7, 0, 0.2f, 36, 18,
+     0,         ShipType::Galleon, UserType::NPC,   150, 10,  1.5f, 3,  0,   1,    200000000},
+    {100100406, "BoatShip05",      "Enemy_Ship_05", 500, 500, 200,  200, 400, 4.3f, 68,       1, 8.5f, 0, 0.2f, 50, 18,
+     0,         ShipType::Galleon, UserType::NPC,   150, 24,  1.7f, 3,   0,   1,    200000000},
+    {100100501,
+     "BoatShip05",
+     "Enemy_Ship_05",
+     500,
+     500,
+     0,
+     50,
+     600,
+     69,
+     250,
+     0.9f,
+     5.25f,
+     0.05f,
+     0,
+     20,
+     15,
+     150,
+     ShipType::Corvette,
+     UserType::NPC,
+     150,
+     8,
+     0.9f,
+     1.5f,
+     0,
+     1,
+     200000000},
 };
 
 bool UserTypeMatches(UserType record, UserType wanted)
@@ -87,8 +113,7 @@ std::string Lower(std::string_view text)
     return out;
 }
 
-template <class List, class Pred>
-List Filter(const List& source, Pred pred)
+template <class List, class Pred> List Filter(const List& source, Pred pred)
 {
     List out;
     for (const auto& entry : source)
@@ -97,13 +122,32 @@ List Filter(const List& source, Pred pred)
     return out;
 }
 
-template <class List>
-typename List::value_type FirstWithId(const List& list, int id)
+template <class List> typename List::value_type FirstWithId(const List& list, int id)
 {
     for (const auto& entry : list)
         if (entry && entry->entityID == id)
             return entry;
     return nullptr;
+}
+
+GameConfigurationManager::InputHooks& DefaultInputHooks()
+{
+    static GameConfigurationManager::InputHooks hooks;
+    return hooks;
+}
+
+std::optional<GameConfigurationManager::AppLaunchType> LaunchTypeFromName(std::string_view name)
+{
+    using Launch = GameConfigurationManager::AppLaunchType;
+    if (name == "Release")
+        return Launch::Release;
+    if (name == "Debug")
+        return Launch::Debug;
+    if (name == "Dev")
+        return Launch::Dev;
+    if (name == "DevLocal")
+        return Launch::DevLocal;
+    return std::nullopt;
 }
 
 } // namespace
@@ -123,8 +167,17 @@ GameConfigurationManager::Friend::Friend(int playerAccountIDValue, int avatarIDV
 {
 }
 
-GameConfigurationManager::GameConfigurationManager(engine::GameInstance& instance) : instance_(&instance)
+GameConfigurationManager::GameConfigurationManager(engine::GameInstance& instance)
+    : inputHooks(DefaultInputHooks()), instance_(&instance)
 {
+    if (const auto* settings = instance.FindService<engine::Settings>())
+        if (auto flavour = LaunchTypeFromName(settings->launchType))
+            appLaunchType = *flavour;
+}
+
+void GameConfigurationManager::SetDefaultInputHooks(InputHooks hooks)
+{
+    DefaultInputHooks() = std::move(hooks);
 }
 
 GameConfigurationManager& GameConfigurationManager::Get()
@@ -309,8 +362,8 @@ void GameConfigurationManager::FillFallbackCatalogue()
         ship->repairCapacity = row.repairCapacity;
         ship->type = row.type;
         ship->userType = row.user;
-        ship->ShipWeaponAndStackDefinition(row.shootingDelay, row.cannons, row.reload, row.repair, row.slots,
-                                           row.stack, row.price);
+        ship->ShipWeaponAndStackDefinition(row.shootingDelay, row.cannons, row.reload, row.repair, row.slots, row.stack,
+                                           row.price);
         shipDefinitionList.push_back(std::move(ship));
     }
 }
@@ -356,8 +409,7 @@ ConsumableDefinition::ConsumableType GameConfigurationManager::GetConsumableType
     return found;
 }
 
-std::shared_ptr<GameConfigurationManager::Friend> GameConfigurationManager::RetrieveFriendByPlayerId(
-    int PlayerID) const
+std::shared_ptr<GameConfigurationManager::Friend> GameConfigurationManager::RetrieveFriendByPlayerId(int PlayerID) const
 {
     for (const auto& f : friendList)
         if (f && f->playerAccountID == PlayerID)
@@ -365,8 +417,8 @@ std::shared_ptr<GameConfigurationManager::Friend> GameConfigurationManager::Retr
     return nullptr;
 }
 
-std::shared_ptr<GameConfigurationManager::Friend> GameConfigurationManager::RetrieveFriendByPlayerName(
-    std::string_view PlayerName) const
+std::shared_ptr<GameConfigurationManager::Friend>
+GameConfigurationManager::RetrieveFriendByPlayerName(std::string_view PlayerName) const
 {
     const std::string wanted = Lower(PlayerName);
     for (const auto& f : friendList)
@@ -377,30 +429,31 @@ std::shared_ptr<GameConfigurationManager::Friend> GameConfigurationManager::Retr
 
 // ---------------------------------------------------------------- catalogue filters
 
-GameConfigurationManager::ShipList GameConfigurationManager::RetrieveShipDefinitionByTypeAndUserType(
-    ShipType shipType, UserType userType) const
+GameConfigurationManager::ShipList
+GameConfigurationManager::RetrieveShipDefinitionByTypeAndUserType(ShipType shipType, UserType userType) const
 {
-    return Filter(shipDefinitionList, [&](const ShipDefinition& s) {
-        return s.type == shipType && UserTypeMatches(s.userType, userType);
-    });
+    return Filter(shipDefinitionList,
+                  [&](const ShipDefinition& s) { return s.type == shipType && UserTypeMatches(s.userType, userType); });
 }
 
-GameConfigurationManager::ShipList GameConfigurationManager::RetrieveShipDefinitionByTypeAndUserTypeAndLockedStatus(
-    ShipType shipType, UserType userType, bool isLocked) const
+GameConfigurationManager::ShipList
+GameConfigurationManager::RetrieveShipDefinitionByTypeAndUserTypeAndLockedStatus(ShipType shipType, UserType userType,
+                                                                                 bool isLocked) const
 {
-    return Filter(shipDefinitionList, [&](const ShipDefinition& s) {
-        const bool owned = GetOwnedShipDefinitionById(s.entityID) != nullptr;
-        return s.type == shipType && UserTypeMatches(s.userType, userType) && s.lockedInSaveData == isLocked &&
-               owned == !isLocked;
-    });
+    return Filter(shipDefinitionList,
+                  [&](const ShipDefinition& s)
+                  {
+                      const bool owned = GetOwnedShipDefinitionById(s.entityID) != nullptr;
+                      return s.type == shipType && UserTypeMatches(s.userType, userType) &&
+                             s.lockedInSaveData == isLocked && owned == !isLocked;
+                  });
 }
 
-GameConfigurationManager::ShipList GameConfigurationManager::RetrieveShipDefinitionByUserTypeAndLockedStatus(
-    UserType userType, bool isLocked) const
+GameConfigurationManager::ShipList
+GameConfigurationManager::RetrieveShipDefinitionByUserTypeAndLockedStatus(UserType userType, bool isLocked) const
 {
-    return Filter(shipDefinitionList, [&](const ShipDefinition& s) {
-        return UserTypeMatches(s.userType, userType) && s.lockedInSaveData == isLocked;
-    });
+    return Filter(shipDefinitionList, [&](const ShipDefinition& s)
+                  { return UserTypeMatches(s.userType, userType) && s.lockedInSaveData == isLocked; });
 }
 
 GameConfigurationManager::ShipList GameConfigurationManager::RetrieveSloopShipDefinitionForPlayer() const
@@ -466,7 +519,8 @@ GameConfigurationManager::ShipList GameConfigurationManager::RetrieveLockedGalle
 
 // ---------------------------------------------------------------- fleet and rent ships
 
-GameConfigurationManager::UpgradableShipList GameConfigurationManager::RetrieveOwnedShipDefinitionByType(ShipType shipType) const
+GameConfigurationManager::UpgradableShipList
+GameConfigurationManager::RetrieveOwnedShipDefinitionByType(ShipType shipType) const
 {
     return Filter(ownedShipDefinitionList, [&](const UpgradableShipDefinition& s) { return s.type == shipType; });
 }
@@ -482,18 +536,19 @@ GameConfigurationManager::UpgradableShipList GameConfigurationManager::RetrieveO
 {
     return RetrieveOwnedShipDefinitionByType(ShipType::Galleon);
 }
-GameConfigurationManager::UpgradableShipList GameConfigurationManager::RetrieveRentShipDefinitionByType(ShipType shipType, UserType userType,
-                                                              bool LockedInCurrentGame) const
+GameConfigurationManager::UpgradableShipList
+GameConfigurationManager::RetrieveRentShipDefinitionByType(ShipType shipType, UserType userType,
+                                                           bool LockedInCurrentGame) const
 {
-    return Filter(shipRentDefinitionList, [&](const UpgradableShipDefinition& s) {
-        return s.type == shipType && s.userType == userType && s.lockedInCurrentGame == LockedInCurrentGame;
-    });
+    return Filter(
+        shipRentDefinitionList, [&](const UpgradableShipDefinition& s)
+        { return s.type == shipType && s.userType == userType && s.lockedInCurrentGame == LockedInCurrentGame; });
 }
-GameConfigurationManager::UpgradableShipList GameConfigurationManager::RetrieveRentShipDefinitionByType(ShipType shipType, UserType userType) const
+GameConfigurationManager::UpgradableShipList
+GameConfigurationManager::RetrieveRentShipDefinitionByType(ShipType shipType, UserType userType) const
 {
-    return Filter(shipRentDefinitionList, [&](const UpgradableShipDefinition& s) {
-        return s.type == shipType && s.userType == userType;
-    });
+    return Filter(shipRentDefinitionList,
+                  [&](const UpgradableShipDefinition& s) { return s.type == shipType && s.userType == userType; });
 }
 GameConfigurationManager::UpgradableShipList GameConfigurationManager::RetrieveSloopRentIngameShipDefinition() const
 {
@@ -541,7 +596,8 @@ GameConfigurationManager::UpgradableShipList GameConfigurationManager::RetrieveG
 
 // ---------------------------------------------------------------- consumables and friends
 
-GameConfigurationManager::ConsumableList GameConfigurationManager::RetrieveConsumableDefinitionByType(ConsumableType consumableType) const
+GameConfigurationManager::ConsumableList
+GameConfigurationManager::RetrieveConsumableDefinitionByType(ConsumableType consumableType) const
 {
     return Filter(consumableDefinitionList, [&](const ConsumableDefinition& c) { return c.type == consumableType; });
 }
@@ -553,12 +609,12 @@ GameConfigurationManager::ConsumableList GameConfigurationManager::RetrieveWeapo
 {
     return RetrieveConsumableDefinitionByType(ConsumableType::BulletWeapon);
 }
-GameConfigurationManager::ConsumableList GameConfigurationManager::RetrieveConsumableDefinitionByTypeAndLockedStatus(ConsumableType consumableType,
-                                                                           bool isLocked) const
+GameConfigurationManager::ConsumableList
+GameConfigurationManager::RetrieveConsumableDefinitionByTypeAndLockedStatus(ConsumableType consumableType,
+                                                                            bool isLocked) const
 {
-    return Filter(consumableDefinitionList, [&](const ConsumableDefinition& c) {
-        return c.type == consumableType && c.lockedInSaveData == isLocked;
-    });
+    return Filter(consumableDefinitionList, [&](const ConsumableDefinition& c)
+                  { return c.type == consumableType && c.lockedInSaveData == isLocked; });
 }
 GameConfigurationManager::ConsumableList GameConfigurationManager::RetrieveUnLockedPowerConsumableDefinition() const
 {
@@ -575,6 +631,54 @@ GameConfigurationManager::ConsumableList GameConfigurationManager::RetrieveUnLoc
 GameConfigurationManager::ConsumableList GameConfigurationManager::RetrieveLockedWeaponConsumableDefinition() const
 {
     return RetrieveConsumableDefinitionByTypeAndLockedStatus(ConsumableType::BulletWeapon, true);
+}
+GameConfigurationManager::MailList
+GameConfigurationManager::RetrievePlayerEmailByType(PlayerMailInGame::PlayerMailType mailType) const
+{
+    return Filter(playerMailInGameList, [&](const PlayerMailInGame& m) { return m.type == mailType; });
+}
+GameConfigurationManager::MailList GameConfigurationManager::RetrieveSystemPlayerMail() const
+{
+    return RetrievePlayerEmailByType(MailType::System);
+}
+GameConfigurationManager::MailList GameConfigurationManager::RetrieveFriendRequestPlayerMail() const
+{
+    return RetrievePlayerEmailByType(MailType::FriendRequest);
+}
+GameConfigurationManager::MailList GameConfigurationManager::RetrieveFriendMessagePlayerMail() const
+{
+    return RetrievePlayerEmailByType(MailType::FriendMessage);
+}
+GameConfigurationManager::MailList
+GameConfigurationManager::RetrievePlayerEmailByTypeAndReadStatus(PlayerMailInGame::PlayerMailType mailType,
+                                                                 bool isRead) const
+{
+    return Filter(playerMailInGameList,
+                  [&](const PlayerMailInGame& m) { return m.type == mailType && m.isRead == isRead; });
+}
+GameConfigurationManager::MailList GameConfigurationManager::RetrieveUnReadSystemPlayerMail() const
+{
+    return RetrievePlayerEmailByTypeAndReadStatus(MailType::System, false);
+}
+GameConfigurationManager::MailList GameConfigurationManager::RetrieveReadSystemPlayerMail() const
+{
+    return RetrievePlayerEmailByTypeAndReadStatus(MailType::System, true);
+}
+GameConfigurationManager::MailList GameConfigurationManager::RetrieveUnReadFriendRequestPlayerMail() const
+{
+    return RetrievePlayerEmailByTypeAndReadStatus(MailType::FriendRequest, false);
+}
+GameConfigurationManager::MailList GameConfigurationManager::RetrieveReadFriendRequestPlayerMail() const
+{
+    return RetrievePlayerEmailByTypeAndReadStatus(MailType::FriendRequest, true);
+}
+GameConfigurationManager::MailList GameConfigurationManager::RetrieveUnReadFriendMessagePlayerMail() const
+{
+    return RetrievePlayerEmailByTypeAndReadStatus(MailType::FriendMessage, false);
+}
+GameConfigurationManager::MailList GameConfigurationManager::RetrieveReadFriendMessagePlayerMail() const
+{
+    return RetrievePlayerEmailByTypeAndReadStatus(MailType::FriendMessage, true);
 }
 GameConfigurationManager::FriendList GameConfigurationManager::RetrieveFriendByOnlineStatus(bool onlineStatus) const
 {

@@ -4,9 +4,9 @@
 // tables overwrite, the definition catalogues, mails, friends and the ships in use. One per game
 // instance (Get() reaches the running one), so two games in one process never share it.
 #include "core/ConsumableDefinition.h"
+#include "core/PlayerMailInGame.h"
 #include "core/ShipDefinition.h"
 #include "core/UpgradableShipDefinition.h"
-
 #include "engine/Display.h"
 #include "engine/Handle.h"
 #include "engine/Math.h"
@@ -19,20 +19,21 @@
 #include <string_view>
 #include <vector>
 
-namespace engine {
+namespace engine
+{
 class GameInstance;
 class GameObject;
 class Text;
 } // namespace engine
 
-namespace game {
+namespace game
+{
 
 class SaveData;
 // Made by the input subsystem; core only keeps them.
 class VarnholtControls;
 class InputManagerListener;
 class ControlsManager;
-class PlayerMailInGame;
 
 // Implemented by the input subsystem's device tracker on the "Canvas" object, so rumble knows
 // whether the player is on the keyboard.
@@ -117,8 +118,15 @@ public:
     using UpgradableShipList = std::vector<std::shared_ptr<UpgradableShipDefinition>>;
     using ConsumableList = std::vector<std::shared_ptr<ConsumableDefinition>>;
     using FriendList = std::vector<std::shared_ptr<Friend>>;
+    using MailList = std::vector<std::shared_ptr<PlayerMailInGame>>;
 
+    // Takes the default input hooks, and the build flavour from the instance's settings when the
+    // runner installed them.
     explicit GameConfigurationManager(engine::GameInstance& instance);
+
+    // Hooks every configuration made afterwards starts with; the input subsystem sets them once
+    // at start-up. They only make objects, so sharing them between instances shares no state.
+    static void SetDefaultInputHooks(InputHooks hooks);
 
     // The configuration of the running game instance (asserts there is one).
     static GameConfigurationManager& Get();
@@ -206,12 +214,24 @@ public:
     ConsumableList RetrieveConsumableDefinitionByType(ConsumableDefinition::ConsumableType consumableType) const;
     ConsumableList RetrievePowerConsumableDefinition() const;
     ConsumableList RetrieveWeaponConsumableDefinition() const;
-    ConsumableList RetrieveConsumableDefinitionByTypeAndLockedStatus(
-        ConsumableDefinition::ConsumableType consumableType, bool isLocked) const;
+    ConsumableList
+    RetrieveConsumableDefinitionByTypeAndLockedStatus(ConsumableDefinition::ConsumableType consumableType,
+                                                      bool isLocked) const;
     ConsumableList RetrieveUnLockedPowerConsumableDefinition() const;
     ConsumableList RetrieveLockedPowerConsumableDefinition() const;
     ConsumableList RetrieveUnLockedWeaponConsumableDefinition() const;
     ConsumableList RetrieveLockedWeaponConsumableDefinition() const;
+    MailList RetrievePlayerEmailByType(PlayerMailInGame::PlayerMailType mailType) const;
+    MailList RetrieveSystemPlayerMail() const;
+    MailList RetrieveFriendRequestPlayerMail() const;
+    MailList RetrieveFriendMessagePlayerMail() const;
+    MailList RetrievePlayerEmailByTypeAndReadStatus(PlayerMailInGame::PlayerMailType mailType, bool isRead) const;
+    MailList RetrieveUnReadSystemPlayerMail() const;
+    MailList RetrieveReadSystemPlayerMail() const;
+    MailList RetrieveUnReadFriendRequestPlayerMail() const;
+    MailList RetrieveReadFriendRequestPlayerMail() const;
+    MailList RetrieveUnReadFriendMessagePlayerMail() const;
+    MailList RetrieveReadFriendMessagePlayerMail() const;
     FriendList RetrieveFriendByOnlineStatus(bool onlineStatus) const;
     FriendList RetrieveOnlineFriendBy() const;
 
@@ -242,7 +262,7 @@ public:
     UpgradableShipList shipRentDefinitionList;
     UpgradableShipList ownedShipDefinitionList;
     ConsumableList consumableDefinitionList;
-    std::vector<std::shared_ptr<PlayerMailInGame>> playerMailInGameList;
+    MailList playerMailInGameList;
     FriendList friendList;
     std::string RoomName;
     std::string RegionName;

@@ -1,7 +1,8 @@
 #pragma once
 // Solo scene, online match, or neither (the menus).
 
-namespace game {
+namespace game
+{
 
 enum class GameMode
 {

@@ -2,7 +2,8 @@
 
 #include "engine/GameInstance.h"
 
-namespace game {
+namespace game
+{
 
 GameSettings& GameSettings::Get()
 {

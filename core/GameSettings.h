@@ -9,11 +9,13 @@
 
 #include <string_view>
 
-namespace engine {
+namespace engine
+{
 class GameInstance;
 }
 
-namespace game {
+namespace game
+{
 
 class GameSettings
 {

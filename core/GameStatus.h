@@ -1,7 +1,8 @@
 #pragma once
 // Where the online player stands, from the lobby to the end of a match.
 
-namespace game {
+namespace game
+{
 
 enum class GameStatus
 {

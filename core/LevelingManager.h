@@ -2,7 +2,8 @@
 // Placeholder a scene may carry; it has no behaviour.
 #include "engine/Component.h"
 
-namespace game {
+namespace game
+{
 
 class LevelingManager final : public engine::Component
 {

@@ -3,11 +3,12 @@
 #include <array>
 #include <cstddef>
 
-namespace game {
-namespace {
+namespace game
+{
+namespace
+{
 
-template <class E, std::size_t N>
-E Step(const std::array<E, N>& order, E value, int direction)
+template <class E, std::size_t N> E Step(const std::array<E, N>& order, E value, int direction)
 {
     std::size_t at = 0;
     for (std::size_t i = 0; i < N; ++i)

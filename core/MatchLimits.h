@@ -2,7 +2,8 @@
 // The lobby's choices for a room: the map and the three limits. The limit values are the limits
 // themselves (kills, tickets, minutes); the lobby steps through the members in this order.
 
-namespace game {
+namespace game
+{
 
 enum class Map
 {

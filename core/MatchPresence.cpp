@@ -3,7 +3,8 @@
 #include "engine/Component.h"
 #include "engine/GameInstance.h"
 
-namespace game {
+namespace game
+{
 
 MatchPresence& MatchPresence::Get()
 {

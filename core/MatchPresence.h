@@ -3,13 +3,15 @@
 // the ship model can tell solo from online without linking to the online folder.
 #include "engine/Handle.h"
 
-namespace engine {
+namespace engine
+{
 class Component;
 class GameInstance;
 class GameObject;
 } // namespace engine
 
-namespace game {
+namespace game
+{
 
 class MatchPresence
 {

@@ -1,7 +1,8 @@
 #pragma once
 // The win condition of an online match.
 
-namespace game {
+namespace game
+{
 
 enum class OnlineMode
 {

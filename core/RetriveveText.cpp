@@ -1,10 +1,10 @@
 #include "core/RetriveveText.h"
 
 #include "core/StringExtensions.h"
-
 #include "engine/Text.h"
 
-namespace game {
+namespace game
+{
 
 void RetriveveText::OnStart()
 {

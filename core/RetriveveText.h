@@ -5,11 +5,13 @@
 
 #include <string>
 
-namespace engine {
+namespace engine
+{
 class Text;
 }
 
-namespace game {
+namespace game
+{
 
 class RetriveveText final : public engine::Component
 {

@@ -11,7 +11,8 @@
 #include <string>
 #include <vector>
 
-namespace game {
+namespace game
+{
 
 class SaveData
 {
@@ -81,7 +82,7 @@ public:
     int data_Fullscreen = 0; // full-screen mode number 0-3
     int data_ScreenWidth = 0;
     int data_ScreenHeight = 0;
-    int data_Refresh = 0; // -1 unlimited
+    int data_Refresh = 0;      // -1 unlimited
     int data_ScreenOrient = 0; // 1 portrait, 3 landscape
     int data_NPCScale = 0;
     bool data_Bloom = false;

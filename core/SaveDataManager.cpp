@@ -3,18 +3,20 @@
 #include "core/GameConfigurationManager.h"
 #include "core/SaveData.h"
 #include "core/ZarnDatabaseController.h"
-
 #include "engine/GameInstance.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
 
 #include <string>
 
-namespace game {
-namespace {
+namespace game
+{
+namespace
+{
 
 constexpr const char* LOG_TAG = "save";
 constexpr const char* FOUND = "Savefile found";
+constexpr const char* NOT_FOUND = "Savefile not found";
 constexpr int FIRST_RUN_REFRESH = 60;
 constexpr int FIRST_RUN_ORIENTATION = 1;
 constexpr int FIRST_RUN_NPC_SCALE = 1;
@@ -24,19 +26,21 @@ std::string FullScreenModeName(engine::FullScreenMode mode)
 {
     switch (mode)
     {
-    case engine::FullScreenMode::ExclusiveFullScreen: return "ExclusiveFullScreen";
-    case engine::FullScreenMode::FullScreenWindow: return "FullScreenWindow";
-    case engine::FullScreenMode::MaximizedWindow: return "MaximizedWindow";
-    case engine::FullScreenMode::Windowed: return "Windowed";
+    case engine::FullScreenMode::ExclusiveFullScreen:
+        return "ExclusiveFullScreen";
+    case engine::FullScreenMode::FullScreenWindow:
+        return "FullScreenWindow";
+    case engine::FullScreenMode::MaximizedWindow:
+        return "MaximizedWindow";
+    case engine::FullScreenMode::Windowed:
+        return "Windowed";
     }
     return "Windowed";
 }
 
 } // namespace
 
-SaveDataManager::SaveDataManager(engine::GameInstance& instance) : instance_(&instance)
-{
-}
+SaveDataManager::SaveDataManager(engine::GameInstance& instance) : instance_(&instance) {}
 
 SaveDataManager& SaveDataManager::Get()
 {
@@ -63,7 +67,12 @@ game::SaveData& SaveDataManager::LoadDatas()
 {
     if (!vhSaveData_)
     {
-        std::shared_ptr<game::SaveData> record = ZarnDatabaseController::LoadLocalDataSave(*instance_);
+        std::shared_ptr<game::SaveData> record;
+        if (ZarnDatabaseController::SaveFileExists(*instance_))
+            record = ZarnDatabaseController::LoadLocalDataSave(*instance_);
+        else
+            // Normally the splash has made the file; without it the game still needs a record.
+            engine::Log::Warning(LOG_TAG, NOT_FOUND);
         if (!record)
         {
             // Nothing readable to go on: start over rather than leave the game without a record.
@@ -183,7 +192,8 @@ bool SaveDataManager::SaveOtherData(bool tuto, std::optional<std::string> lang, 
     sd.data_TutoComplete = tuto;
     sd.data_Langage = std::move(lang);
     sd.data_ScreenOrient = orientation;
-    sd.data_Refresh = FIRST_RUN_REFRESH;
+    // data_Refresh stays the player's choice: the splash calls this at every start to store the
+    // orientation, and a fixed 60 here would undo the video options each time.
     return WriteAndReload(sd);
 }
 

@@ -7,11 +7,13 @@
 #include <optional>
 #include <string>
 
-namespace engine {
+namespace engine
+{
 class GameInstance;
 }
 
-namespace game {
+namespace game
+{
 
 class SaveData;
 

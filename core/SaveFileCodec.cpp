@@ -2,16 +2,17 @@
 
 #include "core/UpgradableShipDefinition.h"
 
-#include <nlohmann/json.hpp>
-
 #include <climits>
 #include <cmath>
 #include <cstdint>
 #include <exception>
+#include <nlohmann/json.hpp>
 #include <vector>
 
-namespace game::savefile {
-namespace {
+namespace game::savefile
+{
+namespace
+{
 
 using Json = nlohmann::ordered_json;
 
@@ -34,8 +35,7 @@ constexpr const char* CONSUMABLE_DEFINITION = "ConsumableDefinition";
 // ---------------------------------------------------------------- one description per record,
 // walked by the writer and by the reader so the two cannot drift apart.
 
-template <class V>
-void VisitEntity(V& v, EntityDefinition& e)
+template <class V> void VisitEntity(V& v, EntityDefinition& e)
 {
     v.Int("entityID", e.entityID);
     v.Str("entityName", e.entityName);
@@ -47,8 +47,7 @@ void VisitEntity(V& v, EntityDefinition& e)
     v.Int("goldCost", e.goldCost);
 }
 
-template <class V>
-void VisitShip(V& v, ShipDefinition& s)
+template <class V> void VisitShip(V& v, ShipDefinition& s)
 {
     VisitEntity(v, s);
     v.Int("health", s.health);
@@ -85,8 +84,7 @@ void VisitShip(V& v, ShipDefinition& s)
     v.Int("levelUnlocked", s.levelUnlocked);
 }
 
-template <class V>
-void VisitUpgradableShip(V& v, UpgradableShipDefinition& s)
+template <class V> void VisitUpgradableShip(V& v, UpgradableShipDefinition& s)
 {
     VisitShip(v, s);
     v.Int("conditionOfUse", s.conditionOfUse);
@@ -107,8 +105,7 @@ void VisitUpgradableShip(V& v, UpgradableShipDefinition& s)
     v.Storage("StoragePowerItemList", s.StoragePowerItemList);
 }
 
-template <class V>
-void VisitConsumable(V& v, ConsumableDefinition& c)
+template <class V> void VisitConsumable(V& v, ConsumableDefinition& c)
 {
     VisitEntity(v, c);
     v.Int("duration", c.duration);
@@ -116,8 +113,7 @@ void VisitConsumable(V& v, ConsumableDefinition& c)
     v.Enum("type", c.type, 1);
 }
 
-template <class V>
-void VisitMission(V& v, SaveData::MissionData& m)
+template <class V> void VisitMission(V& v, SaveData::MissionData& m)
 {
     v.Bool("unlocked", m.unlocked);
     v.Float("missionTime", m.missionTime);
@@ -126,15 +122,13 @@ void VisitMission(V& v, SaveData::MissionData& m)
     v.Bool("objective3", m.objective3);
 }
 
-template <class V>
-void VisitSideQuest(V& v, SaveData::SideQuestData& q)
+template <class V> void VisitSideQuest(V& v, SaveData::SideQuestData& q)
 {
     v.Bool("unlocked", q.unlocked);
     v.Bool("objective", q.objective);
 }
 
-template <class V>
-void VisitShipData(V& v, SaveData::ShipData& s)
+template <class V> void VisitShipData(V& v, SaveData::ShipData& s)
 {
     v.Int("ship_Gold", s.ship_Gold);
     v.Int("ship_HP", s.ship_HP);
@@ -152,8 +146,7 @@ void VisitShipData(V& v, SaveData::ShipData& s)
     v.Int("ship_FireNbr", s.ship_FireNbr);
 }
 
-template <class V>
-void VisitStoreData(V& v, SaveData::StoreData& s)
+template <class V> void VisitStoreData(V& v, SaveData::StoreData& s)
 {
     v.Int("HPTier", s.HPTier);
     v.Int("armorTier", s.armorTier);
@@ -166,8 +159,7 @@ void VisitStoreData(V& v, SaveData::StoreData& s)
     v.Int("luckTier", s.luckTier);
 }
 
-template <class V>
-void VisitSaveData(V& v, SaveData& d)
+template <class V> void VisitSaveData(V& v, SaveData& d)
 {
     v.ShipList("ShipDefinitionDatas", d.ShipDefinitionDatas);
     v.ConsumableList("ConsumableDefinitionDatas", d.ConsumableDefinitionDatas);
@@ -220,14 +212,14 @@ void VisitSaveData(V& v, SaveData& d)
     v.Bool("data_StoreUnlocked", d.data_StoreUnlocked);
     v.Bool("data_SideQuestsUnlocked", d.data_SideQuestsUnlocked);
     SaveData::MissionData* missions[] = {
-        &d.data_A1M0, &d.data_A1M1, &d.data_A1M2, &d.data_A1M3, &d.data_A1M4,  &d.data_A1M5, &d.data_A1M6,
+        &d.data_A1M0, &d.data_A1M1, &d.data_A1M2, &d.data_A1M3,  &d.data_A1M4, &d.data_A1M5, &d.data_A1M6,
         &d.data_A1M7, &d.data_A1M8, &d.data_A1M9, &d.data_A1M10, &d.data_A2M1, &d.data_A2M2, &d.data_A2M3,
-        &d.data_A2M4, &d.data_A2M5, &d.data_A2M6, &d.data_A2M7, &d.data_A2M8,  &d.data_A2M9, &d.data_A2M10,
-        &d.data_A3M1, &d.data_A3M2, &d.data_A3M3, &d.data_A3M4, &d.data_A3M5};
-    const char* missionNames[] = {"data_A1M0", "data_A1M1", "data_A1M2", "data_A1M3", "data_A1M4", "data_A1M5",
-                                  "data_A1M6", "data_A1M7", "data_A1M8", "data_A1M9", "data_A1M10", "data_A2M1",
-                                  "data_A2M2", "data_A2M3", "data_A2M4", "data_A2M5", "data_A2M6", "data_A2M7",
-                                  "data_A2M8", "data_A2M9", "data_A2M10", "data_A3M1", "data_A3M2", "data_A3M3",
+        &d.data_A2M4, &d.data_A2M5, &d.data_A2M6, &d.data_A2M7,  &d.data_A2M8, &d.data_A2M9, &d.data_A2M10,
+        &d.data_A3M1, &d.data_A3M2, &d.data_A3M3, &d.data_A3M4,  &d.data_A3M5};
+    const char* missionNames[] = {"data_A1M0", "data_A1M1", "data_A1M2",  "data_A1M3", "data_A1M4",  "data_A1M5",
+                                  "data_A1M6", "data_A1M7", "data_A1M8",  "data_A1M9", "data_A1M10", "data_A2M1",
+                                  "data_A2M2", "data_A2M3", "data_A2M4",  "data_A2M5", "data_A2M6",  "data_A2M7",
+                                  "data_A2M8", "data_A2M9", "data_A2M10", "data_A3M1", "data_A3M2",  "data_A3M3",
                                   "data_A3M4", "data_A3M5"};
     static_assert(std::size(missions) == std::size(missionNames));
     for (std::size_t i = 0; i < std::size(missions); ++i)
@@ -261,8 +253,7 @@ public:
         else
             (*object_)[name] = nullptr;
     }
-    template <class E>
-    void Enum(const char* name, E& value, int /*maxValue*/)
+    template <class E> void Enum(const char* name, E& value, int /*maxValue*/)
     {
         (*object_)[name] = static_cast<int>(value);
     }
@@ -280,8 +271,7 @@ public:
             array.push_back(Json::array({id, count}));
         (*object_)[name] = std::move(array);
     }
-    template <class F>
-    void Record(const char* name, const char* typeName, F&& visit)
+    template <class F> void Record(const char* name, const char* typeName, F&& visit)
     {
         Json child;
         Writer sub(child, typeName);
@@ -413,8 +403,7 @@ public:
             return Fail(std::string(name) + " is not a text");
         value = v->get<std::string>();
     }
-    template <class E>
-    void Enum(const char* name, E& value, int maxValue)
+    template <class E> void Enum(const char* name, E& value, int maxValue)
     {
         int number = 0;
         Int(name, number);
@@ -457,8 +446,7 @@ public:
             storage.emplace_back(static_cast<int>(id), static_cast<int>(count));
         }
     }
-    template <class F>
-    void Record(const char* name, const char* typeName, F&& visit)
+    template <class F> void Record(const char* name, const char* typeName, F&& visit)
     {
         const Json* v = Field(name);
         if (!v)
@@ -471,33 +459,37 @@ public:
     }
     void ShipList(const char* name, std::shared_ptr<SaveData::ShipDefinitionList>& list)
     {
-        List(name, list, [this](const Json& entry) -> std::shared_ptr<ShipDefinition> {
-            const bool upgradable = entry.is_object() && entry.contains(TYPE_KEY) &&
-                                    entry[TYPE_KEY] == UPGRADABLE_SHIP_DEFINITION;
-            if (upgradable)
-            {
-                auto ship = std::make_shared<UpgradableShipDefinition>();
-                Reader sub(entry, UPGRADABLE_SHIP_DEFINITION, *why_);
-                if (sub.Ok())
-                    VisitUpgradableShip(sub, *ship);
-                return sub.Finish() ? ship : nullptr;
-            }
-            auto ship = std::make_shared<ShipDefinition>();
-            Reader sub(entry, SHIP_DEFINITION, *why_);
-            if (sub.Ok())
-                VisitShip(sub, *ship);
-            return sub.Finish() ? ship : nullptr;
-        });
+        List(name, list,
+             [this](const Json& entry) -> std::shared_ptr<ShipDefinition>
+             {
+                 const bool upgradable =
+                     entry.is_object() && entry.contains(TYPE_KEY) && entry[TYPE_KEY] == UPGRADABLE_SHIP_DEFINITION;
+                 if (upgradable)
+                 {
+                     auto ship = std::make_shared<UpgradableShipDefinition>();
+                     Reader sub(entry, UPGRADABLE_SHIP_DEFINITION, *why_);
+                     if (sub.Ok())
+                         VisitUpgradableShip(sub, *ship);
+                     return sub.Finish() ? ship : nullptr;
+                 }
+                 auto ship = std::make_shared<ShipDefinition>();
+                 Reader sub(entry, SHIP_DEFINITION, *why_);
+                 if (sub.Ok())
+                     VisitShip(sub, *ship);
+                 return sub.Finish() ? ship : nullptr;
+             });
     }
     void ConsumableList(const char* name, std::shared_ptr<SaveData::ConsumableDefinitionList>& list)
     {
-        List(name, list, [this](const Json& entry) -> std::shared_ptr<ConsumableDefinition> {
-            auto item = std::make_shared<ConsumableDefinition>();
-            Reader sub(entry, CONSUMABLE_DEFINITION, *why_);
-            if (sub.Ok())
-                VisitConsumable(sub, *item);
-            return sub.Finish() ? item : nullptr;
-        });
+        List(name, list,
+             [this](const Json& entry) -> std::shared_ptr<ConsumableDefinition>
+             {
+                 auto item = std::make_shared<ConsumableDefinition>();
+                 Reader sub(entry, CONSUMABLE_DEFINITION, *why_);
+                 if (sub.Ok())
+                     VisitConsumable(sub, *item);
+                 return sub.Finish() ? item : nullptr;
+             });
     }
 
 private:

@@ -9,7 +9,8 @@
 #include <string>
 #include <string_view>
 
-namespace game::savefile {
+namespace game::savefile
+{
 
 std::string Encode(const SaveData& record);
 // Null, with the reason in why, when the bytes are not one whole SaveData graph.

@@ -1,10 +1,10 @@
 #include "core/ShipDefinition.h"
 
 #include "core/GameConfigurationManager.h"
-
 #include "engine/GameInstance.h"
 
-namespace game {
+namespace game
+{
 
 ShipDefinition::ShipDefinition(int id)
 {
@@ -14,8 +14,7 @@ ShipDefinition::ShipDefinition(int id)
 }
 
 void ShipDefinition::ShipPhysicDefine(int maxHealthValue, int maxHealthEverValue, int maxShieldValue,
-                                      int maxShieldEverValue, float massValue, float speedValue,
-                                      int turningRadiusValue)
+                                      int maxShieldEverValue, float massValue, float speedValue, int turningRadiusValue)
 {
     health = maxHealthValue;
     maxHealth = maxHealthValue;

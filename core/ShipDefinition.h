@@ -5,7 +5,8 @@
 #include <optional>
 #include <string_view>
 
-namespace game {
+namespace game
+{
 
 class ShipDefinition : public EntityDefinition
 {

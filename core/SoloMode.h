@@ -1,7 +1,8 @@
 #pragma once
 // The solo mode chosen by the main menu's play buttons.
 
-namespace game {
+namespace game
+{
 
 enum class SoloMode
 {

@@ -2,7 +2,8 @@
 // Placeholder a scene may carry; this build has no store platform.
 #include "engine/Component.h"
 
-namespace game {
+namespace game
+{
 
 class SteamManager final : public engine::Component
 {

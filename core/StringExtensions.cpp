@@ -3,7 +3,8 @@
 #include "engine/GameInstance.h"
 #include "engine/Localisation.h"
 
-namespace game {
+namespace game
+{
 
 std::string StringExtensions::Localize(std::string_view key)
 {

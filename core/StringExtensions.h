@@ -3,7 +3,8 @@
 #include <string>
 #include <string_view>
 
-namespace game {
+namespace game
+{
 
 class StringExtensions
 {

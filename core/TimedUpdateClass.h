@@ -4,7 +4,8 @@
 // always fires: other tunings rely on exactly this.
 #include "engine/Component.h"
 
-namespace game {
+namespace game
+{
 
 class TimedUpdateClass : public engine::Component
 {

@@ -5,7 +5,8 @@
 #include "engine/GameObject.h"
 #include "engine/Handle.h"
 
-namespace game {
+namespace game
+{
 
 class UIController : public engine::Component
 {

@@ -1,17 +1,19 @@
 #include "core/UpgradableShipDefinition.h"
 
 #include "core/GameConfigurationManager.h"
-
 #include "engine/GameInstance.h"
 #include "engine/Log.h"
 
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <climits>
 #include <cstdint>
 
-namespace game {
-namespace {
+namespace game
+{
+namespace
+{
 
 constexpr const char* LOG_TAG = "ships";
 constexpr const char* NOT_A_CONSUMABLE = "Object not a consumable";
@@ -214,6 +216,14 @@ bool UpgradableShipDefinition::ApplyGlobalId(std::string_view globalID, std::str
         why = "ship is not in the catalogue";
         return false;
     }
+    // An upgrade is only sold up to the ship's own level, which stops at MaxLevelForShip.
+    const int maxUpgrade = std::clamp(config->MaxLevelForShip, 0, MAX_UPGRADE_LEVEL);
+    for (int upgrade : parsed->upgrades)
+        if (GetUpgradeLevelByID(upgrade) > maxUpgrade)
+        {
+            why = "upgrade above the highest ship level";
+            return false;
+        }
     maxHealthUpgradeID = parsed->upgrades[0];
     maxShieldUpgradeID = parsed->upgrades[1];
     speedUpgradeID = parsed->upgrades[2];
@@ -224,8 +234,9 @@ bool UpgradableShipDefinition::ApplyGlobalId(std::string_view globalID, std::str
     repairSpeedUpgradeID = parsed->upgrades[7];
     BuildStats();
     // Every entry is checked before any unit is added, so a hostile count costs nothing.
-    const auto checkSection = [&](const std::vector<std::pair<int, int>>& section,
-                                  ConsumableDefinition::ConsumableType wanted) {
+    const auto checkSection =
+        [&](const std::vector<std::pair<int, int>>& section, ConsumableDefinition::ConsumableType wanted)
+    {
         for (const auto& [itemId, count] : section)
         {
             if (!config->IsConsumableDefinitionById(itemId) || config->GetConsumableTypeById(itemId) != wanted)
@@ -346,15 +357,32 @@ void UpgradableShipDefinition::UpgradeStat(int upgradeEntityID)
 {
     switch ((upgradeEntityID / 100) % 10)
     {
-    case 1: maxHealthUpgradeID = upgradeEntityID; break;
-    case 2: maxShieldUpgradeID = upgradeEntityID; break;
-    case 3: speedUpgradeID = upgradeEntityID; break;
-    case 4: turningRadiusUpgradeID = upgradeEntityID; break;
-    case 5: itemStackNumberUpgradeID = upgradeEntityID; break;
-    case 6: cannonNumberUpgradeID = upgradeEntityID; break;
-    case 7: reloadSpeedUpgradeID = upgradeEntityID; break;
-    case 8: repairSpeedUpgradeID = upgradeEntityID; break;
-    default: break;
+    case 1:
+        maxHealthUpgradeID = upgradeEntityID;
+        break;
+    case 2:
+        maxShieldUpgradeID = upgradeEntityID;
+        break;
+    case 3:
+        speedUpgradeID = upgradeEntityID;
+        break;
+    case 4:
+        turningRadiusUpgradeID = upgradeEntityID;
+        break;
+    case 5:
+        itemStackNumberUpgradeID = upgradeEntityID;
+        break;
+    case 6:
+        cannonNumberUpgradeID = upgradeEntityID;
+        break;
+    case 7:
+        reloadSpeedUpgradeID = upgradeEntityID;
+        break;
+    case 8:
+        repairSpeedUpgradeID = upgradeEntityID;
+        break;
+    default:
+        break;
     }
 }
 
@@ -464,8 +492,12 @@ void UpgradableShipDefinition::ComputeLevel()
 {
     GameConfigurationManager* config = Config();
     const int maxLevel = config ? config->MaxLevelForShip : 5;
-    const auto delta = [this](int lvl) {
-        return GameConfigurationManager::GetDeltaExperienceRequiredForReachLevel(10 * tierNumber + lvl - 9);
+    const auto delta = [this](int lvl)
+    {
+        // The tier comes from the catalogue (or a save file); keep the step number in range.
+        const int64_t step = 10LL * tierNumber + lvl - 9;
+        const int64_t bounded = std::clamp<int64_t>(step, INT_MIN / 2, INT_MAX / 2);
+        return GameConfigurationManager::GetDeltaExperienceRequiredForReachLevel(static_cast<int>(bounded));
     };
     int64_t remaining = experienceGain;
     int reached = 1;

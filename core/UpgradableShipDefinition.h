@@ -13,7 +13,8 @@
 #include <utility>
 #include <vector>
 
-namespace game {
+namespace game
+{
 
 class UpgradableShipDefinition : public ShipDefinition
 {

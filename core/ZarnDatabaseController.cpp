@@ -2,7 +2,6 @@
 
 #include "core/SaveData.h"
 #include "core/SaveFileCodec.h"
-
 #include "engine/DataFolder.h"
 #include "engine/GameInstance.h"
 #include "engine/Log.h"
@@ -10,8 +9,10 @@
 #include <string>
 #include <system_error>
 
-namespace game {
-namespace {
+namespace game
+{
+namespace
+{
 
 constexpr const char* LOG_TAG = "save";
 constexpr const char* NOT_FOUND = "Savefile not found";

@@ -143,23 +143,33 @@ void Text::Draw(DrawList& list)
         DrawCaret(list);
 }
 
-void Text::DrawCaret(DrawList& list)
+std::optional<Text::TextBox> Text::Box() const
 {
     const RectTransform* rect = Rect();
     if (!rect || !IsVisibleThroughClips())
-        return;
+        return std::nullopt;
     const Color drawn = DrawnColor();
     if (drawn.a <= 0.0f)
-        return;
-    const auto corners = rect->ScreenCorners();
-    const float left = std::min(corners[0].x, corners[2].x);
-    const float right = std::max(corners[0].x, corners[2].x);
-    const float top = std::min(corners[1].y, corners[0].y);
-    const float bottom = std::max(corners[1].y, corners[0].y);
+        return std::nullopt;
+    const auto corners = rect->ScreenCorners(); // bl, tl, tr, br; screen y grows down
     const float scale = std::fabs(GetTransform().LossyScale().y);
     const float pixelSize = fontSize * (scale > 0.0f ? scale : 1.0f);
-    const float lineHeight = pixelSize * LINE_HEIGHT;
-    const Vec2 fraction = AnchorFraction(alignment);
+    return TextBox{std::min(corners[0].x, corners[2].x),
+                   std::max(corners[0].x, corners[2].x),
+                   std::min(corners[1].y, corners[0].y),
+                   std::max(corners[1].y, corners[0].y),
+                   pixelSize,
+                   pixelSize * LINE_HEIGHT,
+                   AnchorFraction(alignment),
+                   drawn};
+}
+
+void Text::DrawCaret(DrawList& list)
+{
+    const std::optional<TextBox> box = Box();
+    if (!box)
+        return;
+    const auto [left, right, top, bottom, pixelSize, lineHeight, fraction, drawn] = *box;
 
     const std::string plain = PlainText();
     const std::string_view firstLine = std::string_view(plain).substr(0, plain.find('\n'));
@@ -187,21 +197,10 @@ void Text::DrawCaret(DrawList& list)
 
 void Text::DrawRuns(DrawList& list)
 {
-    const RectTransform* rect = Rect();
-    if (!rect || text.empty() || !IsVisibleThroughClips())
+    const std::optional<TextBox> box = text.empty() ? std::nullopt : Box();
+    if (!box)
         return;
-    const Color drawn = DrawnColor();
-    if (drawn.a <= 0.0f)
-        return;
-    const auto corners = rect->ScreenCorners(); // bl, tl, tr, br; screen y grows down
-    const float left = std::min(corners[0].x, corners[2].x);
-    const float right = std::max(corners[0].x, corners[2].x);
-    const float top = std::min(corners[1].y, corners[0].y);
-    const float bottom = std::max(corners[1].y, corners[0].y);
-    const float scale = std::fabs(GetTransform().LossyScale().y);
-    const float pixelSize = fontSize * (scale > 0.0f ? scale : 1.0f);
-    const float lineHeight = pixelSize * LINE_HEIGHT;
-    const Vec2 fraction = AnchorFraction(alignment);
+    const auto [left, right, top, bottom, pixelSize, lineHeight, fraction, drawn] = *box;
     const TextAlign align = fraction.x < 0.25f   ? TextAlign::Left
                             : fraction.x > 0.75f ? TextAlign::Right
                                                  : TextAlign::Center;

@@ -4,6 +4,7 @@
 #include "engine/Graphic.h"
 #include "engine/TextAnchor.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -40,6 +41,15 @@ public:
     int caretIndex = -1;
 
 private:
+    // Where and how big the text is drawn this frame; empty when nothing would show.
+    struct TextBox
+    {
+        float left, right, top, bottom; // screen pixels, y down
+        float pixelSize, lineHeight;
+        Vec2 fraction; // alignment within the box
+        Color color;
+    };
+    std::optional<TextBox> Box() const;
     void DrawRuns(DrawList& list);
     void DrawCaret(DrawList& list);
 };

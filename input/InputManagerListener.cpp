@@ -1,7 +1,6 @@
 #include "input/InputManagerListener.h"
 
-#include "input/VarnholtControls.h"
-
+#include "core/GameConfigurationManager.h"
 #include "engine/Component.h"
 #include "engine/DataFolder.h"
 #include "engine/GameInstance.h"
@@ -12,6 +11,7 @@
 #include "engine/InputDevices.h"
 #include "engine/Log.h"
 #include "engine/Preferences.h"
+#include "input/VarnholtControls.h"
 
 #include <cctype>
 #include <cmath>
@@ -174,7 +174,8 @@ private:
     bool ReadNumber(JsonNode& out)
     {
         const std::size_t start = pos_;
-        auto digits = [this] {
+        auto digits = [this]
+        {
             const std::size_t from = pos_;
             while (pos_ < text_.size() && std::isdigit(static_cast<unsigned char>(text_[pos_])))
                 ++pos_;
@@ -413,7 +414,8 @@ std::string InputManagerListener::BindingWrapperClass::ToJson() const
 std::optional<InputManagerListener::BindingWrapperClass>
 InputManagerListener::BindingWrapperClass::FromJson(std::string_view text, std::string* error)
 {
-    auto fail = [error](std::string reason) -> std::optional<BindingWrapperClass> {
+    auto fail = [error](std::string reason) -> std::optional<BindingWrapperClass>
+    {
         if (error)
             *error = std::move(reason);
         return std::nullopt;
@@ -442,8 +444,46 @@ InputManagerListener::BindingWrapperClass::FromJson(std::string_view text, std::
 
 // ---- InputManagerListener
 
+namespace
+{
+
+// Screens poll the configuration's controls: the dispatch must rebind and listen to those same ones.
+std::shared_ptr<VarnholtControls> ControlsOf(engine::GameInstance& instance)
+{
+    GameConfigurationManager& configuration = GameConfigurationManager::Of(instance);
+    if (configuration.varnholtCtrl)
+        return configuration.varnholtCtrl;
+    return std::shared_ptr<VarnholtControls>(VarnholtControls::Create(instance));
+}
+
+// The instance's dispatch, kept as a service. Whatever building the dispatch asks for (the
+// configuration, the devices, the preferences) is made first and so outlives it.
+struct DispatchSlot
+{
+    explicit DispatchSlot(engine::GameInstance& instance)
+        : configuration(&GameConfigurationManager::Of(instance)),
+          dispatch(std::make_shared<InputManagerListener>(instance))
+    {
+    }
+    ~DispatchSlot()
+    {
+        // The configuration shares the controls and the dispatch and may have been made before the
+        // input devices they listen to, so it would drop them too late: they end here, while the
+        // devices still exist.
+        configuration->lastInputManagerListener.reset();
+        configuration->varnholtCtrl.reset();
+    }
+    DispatchSlot(const DispatchSlot&) = delete;
+    DispatchSlot& operator=(const DispatchSlot&) = delete;
+
+    GameConfigurationManager* configuration;
+    std::shared_ptr<InputManagerListener> dispatch;
+};
+
+} // namespace
+
 InputManagerListener::InputManagerListener(engine::GameInstance& instance)
-    : InputManagerListener(instance, std::shared_ptr<VarnholtControls>(VarnholtControls::Create(instance)))
+    : InputManagerListener(instance, ControlsOf(instance))
 {
 }
 
@@ -474,7 +514,36 @@ InputManagerListener& InputManagerListener::GetInstance()
 
 InputManagerListener& InputManagerListener::GetInstance(engine::GameInstance& instance)
 {
-    return instance.Service<InputManagerListener>();
+    return *instance.Service<DispatchSlot>().dispatch;
+}
+
+InputManagerListener* InputManagerListener::FindInstance(engine::GameInstance& instance)
+{
+    DispatchSlot* slot = instance.FindService<DispatchSlot>();
+    return slot ? slot->dispatch.get() : nullptr;
+}
+
+std::shared_ptr<InputManagerListener> InputManagerListener::GetShared(engine::GameInstance& instance)
+{
+    return instance.Service<DispatchSlot>().dispatch;
+}
+
+void InputManagerListener::InstallConfigurationHooks(engine::GameInstance& instance)
+{
+    // The hooks live in the instance's configuration, so the instance outlives them.
+    engine::GameInstance* game = &instance;
+    GameConfigurationManager::InputHooks& hooks = GameConfigurationManager::Of(instance).inputHooks;
+    hooks.createInputActions = [game]() -> std::shared_ptr<VarnholtControls>
+    {
+        // A dispatch made before the configuration already holds the one set of controls.
+        if (const DispatchSlot* slot = game->FindService<DispatchSlot>())
+            return slot->dispatch->varnholtCtrl;
+        return std::shared_ptr<VarnholtControls>(VarnholtControls::Create(*game));
+    };
+    hooks.getInputManagerListener = [game] { return GetShared(*game); };
+    hooks.addBindingDisplayName =
+        [](InputManagerListener& dispatch, const std::string& action, const std::string& displayName)
+    { dispatch.BindingDisplayNames.emplace_back(action, displayName); };
 }
 
 void InputManagerListener::EnableController()
@@ -508,6 +577,9 @@ void InputManagerListener::Load()
 void InputManagerListener::SetCurrentInputListener(InputManagerListenerInterface* newListener)
 {
     currentInputListener = newListener;
+    // Only a component can be held by handle; anything else would silently take no input.
+    if (newListener && !currentInputListener)
+        engine::Log::Error(LOG_TAG, "SetCurrentInputListener: the listener is not a component; it gets no input");
 }
 
 InputManagerListenerInterface* InputManagerListener::CurrentInputListener() const
@@ -528,8 +600,7 @@ bool InputManagerListener::IsAnyButtonActionAvailable()
     return listener && listener->IsAnyButtonActionAvailable();
 }
 
-template <class F>
-void InputManagerListener::Forward(F&& call)
+template <class F> void InputManagerListener::Forward(F&& call)
 {
     // Asked again at every forward: the listener may have changed or gone since the last one.
     InputManagerListenerInterface* listener = CurrentInputListener();
@@ -706,7 +777,8 @@ void InputManagerListener::LoadControlOverrides()
     std::map<std::string, std::size_t> table;
     std::vector<bool> drop(parsed->bindingList.size(), false);
     std::string dropReasons;
-    auto dropEntry = [&](std::size_t i, const std::string& why) {
+    auto dropEntry = [&](std::size_t i, const std::string& why)
+    {
         drop[i] = true;
         const BindingSerializable& e = parsed->bindingList[i];
         engine::Log::Warning(LOG_TAG, "stored rebind \"" + e.id + "\" -> \"" + e.path + "\" skipped: " + why);

@@ -2,10 +2,9 @@
 // The input dispatch: hands the player's buttons, axis and touches to whichever screen or ship is
 // the current listener, and keeps the player's key rebinds. One per game instance, reached through
 // GetInstance(); it lives as long as its instance.
-#include "input/InputManagerListenerInterface.h"
-
 #include "engine/Handle.h"
 #include "engine/InputAction.h"
+#include "input/InputManagerListenerInterface.h"
 
 #include <functional>
 #include <memory>
@@ -70,7 +69,8 @@ public:
         std::string displayName;
     };
 
-    // With the built-in controls, or the given ones (null gives a dispatch that forwards nothing).
+    // With the configuration's controls (GameConfigurationManager::varnholtCtrl; the built-in ones
+    // when it has none yet), or the given ones (null gives a dispatch that forwards nothing).
     // Enables "Gameplay", subscribes to its buttons and applies the stored rebinds.
     explicit InputManagerListener(engine::GameInstance& instance);
     InputManagerListener(engine::GameInstance& instance, std::shared_ptr<VarnholtControls> controls);
@@ -81,6 +81,13 @@ public:
     // The dispatch of the current game instance (made on first use) or of the given one.
     static InputManagerListener& GetInstance();
     static InputManagerListener& GetInstance(engine::GameInstance& instance);
+    // The instance's dispatch when it has one; never creates it (for clean-up paths at shutdown).
+    static InputManagerListener* FindInstance(engine::GameInstance& instance);
+    // The same dispatch, shared with the configuration (GameConfigurationManager::lastInputManagerListener).
+    static std::shared_ptr<InputManagerListener> GetShared(engine::GameInstance& instance);
+    // Lets loadConfiguration create the controls and this dispatch (core does not depend on input).
+    // Call once per game instance before the configuration loads.
+    static void InstallConfigurationHooks(engine::GameInstance& instance);
 
     // The last registration wins. Held by handle: a listener that is destroyed, or whose scene
     // ends, is no longer called (as if none had registered). The object must be a component.
@@ -99,8 +106,10 @@ public:
     // Logs, stores and saves one rebind; the caller applies it with LoadControlOverrides.
     void AddControlOverrides(const std::string& id, const std::string& overridePath);
     // Applies the stored rebinds to the map and rewrites the two diagnostic files (best effort:
-    // a failed write is logged as a warning). A damaged stored value is logged, set aside under
-    // DAMAGED_OVERRIDES_KEY and leaves the bindings as they are.
+    // a failed write is logged as a warning). Stored text that cannot be read, or entries that
+    // cannot apply (an id that is no GUID, an unknown path, a composite row), are logged as a
+    // warning, set aside whole under DAMAGED_OVERRIDES_KEY and dropped from the stored value, so
+    // the next start is clean; what can apply still does. Ids of no binding are kept, harmless.
     void LoadControlOverrides();
     void ResetKeybindings();
     void ResetKeybindings(engine::InputActionAsset& asset);
@@ -143,8 +152,7 @@ private:
     void Subscribe(engine::InputAction::Event& event, void (InputManagerListener::*forward)());
     void WriteDiagnostic(const char* fileName, std::string_view text) const;
     void SetAsideDamaged(const std::string& stored, const std::string& reason);
-    template <class F>
-    void Forward(F&& call);
+    template <class F> void Forward(F&& call);
 
     engine::GameInstance* instance_;
     struct Subscription

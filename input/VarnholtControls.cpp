@@ -111,14 +111,16 @@ std::unique_ptr<VarnholtControls> VarnholtControls::Create(engine::GameInstance&
 std::unique_ptr<VarnholtControls> VarnholtControls::Load(engine::GameInstance& instance, std::string_view description,
                                                          std::string* error)
 {
-    auto fail = [error](std::string reason) -> std::unique_ptr<VarnholtControls> {
+    auto fail = [error](std::string reason) -> std::unique_ptr<VarnholtControls>
+    {
         engine::Log::Error(LOG_TAG, "VarnholtControls: " + reason);
         if (error)
             *error = std::move(reason);
         return nullptr;
     };
     std::string loadError;
-    std::unique_ptr<engine::InputActionAsset> loaded = engine::InputActionAsset::FromJson(instance, description, &loadError);
+    std::unique_ptr<engine::InputActionAsset> loaded =
+        engine::InputActionAsset::FromJson(instance, description, &loadError);
     if (!loaded)
         return fail("the actions description does not load: " + loadError);
     engine::InputActionMap* map = loaded->FindMap(MAP_NAME);
@@ -156,7 +158,9 @@ std::unique_ptr<VarnholtControls> VarnholtControls::Load(engine::GameInstance& i
     return controls;
 }
 
-VarnholtControls::VarnholtControls(Token, std::unique_ptr<engine::InputActionAsset> loaded) : asset_(std::move(loaded)) {}
+VarnholtControls::VarnholtControls(Token, std::unique_ptr<engine::InputActionAsset> loaded) : asset_(std::move(loaded))
+{
+}
 
 VarnholtControls::~VarnholtControls()
 {
@@ -281,10 +285,12 @@ void VarnholtControls::GameplayActions::SetCallbacks(IGameplayActions* instance)
         {
             // Resolved at each event: the callback object may be gone by then.
             auto target = w.m_GameplayActionsCallbackInterface;
-            const auto id = event->Add([target, method](const engine::InputActionContext& context) {
-                if (IGameplayActions* t = target.Get())
-                    (t->*method)(context);
-            });
+            const auto id = event->Add(
+                [target, method](const engine::InputActionContext& context)
+                {
+                    if (IGameplayActions* t = target.Get())
+                        (t->*method)(context);
+                });
             w.callbackSubscriptions_.push_back({event, id});
         }
 }

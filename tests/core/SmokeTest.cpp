@@ -3,4 +3,7 @@
 #include <gtest/gtest.h>
 
 // Keeps the core test program non-empty while its suites grow.
-TEST(CoreLibrary, Links) { SUCCEED(); }
+TEST(CoreLibrary, Links)
+{
+    SUCCEED();
+}

@@ -7,22 +7,22 @@
 #include "engine/Url.h"
 #include "tests/support/HeadlessFixture.h"
 
+#include <arpa/inet.h>
+#include <chrono>
+#include <condition_variable>
 #include <gtest/gtest.h>
 #include <httplib.h>
-
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
-#include <condition_variable>
 #include <memory>
 #include <mutex>
+#include <netinet/in.h>
 #include <string>
+#include <sys/socket.h>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
-namespace {
+namespace
+{
 
 using engine::Bytes;
 using engine::FakeHttpAnswer;
@@ -125,8 +125,13 @@ TEST(Base64, KnownAnswers)
         const char* text;
         const char* encoded;
     };
-    const Case cases[] = {{"", ""},         {"f", "Zg=="},         {"fo", "Zm8="},       {"foo", "Zm9v"},
-                          {"foob", "Zm9vYg=="}, {"fooba", "Zm9vYmE="}, {"foobar", "Zm9vYmFy"}};
+    const Case cases[] = {{"", ""},
+                          {"f", "Zg=="},
+                          {"fo", "Zm8="},
+                          {"foo", "Zm9v"},
+                          {"foob", "Zm9vYg=="},
+                          {"fooba", "Zm9vYmE="},
+                          {"foobar", "Zm9vYmFy"}};
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.text);
@@ -145,8 +150,8 @@ TEST(Base64, EveryByteRoundTrips)
 
 TEST(Base64, BadInputIsRefused)
 {
-    for (const char* text : {"Zg", "Zg=", "Zm9vY", "Zm9v\n", "Zm 9v", " Zm9v", "Zm9-", "Zm9_", "Z===", "====",
-                             "Zg==Zg==", "Zm=v", "Zh==", "Zm9=", "Zm9v===="})
+    for (const char* text : {"Zg", "Zg=", "Zm9vY", "Zm9v\n", "Zm 9v", " Zm9v", "Zm9-", "Zm9_",
+                             "Z===", "====", "Zg==Zg==", "Zm=v", "Zh==", "Zm9=", "Zm9v===="})
     {
         SCOPED_TRACE(text);
         EXPECT_FALSE(engine::Base64Decode(text).has_value());
@@ -214,8 +219,8 @@ TEST(ConstantTimeEqual, ComparesContentAndLength)
         const char* b;
         bool equal;
     };
-    const Case cases[] = {{"", "", true},          {"key", "key", true},   {"key", "kez", false},
-                          {"key", "keys", false},  {"keys", "key", false}, {"", "k", false}};
+    const Case cases[] = {{"", "", true},         {"key", "key", true},   {"key", "kez", false},
+                          {"key", "keys", false}, {"keys", "key", false}, {"", "k", false}};
     for (const Case& c : cases)
     {
         SCOPED_TRACE(testing::Message() << c.a << " / " << c.b);
@@ -231,32 +236,41 @@ class LoopbackServer
 public:
     LoopbackServer()
     {
-        server_.Get("/hello", [](const httplib::Request&, httplib::Response& res) { res.set_content("hello", "text/plain"); });
-        server_.Get("/echo", [](const httplib::Request& req, httplib::Response& res) {
-            res.set_content(req.get_param_value("Nick"), "text/plain");
-        });
-        server_.Get(R"(/status/(\d+))", [](const httplib::Request& req, httplib::Response& res) {
-            res.status = std::stoi(req.matches[1]);
-            res.set_content("status body", "text/plain");
-        });
+        server_.Get("/hello",
+                    [](const httplib::Request&, httplib::Response& res) { res.set_content("hello", "text/plain"); });
+        server_.Get("/echo", [](const httplib::Request& req, httplib::Response& res)
+                    { res.set_content(req.get_param_value("Nick"), "text/plain"); });
+        server_.Get(R"(/status/(\d+))",
+                    [](const httplib::Request& req, httplib::Response& res)
+                    {
+                        res.status = std::stoi(req.matches[1]);
+                        res.set_content("status body", "text/plain");
+                    });
         // Answers every field as the server parsed it, then the raw body, so order and wholeness show.
-        server_.Post("/form", [this](const httplib::Request& req, httplib::Response& res) {
-            {
-                std::lock_guard lock(mutex_);
-                contentType_ = req.get_header_value("Content-Type");
-            }
-            std::string out;
-            for (const auto& [name, value] : req.params)
-                out += name + "=" + value + "\n";
-            res.set_content(out + "--\n" + req.body, "text/plain");
-        });
-        server_.Get("/hang", [this](const httplib::Request&, httplib::Response& res) {
-            std::unique_lock lock(mutex_);
-            released_.wait(lock, [this] { return release_; });
-            res.set_content("too late", "text/plain");
-        });
+        server_.Post("/form",
+                     [this](const httplib::Request& req, httplib::Response& res)
+                     {
+                         {
+                             std::lock_guard lock(mutex_);
+                             contentType_ = req.get_header_value("Content-Type");
+                         }
+                         std::string out;
+                         for (const auto& [name, value] : req.params)
+                             out += name + "=" + value + "\n";
+                         res.set_content(out + "--\n" + req.body, "text/plain");
+                     });
+        server_.Get("/hang",
+                    [this](const httplib::Request&, httplib::Response& res)
+                    {
+                        std::unique_lock lock(mutex_);
+                        released_.wait(lock, [this] { return release_; });
+                        res.set_content("too late", "text/plain");
+                    });
         port_ = server_.bind_to_any_port("127.0.0.1");
         thread_ = std::thread([this] { server_.listen_after_bind(); });
+        // A stop before the loop runs is ignored by the server, so tests start only once it serves.
+        while (!server_.is_running())
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     ~LoopbackServer()
     {
@@ -382,8 +396,8 @@ TEST_F(HttpLoopback, QueryAndFormValuesArriveWhole)
 {
     const std::string tricky = "Jo & Ann=crew+50% \xC3\xA9?#/";
     auto get = Http().Get(server_.Url("/echo?" + engine::BuildQuery({{"Nick", tricky}})));
-    const UrlFields form = {{"Password", "a&b=c"}, {"AccountEmail", "jo+ann@example.com"}, {"Empty", ""},
-                            {"Nick", tricky}};
+    const UrlFields form = {
+        {"Password", "a&b=c"}, {"AccountEmail", "jo+ann@example.com"}, {"Empty", ""}, {"Nick", tricky}};
     auto post = Http().PostForm(server_.Url("/form?Action=Test"), form);
     ASSERT_TRUE(Finish(get));
     ASSERT_TRUE(Finish(post));
@@ -465,10 +479,12 @@ TEST_F(HttpLoopback, RoutineResumesWhenTheRequestIsDone)
     // The same wait, written out in place of WaitForRequest.
     bool sawDone = false;
     auto& other = GetScene().CreateObject("other").AddComponent<Fetcher>();
-    other.StartRoutine([](std::shared_ptr<HttpRequest> r, bool& flag) -> engine::Routine {
-        co_await engine::WaitUntil([r] { return r->IsDone(); });
-        flag = r->Result() == HttpResult::Success;
-    }(request, sawDone));
+    other.StartRoutine(
+        [](std::shared_ptr<HttpRequest> r, bool& flag) -> engine::Routine
+        {
+            co_await engine::WaitUntil([r] { return r->IsDone(); });
+            flag = r->Result() == HttpResult::Success;
+        }(request, sawDone));
 
     ASSERT_TRUE(StepUntil([&] { return !body->empty() && sawDone; }, LOOPBACK_FRAMES));
     EXPECT_EQ(*body, "hello");

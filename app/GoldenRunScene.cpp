@@ -1,0 +1,560 @@
+#include "app/GoldenRunScene.h"
+
+#include "core/GameConfigurationManager.h"
+#include "core/GameSettings.h"
+#include "core/HealthController.h"
+#include "core/SoloShipPowers.h"
+#include "core/UpgradableShipDefinition.h"
+#include "engine/Animator.h"
+#include "engine/AudioClip.h"
+#include "engine/AudioSource.h"
+#include "engine/Camera.h"
+#include "engine/CircleCollider2D.h"
+#include "engine/Collider.h"
+#include "engine/Display.h"
+#include "engine/EdgeCollider2D.h"
+#include "engine/EventSystem.h"
+#include "engine/GameInstance.h"
+#include "engine/GameObject.h"
+#include "engine/Image.h"
+#include "engine/InputDevices.h"
+#include "engine/Layers.h"
+#include "engine/Math.h"
+#include "engine/Mouse.h"
+#include "engine/ParticleSystem.h"
+#include "engine/RectTransform.h"
+#include "engine/Resources.h"
+#include "engine/Rigidbody2D.h"
+#include "engine/Scene.h"
+#include "engine/SceneManager.h"
+#include "engine/ShapeRenderer.h"
+#include "engine/Text.h"
+#include "engine/TextRenderer.h"
+#include "solo/GoldRunEconomyBuilder.h"
+#include "solo/GoldRunShip.h"
+#include "solo/GoldRunUi.h"
+#include "solo/GoldTracker.h"
+#include "solo/InteractiveTutorial.h"
+#include "solo/Pointing.h"
+#include "solo/StoreManager.h"
+#include "solo/Treasure.h"
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace game
+{
+namespace
+{
+using engine::Color;
+using engine::GameObject;
+using engine::Vec2;
+
+constexpr const char* SPEED_BOOST_TEMPLATE = "GoldenRun/SpeedBoost";
+constexpr const char* GOLD_POPUP_TEMPLATE = "GoldenRun/GoldPopup";
+constexpr const char* BURY_GOLD_TEMPLATE = "GoldenRun/BuryGold";
+constexpr const char* MARKER_TEMPLATE = "GoldenRun/Marker";
+constexpr const char* BONUS_TEMPLATE = "GoldenRun/Bonus";
+
+constexpr Vec2 LAIR{0.0f, -13.0f};
+constexpr Vec2 STORE{46.0f, 4.0f};
+constexpr Vec2 SHIP_START{-9.0f, -27.0f};
+constexpr float CAMERA_SIZE = 26.0f;
+constexpr float CAMERA_FOLLOW = 3.0f; // fraction of the gap closed per second
+constexpr float ARRIVED = 1.5f;       // the ship stops this close to its target
+constexpr int CHEST_PRIME = 250;      // gold in a chest, times the multiplier
+
+// Sorting layers, back to front.
+constexpr int SEA_DECOR = 0;
+constexpr int SHALLOWS = 2;
+constexpr int SAND = 3;
+constexpr int GRASS = 4;
+constexpr int PROPS = 5;
+constexpr int PICK_UPS = 25;
+constexpr int HULL = 30;
+constexpr int SAILS = 31;
+constexpr int LABELS = 40;
+
+std::vector<Vec2> Coastline(Vec2 radii, int points, float wobble, float phase)
+{
+    std::vector<Vec2> out;
+    for (int i = 0; i < points; ++i)
+    {
+        const float a = 2.0f * engine::PI * static_cast<float>(i) / static_cast<float>(points);
+        const float k = 1.0f + wobble * (0.55f * std::sin(3.0f * a + phase) + 0.3f * std::sin(7.0f * a + 2.0f * phase) +
+                                         0.15f * std::sin(13.0f * a + phase));
+        out.push_back({std::cos(a) * radii.x * k, std::sin(a) * radii.y * k});
+    }
+    return out;
+}
+
+std::vector<Vec2> Scaled(const std::vector<Vec2>& points, float factor)
+{
+    std::vector<Vec2> out;
+    for (Vec2 p : points)
+        out.push_back(p * factor);
+    return out;
+}
+
+engine::ShapeRenderer& Shape(GameObject& o, engine::ShapeKind kind, Color color, int sortingLayer, int order = 0)
+{
+    auto& shape = o.AddComponent<engine::ShapeRenderer>();
+    shape.kind = kind;
+    shape.color = color;
+    shape.sortingLayer = sortingLayer;
+    shape.sortingOrder = order;
+    return shape;
+}
+
+engine::ShapeRenderer& Polygon(GameObject& o, std::vector<Vec2> points, Color color, int sortingLayer, int order = 0)
+{
+    auto& shape = Shape(o, engine::ShapeKind::Polygon, color, sortingLayer, order);
+    shape.points = std::move(points);
+    return shape;
+}
+
+void Land(engine::Scene& scene, const char* name, Vec2 at, const std::vector<Vec2>& outline)
+{
+    GameObject& land = scene.CreateObject(name);
+    land.SetLayer(engine::layer::Land);
+    land.SetTag("Land");
+    land.GetTransform().SetPosition(at);
+    Polygon(land, Scaled(outline, 1.25f), Color::Rgba8(64, 160, 175), SHALLOWS);
+    Polygon(land, Scaled(outline, 1.1f), Color::Rgba8(95, 190, 190), SHALLOWS, 1);
+    land.AddComponent<engine::EdgeCollider2D>(outline, true);
+    auto& sand = Polygon(land, outline, Color::Rgba8(226, 204, 150), SAND);
+    sand.outlineColor = Color::Rgba8(250, 245, 225, 200);
+    sand.outlineWidth = 2.0f;
+    Polygon(land, Scaled(outline, 0.75f), Color::Rgba8(92, 150, 70), GRASS);
+    Polygon(land, Scaled(outline, 0.4f), Color::Rgba8(70, 125, 55), GRASS, 1);
+}
+
+void Label(engine::Scene& scene, const std::string& text, Vec2 at, float size)
+{
+    GameObject& o = scene.CreateObject("Label");
+    o.GetTransform().SetPosition(at);
+    auto& t = o.AddComponent<engine::TextRenderer>();
+    t.text = text;
+    t.fontSize = size;
+    t.color = Color::Rgba8(255, 248, 225);
+    t.outline = true;
+    t.outlineColor = Color::Rgba8(40, 30, 20);
+    t.sortingLayer = LABELS;
+}
+
+// The player's ship until the solo ship controller takes its place: it sails toward the point
+// last clicked on the sea and answers the lair, shop, tutorial and chest triggers as the real
+// ship does.
+class StandInShip final : public engine::Component, public GoldRunShip, public SoloShipPowers
+{
+public:
+    void OnUpdate(float) override
+    {
+        engine::GameInstance& game = Instance();
+        const engine::Mouse& mouse = game.Service<engine::InputDevices>().GetMouse();
+        engine::EventSystem* events = engine::EventSystem::Current(game);
+        engine::Camera* camera = engine::Camera::Main(game);
+        if (!camera || !mouse.WasReleasedThisFrame(engine::MouseButton::Left) ||
+            (events && events->IsPointerOverGameObject(engine::MOUSE_POINTER_ID)) || game.GetTime().TimeScale() == 0.0f)
+            return;
+        const engine::Display& display = game.Service<engine::Display>();
+        const Vec2 viewport{static_cast<float>(display.Width()), static_cast<float>(display.Height())};
+        if (GameObject* target = GetScene().Find("MouseTarget"))
+        {
+            // The mouse counts from the bottom left; the camera's conversion from the top left.
+            const Vec2 fromTop{mouse.Position().x, viewport.y - mouse.Position().y};
+            target->GetTransform().SetPosition(camera->ScreenToWorld(fromTop, viewport));
+        }
+    }
+
+    void OnFixedUpdate(float) override
+    {
+        auto* body = GetObject().GetComponent<engine::Rigidbody2D>();
+        GameObject* target = GetScene().Find("MouseTarget");
+        if (!body || !target)
+            return;
+        const Vec2 to = target->GetTransform().Position() - GetTransform().Position();
+        if (to.Length() < ARRIVED || isAnchorOn_)
+        {
+            body->SetVelocity({});
+            body->SetAngularVelocity(0.0f);
+            return;
+        }
+        const Vec2 d = to.Normalized();
+        const Vec2 u = GetTransform().Up();
+        body->SetAngularVelocity(-(d.x * u.y - d.y * u.x) * rotateSpeed_);
+        body->SetVelocity(u * speed_);
+    }
+
+    void OnTriggerEnter(engine::Collider& other) override
+    {
+        const std::string& name = other.GetObject().Name();
+        engine::Scene& scene = GetScene();
+        if (name == "PlayerLair")
+        {
+            if (GoldTracker* tracker = GoldTracker::instance())
+                (void)tracker->OfferDeposit();
+        }
+        else if (name == "StoreZone")
+        {
+            if (StoreManager* store = StoreManager::Find(scene))
+                store->OfferShop();
+        }
+        else if (name == "PlayerLairTutorial")
+        {
+            auto* tutorial = scene.FindObjectOfType<InteractiveTutorial>();
+            if (tutorial && tutorial->pillageDone && firstTimeBase_ == 0)
+                firstTimeBase_ = 1;
+        }
+        else if (name == "TreasureChest")
+        {
+            if (GoldTracker* tracker = GoldTracker::instance())
+                tracker->SetGold(tracker->Gold() + CHEST_PRIME * goldMultiplier_);
+            other.SetEnabled(false);
+            scene.Destroy(other.GetObject());
+        }
+    }
+
+    int& goldMultiplier() override { return goldMultiplier_; }
+    float& speed() override { return speed_; }
+    float& rotateSpeed() override { return rotateSpeed_; }
+    bool& atBase() override { return atBase_; }
+    bool& isAnchorOn() override { return isAnchorOn_; }
+    float& durationSpeed() override { return durationSpeed_; }
+    bool& bonusWindOn() override { return bonusWindOn_; }
+    bool& bonusWindSpawn() override { return bonusWindSpawn_; }
+    float bonusVitesse() const override { return 3.0f; }
+    engine::AudioClipPtr bonusSpeed() const override { return nullptr; }
+    int& cannonNumber() override { return cannonNumber_; }
+    int& merchantsKilled() override { return merchantsKilled_; }
+    int& merchantsPillaged() override { return merchantsPillaged_; }
+    int& firstTimeBase() override { return firstTimeBase_; }
+    bool& actionBlocked() override { return actionBlocked_; }
+    std::shared_ptr<UpgradableShipDefinition> currentShip() const override { return record; }
+    void ReloadBulletSpawnsPoint() override {}
+    void lifeDisplayUpdate() override {}
+
+    bool AtBase() const override { return atBase_; }
+    bool IsAnchorOn() const override { return isAnchorOn_; }
+    void HammerPower() override {}
+    void ArmorPower() override
+    {
+        if (auto* health = GetObject().GetComponent<HealthController>())
+            health->Armor = health->MaxArmor;
+    }
+    void AdrenalineChoirsPower() override {}
+    void AdrenalineChoirsPowerEnd() override {}
+    void DamageBoostPower() override {}
+    void DamageBoostPowerEnd() override {}
+
+    std::shared_ptr<UpgradableShipDefinition> record;
+
+private:
+    int goldMultiplier_ = 1;
+    float speed_ = 6.0f;
+    float rotateSpeed_ = 120.0f;
+    bool atBase_ = false;
+    bool isAnchorOn_ = false;
+    float durationSpeed_ = 0.0f;
+    bool bonusWindOn_ = false;
+    bool bonusWindSpawn_ = false;
+    int cannonNumber_ = 4;
+    int merchantsKilled_ = 0;
+    int merchantsPillaged_ = 0;
+    int firstTimeBase_ = 0;
+    bool actionBlocked_ = false;
+};
+
+// Keeps the player's ship in view.
+class FollowShip final : public engine::Component
+{
+public:
+    void OnLateUpdate(float) override
+    {
+        GameObject* ship = GetScene().FindWithTag("Player");
+        if (!ship)
+            return;
+        const float dt = GetTime().unscaledDeltaTime;
+        const Vec2 at = GetTransform().Position();
+        const float k = std::min(1.0f, CAMERA_FOLLOW * dt);
+        GetTransform().SetPosition(at + (ship->GetTransform().Position() - at) * k);
+    }
+};
+
+GameObject& BuildShip(engine::Scene& scene)
+{
+    GameObject& ship = scene.CreateObject("PlayerShip");
+    ship.SetTag("Player");
+    ship.SetLayer(engine::layer::Player);
+    ship.GetTransform().SetPosition(SHIP_START);
+    auto& body = ship.AddComponent<engine::Rigidbody2D>(engine::BodyType::Dynamic);
+    body.SetGravityScale(0.0f);
+    body.SetLinearDrag(1.0f);
+    ship.AddComponent<engine::CircleCollider2D>(1.2f);
+    auto& standIn = ship.AddComponent<StandInShip>();
+    auto record = std::make_shared<UpgradableShipDefinition>(UpgradableShipDefinition::DEFAULT_SHIP_ID, 1);
+    record->itemSlotNumber = 6;
+    standIn.record = record;
+    auto& health = ship.AddComponent<HealthController>();
+    health.Health = health.MaxHealth = 100;
+    health.Armor = health.MaxArmor = 50;
+    health.ShipSpeed = 6.0f;
+    health.TurningRadius = 120;
+    health.isPlayer = true;
+
+    // Hull drawn with the bow along +y, the ship's heading.
+    auto& hull = Polygon(ship,
+                         {{0.0f, 2.2f},
+                          {0.55f, 1.5f},
+                          {0.75f, 0.5f},
+                          {0.72f, -1.4f},
+                          {0.55f, -1.9f},
+                          {-0.55f, -1.9f},
+                          {-0.72f, -1.4f},
+                          {-0.75f, 0.5f},
+                          {-0.55f, 1.5f}},
+                         Color::Rgba8(112, 70, 38), HULL);
+    hull.outlineColor = Color::Rgba8(50, 30, 18);
+    hull.outlineWidth = 2.0f;
+    for (float y : {0.7f, -0.7f})
+    {
+        GameObject& sail = scene.CreateObject("Sail", &ship);
+        sail.GetTransform().SetLocalPosition({0.0f, y});
+        auto& cloth = Polygon(sail,
+                              {{-1.2f, 0.05f},
+                               {-0.6f, 0.35f},
+                               {0.0f, 0.42f},
+                               {0.6f, 0.35f},
+                               {1.2f, 0.05f},
+                               {1.1f, -0.1f},
+                               {0.0f, 0.0f},
+                               {-1.1f, -0.1f}},
+                              Color::Rgba8(244, 238, 222, 240), SAILS);
+        cloth.outlineColor = Color::Rgba8(150, 140, 120);
+        cloth.outlineWidth = 1.5f;
+    }
+    Polygon(ship, {{-0.05f, -1.9f}, {-0.2f, -2.5f}, {0.15f, -1.9f}}, Color::Rgba8(200, 40, 40), SAILS, 2);
+    return ship;
+}
+
+void BuildSea(engine::Scene& scene)
+{
+    engine::Random& random = scene.Instance().GetRandom();
+    for (int i = 0; i < 24; ++i)
+    {
+        GameObject& deep = scene.CreateObject("DeepWater");
+        deep.SetLayer(engine::layer::Water);
+        deep.GetTransform().SetPosition({random.Range(-70.0f, 70.0f), random.Range(-60.0f, 40.0f)});
+        Polygon(deep, Coastline({random.Range(5.0f, 10.0f), random.Range(3.0f, 7.0f)}, 24, 0.2f, 1.3f * i),
+                Color::Rgba8(20, 70, 118, 150), SEA_DECOR);
+    }
+    for (int i = 0; i < 90; ++i)
+    {
+        GameObject& crest = scene.CreateObject("Wave");
+        crest.SetLayer(engine::layer::Water);
+        crest.GetTransform().SetPosition({random.Range(-70.0f, 70.0f), random.Range(-60.0f, 40.0f)});
+        auto& line = Shape(crest, engine::ShapeKind::Polyline, Color::Rgba8(220, 240, 255, 110), SEA_DECOR, 1);
+        line.points = {{-0.8f, -0.15f}, {-0.3f, 0.1f}, {0.3f, 0.1f}, {0.8f, -0.15f}};
+        line.lineWidth = 1.5f;
+    }
+    Land(scene, "Mainland", {10.0f, 44.0f}, Coastline({60.0f, 18.0f}, 96, 0.12f, 0.7f));
+    Land(scene, "LairIsle", {0.0f, 0.0f}, Coastline({9.0f, 6.5f}, 48, 0.2f, 2.1f));
+    Land(scene, "PortIsle", {56.0f, 10.0f}, Coastline({7.0f, 5.0f}, 40, 0.22f, 4.0f));
+    Land(scene, "Skerry", {-42.0f, -6.0f}, Coastline({3.0f, 2.0f}, 20, 0.25f, 1.0f));
+    Label(scene, "The Lair", {0.0f, 1.0f}, 1.6f);
+    Label(scene, "Merchant's Port", {56.0f, 11.0f}, 1.4f);
+
+    // The lair's hideout and the merchant's stall, drawn on their islands.
+    GameObject& hut = scene.CreateObject("LairHut");
+    hut.GetTransform().SetPosition({0.0f, -3.0f});
+    Polygon(hut, {{-2.0f, -1.2f}, {2.0f, -1.2f}, {2.0f, 0.8f}, {0.0f, 2.2f}, {-2.0f, 0.8f}}, Color::Rgba8(90, 60, 35),
+            PROPS)
+        .outlineWidth = 1.5f;
+    GameObject& stall = scene.CreateObject("MerchantStall");
+    stall.GetTransform().SetPosition({52.0f, 7.0f});
+    Polygon(stall, {{-2.2f, -1.0f}, {2.2f, -1.0f}, {2.2f, 1.0f}, {-2.2f, 1.0f}}, Color::Rgba8(180, 60, 50), PROPS)
+        .outlineWidth = 1.5f;
+}
+
+void AddWindZone(engine::Scene& scene, Vec2 at)
+{
+    GameObject& zone = scene.CreateObject("WindZone");
+    zone.GetTransform().SetPosition(at);
+    auto& area = Shape(zone, engine::ShapeKind::Circle, Color::Rgba8(230, 245, 255, 25), SEA_DECOR, 2);
+    area.radius = 25.0f;
+    for (int i = 0; i < 5; ++i)
+    {
+        GameObject& gust = scene.CreateObject("Gust", &zone);
+        gust.GetTransform().SetLocalPosition({-8.0f + 4.0f * i, -6.0f + 3.0f * (i % 3)});
+        auto& line = Shape(gust, engine::ShapeKind::Polyline, Color::Rgba8(240, 250, 255, 160), SEA_DECOR, 3);
+        line.points = {{-2.0f, 0.0f}, {-0.5f, 0.4f}, {1.0f, 0.0f}, {2.0f, 0.5f}};
+        line.lineWidth = 2.0f;
+    }
+    auto& treasure = zone.AddComponent<Treasure>();
+    treasure.windZone = true;
+    treasure.speedBoost = SPEED_BOOST_TEMPLATE;
+}
+
+void AddPickUp(engine::Scene& scene, const char* name, Vec2 at, Color color)
+{
+    GameObject& o = scene.CreateObject(name);
+    o.GetTransform().SetPosition(at);
+    auto& coin = Shape(o, engine::ShapeKind::Circle, color, PICK_UPS);
+    coin.radius = 0.9f;
+    coin.outlineColor = Color::Rgba8(90, 60, 10);
+    coin.outlineWidth = 2.0f;
+    o.AddComponent<Treasure>();
+}
+
+void AddChest(engine::Scene& scene, Vec2 at)
+{
+    GameObject& chest = scene.CreateObject("TreasureChest");
+    chest.GetTransform().SetPosition(at);
+    auto& box = Polygon(chest, {{-0.9f, -0.6f}, {0.9f, -0.6f}, {0.9f, 0.5f}, {-0.9f, 0.5f}}, Color::Rgba8(140, 90, 40),
+                        PICK_UPS);
+    box.outlineColor = Color::Rgba8(240, 200, 60);
+    box.outlineWidth = 2.0f;
+    chest.AddComponent<engine::CircleCollider2D>(1.2f).SetTrigger(true);
+}
+
+void AddAudio(engine::Scene& scene)
+{
+    GameObject& audio = scene.CreateObject("AUDIO_SOURCES");
+    for (const char* name : {"GameMusic_Source", "Ambient_Source", "Player_Source", "Enemy_Source", "Boss_Source",
+                             "UI_Source", "Bonus_Source", "Fortress_Source", "PlayerVoice_Source", "EnemyVoice_Source",
+                             "ShopMusic_Source", "Merchant_Source", "Ally_Source", "Choeurs_Source", "PortVoice_Source",
+                             "BossVoice_Source", "MerchantVoice_Source", "BankerVoice_Source", "ShopVoice_Source"})
+        scene.CreateObject(name, &audio).AddComponent<engine::AudioSource>();
+}
+
+void RegisterTemplates(engine::Resources& resources)
+{
+    resources.RegisterTemplate(
+        SPEED_BOOST_TEMPLATE,
+        [](GameObject& root)
+        {
+            auto& bolt =
+                Polygon(root, {{0.2f, 1.0f}, {-0.6f, -0.1f}, {0.0f, -0.1f}, {-0.2f, -1.0f}, {0.6f, 0.1f}, {0.0f, 0.1f}},
+                        Color::Rgba8(120, 220, 255), PICK_UPS);
+            bolt.outlineWidth = 1.5f;
+            root.AddComponent<Treasure>();
+        });
+    resources.RegisterTemplate(
+        GOLD_POPUP_TEMPLATE,
+        [](GameObject& root)
+        {
+            root.AddComponent<engine::RectTransform>().SetFixed({0.5f, 0.5f}, {0.0f, 120.0f}, {260.0f, 60.0f});
+            engine::AnimatorController pop;
+            engine::AnimatorState idle;
+            idle.name = "Idle";
+            engine::AnimatorState shown;
+            shown.name = "Pop";
+            pop.states = {idle, shown};
+            engine::AnimatorTransition toPop;
+            toPop.from = "*";
+            toPop.to = "Pop";
+            toPop.trigger = "Event";
+            pop.transitions = {toPop};
+            root.AddComponent<engine::Animator>().SetController(pop);
+            engine::Scene& scene = root.GetScene();
+            scene.CreateObject("Upgrade", &root).AddComponent<engine::RectTransform>();
+            GameObject& damages = scene.CreateObject("Damages", &root);
+            damages.AddComponent<engine::RectTransform>().Stretch();
+            GameObject& text = scene.CreateObject("DamagesText", &damages);
+            text.AddComponent<engine::RectTransform>().Stretch();
+            auto& t = text.AddComponent<engine::Text>();
+            t.fontSize = 34.0f;
+            t.alignment = engine::TextAnchor::MiddleCenter;
+            GameObject& arrow = scene.CreateObject("DamagesArrow", &damages);
+            arrow.AddComponent<engine::RectTransform>().SetFixed({0.0f, 0.5f}, {10.0f, 0.0f}, {40.0f, 40.0f});
+            arrow.AddComponent<engine::Image>().color = Color::Rgba8(255, 205, 60);
+        });
+    resources.RegisterTemplate(BURY_GOLD_TEMPLATE,
+                               [](GameObject& root)
+                               {
+                                   auto& sand = root.AddComponent<engine::ParticleSystem>();
+                                   sand.looping = true;
+                                   sand.emissionRateOverTime = 30.0f;
+                                   sand.startColor = {Color::Rgba8(240, 200, 80), Color::Rgba8(226, 204, 150)};
+                                   sand.startSize = {0.3f, 0.6f};
+                                   sand.startSpeed = {1.0f, 3.0f};
+                                   sand.shapeRadius = 1.5f;
+                                   sand.sortingLayer = PICK_UPS;
+                               });
+    resources.RegisterTemplate(MARKER_TEMPLATE,
+                               [](GameObject& root)
+                               {
+                                   auto& ring = Shape(root, engine::ShapeKind::Circle, Color::Rgba8(255, 255, 255, 200),
+                                                      PICK_UPS);
+                                   ring.radius = 0.8f;
+                                   ring.filled = false;
+                               });
+    resources.RegisterTemplate(BONUS_TEMPLATE,
+                               [](GameObject& root)
+                               {
+                                   auto& orb =
+                                       Shape(root, engine::ShapeKind::Circle, Color::Rgba8(200, 120, 255), PICK_UPS);
+                                   orb.radius = 0.8f;
+                               });
+}
+
+} // namespace
+
+void BuildGoldenRunScene(engine::Scene& scene)
+{
+    engine::GameInstance& game = scene.Instance();
+    GameSettings::Of(game).GameMode = GameMode::SoloMode;
+    GameSettings::Of(game).SoloMode = SoloMode::GoldenRun;
+    game.GetTime().SetTimeScale(1.0f);
+
+    scene.BeginBatch();
+    GameObject& cameraObject = scene.CreateObject("Main Camera");
+    cameraObject.GetTransform().SetPosition(SHIP_START + Vec2{0.0f, 8.0f});
+    auto& camera = cameraObject.AddComponent<engine::Camera>();
+    camera.orthographicSize = CAMERA_SIZE;
+    camera.backgroundColor = Color::Rgba8(24, 82, 130);
+    cameraObject.AddComponent<FollowShip>();
+
+    BuildSea(scene);
+    AddWindZone(scene, {-40.0f, -30.0f});
+    AddWindZone(scene, {30.0f, -38.0f});
+    AddPickUp(scene, "GoldBoost", {-18.0f, -36.0f}, Color::Rgba8(255, 205, 60));
+    AddPickUp(scene, "GoldBoost", {20.0f, -20.0f}, Color::Rgba8(255, 205, 60));
+    AddPickUp(scene, "SpeedBoost", {-30.0f, -14.0f}, Color::Rgba8(120, 220, 255));
+    AddChest(scene, {-16.0f, -20.0f});
+    AddChest(scene, {14.0f, -30.0f});
+    AddChest(scene, {34.0f, -8.0f});
+
+    GameObject& target = scene.CreateObject("MouseTarget");
+    target.GetTransform().SetPosition(SHIP_START);
+    GameObject& ship = BuildShip(scene);
+    AddAudio(scene);
+
+    GoldRunEconomyDef def;
+    def.lair = LAIR;
+    def.store = STORE;
+    def.tutorialLair = LAIR;
+    def.arrowParent = &ship;
+    GameObject& canvas = BuildGoldRunEconomy(scene, def);
+    if (auto* tracker = canvas.GetComponent<GoldTracker>())
+    {
+        tracker->genericAnim = GOLD_POPUP_TEMPLATE;
+        tracker->buryGold = BURY_GOLD_TEMPLATE;
+        tracker->bankerAgreeClips = {engine::AudioClip::Tone("BankerAgree", 392.0f, 0.4f, 0.3f)};
+        tracker->bankerDenyClips = {engine::AudioClip::Tone("BankerDeny", 196.0f, 0.4f, 0.3f)};
+    }
+    if (auto* tutorial = canvas.GetComponent<InteractiveTutorial>())
+        tutorial->bonus = BONUS_TEMPLATE;
+    scene.CreateObject("Pointing").AddComponent<Pointing>().destinationPointer = MARKER_TEMPLATE;
+    scene.EndBatch();
+}
+
+void RegisterGoldenRunScene(engine::GameInstance& instance, int buildIndex)
+{
+    RegisterTemplates(instance.GetResources());
+    instance.Scenes().Register(std::string(GOLDEN_RUN_SCENE), buildIndex, BuildGoldenRunScene);
+}
+
+} // namespace game

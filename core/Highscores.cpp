@@ -1,0 +1,322 @@
+#include "core/Highscores.h"
+
+#include "core/DataBaseHttpCallController.h"
+#include "core/GameConfigurationManager.h"
+#include "core/GameSettings.h"
+#include "core/SaveData.h"
+#include "core/SaveDataManager.h"
+#include "engine/GameInstance.h"
+#include "engine/HttpRequest.h"
+#include "engine/Log.h"
+#include "engine/Scene.h"
+
+#include <algorithm>
+#include <memory>
+#include <optional>
+
+namespace game
+{
+namespace
+{
+
+constexpr const char* LOG_TAG = "highscores";
+constexpr const char* ERROR_DOWNLOADING = "Error Downloading: ";
+constexpr const char* DOWNLOAD_HEADER = "[SaveData Download Header]  ";
+constexpr const char* UPLOAD_HEADER = "[SaveData Upload Header]  ";
+constexpr const char* PLAYER_TAG = "Player";
+constexpr const char* CANVAS_TAG = "Canvas";
+
+std::vector<std::string_view> Split(std::string_view text, char separator)
+{
+    std::vector<std::string_view> parts;
+    std::size_t start = 0;
+    while (true)
+    {
+        const auto end = text.find(separator, start);
+        parts.push_back(text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
+        if (end == std::string_view::npos)
+            return parts;
+        start = end + 1;
+    }
+}
+
+std::vector<std::string_view> Lines(std::string_view text)
+{
+    std::vector<std::string_view> lines;
+    for (std::string_view line : Split(text, '\n'))
+        if (!line.empty())
+            lines.push_back(line);
+    return lines;
+}
+
+std::optional<Highscore> ReadScoreRow(std::string_view line)
+{
+    const auto fields = Split(line, '|');
+    if (fields.size() < 3)
+        return std::nullopt;
+    const auto score = DataBaseHttpCallController::ParseWholeNumber(fields[1]);
+    const auto time = DataBaseHttpCallController::ParseWholeNumber(fields[2]);
+    if (!score || !time)
+        return std::nullopt;
+    return Highscore(std::string(fields[0]), *score, *time);
+}
+
+const char* SoloModeName(SoloMode mode)
+{
+    switch (mode)
+    {
+    case SoloMode::GoldenRun:
+        return "GoldenRun";
+    case SoloMode::Challenge:
+        return "Challenge";
+    case SoloMode::TryShip:
+        return "TryShip";
+    case SoloMode::FreeMode:
+        return "FreeMode";
+    }
+    return "GoldenRun";
+}
+
+// What the original kept in a static: one per game instance.
+struct MainMenuHighscores
+{
+    engine::Handle<Highscores> instance;
+};
+
+} // namespace
+
+Highscores* Highscores::instance(engine::GameInstance& game)
+{
+    return game.Service<MainMenuHighscores>().instance.Get();
+}
+
+void Highscores::OnCreate()
+{
+    currentScene = GetScene().Name();
+    if (currentScene != MAIN_MENU_SCENE)
+        return;
+    if (engine::GameObject* panel = GetScene().Find(PLAYER_PANEL))
+        scoreDisplay = panel->GetComponent<HighscoresDisplay>();
+    Instance().Service<MainMenuHighscores>().instance = this;
+}
+
+// ---- leaderboard ----
+
+void Highscores::DownloadHighscores()
+{
+    StartRoutine(DownloadHighscoresFromDatabase());
+}
+
+engine::Routine Highscores::DownloadHighscoresFromDatabase()
+{
+    currentScene = GetScene().Name();
+    const std::string url = DataBaseHttpCallController::BuildRequestUrl(
+        Instance(), DataBaseHttpCallController::ControllerSuffix, "DisplayScore", {{"Format", "Pipe"}});
+    auto request = DataBaseHttpCallController::SendGet(Instance(), url);
+    co_await engine::WaitForRequest(request);
+    if (request->Result() != engine::HttpResult::Success)
+    {
+        const std::string why = request->Result() == engine::HttpResult::HttpError
+                                    ? "HTTP status " + std::to_string(request->StatusCode())
+                                    : request->Error();
+        engine::Log::Warning(LOG_TAG, ERROR_DOWNLOADING + why);
+        co_return;
+    }
+    FormatHighscores(request->Body());
+    HighscoresDisplay* display = nullptr;
+    if (currentScene == MAIN_MENU_SCENE)
+        display = scoreDisplay.Get();
+    else if (currentScene == GOLDEN_RUN_SCENE)
+        display = highscoreDisplay.Get();
+    if (display)
+        display->OnHighscoresDownloaded(highscoresList);
+}
+
+void Highscores::FormatHighscores(std::string_view textStream)
+{
+    const auto lines = Lines(textStream);
+    std::size_t size = lines.size();
+    if (!lines.empty() && lines.front().find('|') == std::string_view::npos)
+        --size;
+    highscoresList.assign(size, Highscore{});
+    std::size_t next = 0;
+    for (std::string_view line : lines)
+    {
+        if (line.find('|') == std::string_view::npos)
+            continue;
+        const auto row = ReadScoreRow(line);
+        if (!row)
+        {
+            engine::Log::Warning(LOG_TAG, "unreadable leaderboard row skipped");
+            continue;
+        }
+        // More rows than slots only happens with several header lines; the extra rows have no slot.
+        if (next < highscoresList.size())
+            highscoresList[next++] = *row;
+    }
+}
+
+void Highscores::GetPlayerHighscore(std::string_view textStream)
+{
+    const auto row = ReadScoreRow(textStream.substr(0, textStream.find('\n')));
+    if (!row)
+        return;
+    playerScore = *row;
+    if (GetScene().Name() == GOLDEN_RUN_SCENE)
+        if (HighscoresDisplay* display = highscoreDisplay.Get())
+            display->OnGetPlayerScore(playerScore);
+}
+
+// ---- statistics download ----
+
+void Highscores::LoadDatasFromDB()
+{
+    engine::GameInstance& instance = Instance();
+    const GameConfigurationManager& config = GameConfigurationManager::Of(instance);
+    if (config.appUserType != GameConfigurationManager::AppUserType::Login)
+        return;
+    StartRoutine(Download(DataBaseHttpCallController::BuildRequestUrl(
+        instance, DataBaseHttpCallController::ControllerSuffix, "DisplayProfil",
+        {{"AccountEmail", config.appUserLoginName}, {"Format", "Pipe"}})));
+}
+
+engine::Routine Highscores::Download(std::string url)
+{
+    const std::string logged = DataBaseHttpCallController::MaskRequestForLog(url);
+    auto request = DataBaseHttpCallController::SendGet(Instance(), std::move(url));
+    co_await engine::WaitForRequest(request);
+    if (request->Result() == engine::HttpResult::Cancelled)
+        co_return; // the game is closing
+    if (request->NoAnswer())
+    {
+        engine::Log::Error(LOG_TAG, DOWNLOAD_HEADER + logged + " " + request->Error());
+        co_return;
+    }
+    engine::Log::Info(LOG_TAG, DOWNLOAD_HEADER + DataBaseHttpCallController::MaskAnswerForLog(request->Body()));
+    SaveDataManager& saves = SaveDataManager::Of(Instance());
+    ::game::SaveData& record = saves.LoadDatas();
+    // An error page is no statistics row: the record is left as it was.
+    if (request->Result() == engine::HttpResult::Success)
+        FormatProfilData(request->Body(), record);
+    saves.SetVhSaveData(saves.VhSaveData());
+}
+
+void Highscores::FormatProfilData(std::string_view textStream, ::game::SaveData& record)
+{
+    for (std::string_view line : Lines(textStream))
+    {
+        if (line.find('|') == std::string_view::npos)
+            continue;
+        if (line == EMPTY_STATISTICS)
+        {
+            record.data_TimePassed = 0.0f;
+            record.data_KillPirates = record.data_KillMerchants = record.data_KillGuards = 0;
+            record.data_Deaths = record.data_Cannons = record.data_Hits = record.data_HitMiss = 0;
+            record.data_BuildingShooted = record.data_CasualtiesKilled = record.data_Multiplier = 0;
+            record.data_BestGoldInOneRun = 0;
+            return;
+        }
+        const auto fields = Split(line, '|');
+        int v[STATISTICS_COLUMNS] = {};
+        bool readable = fields.size() >= static_cast<std::size_t>(STATISTICS_COLUMNS);
+        for (int i = 0; readable && i < STATISTICS_COLUMNS; ++i)
+        {
+            const auto value = DataBaseHttpCallController::ParseWholeNumber(fields[static_cast<std::size_t>(i)]);
+            readable = value.has_value();
+            v[i] = value.value_or(0);
+        }
+        // A row that does not read changes nothing, so a bad answer cannot wipe the statistics.
+        if (!readable)
+        {
+            engine::Log::Warning(LOG_TAG, "unreadable statistics row skipped");
+            continue;
+        }
+        record.data_TimePassed = static_cast<float>(v[0]);
+        record.data_KillPirates = v[1];
+        record.data_KillMerchants = v[2];
+        record.data_KillGuards = v[3];
+        record.data_Deaths = v[4];
+        record.data_Cannons = v[5];
+        record.data_Hits = v[6];
+        record.data_HitMiss = v[5] - v[6];
+        record.data_BuildingShooted = v[7];
+        record.data_CasualtiesKilled = v[8];
+        record.data_Multiplier = v[9];
+        record.data_BestGoldInOneRun = v[12];
+    }
+}
+
+// ---- results upload ----
+
+engine::UrlFields Highscores::BuildResultForm(engine::GameInstance& instance, const SoloRunCounters& run,
+                                              float timePassed, const ::game::SaveData& record)
+{
+    const GameConfigurationManager& config = GameConfigurationManager::Of(instance);
+    const bool loggedIn = config.appUserType == GameConfigurationManager::AppUserType::Login;
+    const SoloMode mode = GameSettings::Of(instance).SoloMode;
+    engine::UrlFields form = {{"AccountPlayerName", record.data_CaptName.value_or("")},
+                              {"data_TimePassed", std::to_string(static_cast<int>(timePassed))},
+                              {"data_KillPirates", std::to_string(run.piratesKilled)},
+                              {"data_KillMerchants", std::to_string(run.merchantsKilled)},
+                              {"data_KillGuards", std::to_string(run.guardsKilled)},
+                              {"data_Deaths", std::to_string(run.DeathNum)},
+                              {"data_Cannons", std::to_string(run.cannonsFired)},
+                              {"data_Hits", std::to_string(run.shotsHit)},
+                              {"data_HitMiss", std::to_string(run.missedShot)},
+                              {"data_BuildingShooted", std::to_string(run.buildingShooted)},
+                              {"data_ExperienceGain", std::to_string(run.experienceGained)},
+                              {"data_CasualtiesKilled", std::to_string(run.casualtiesKilled)},
+                              {"data_Multiplier", std::to_string(std::max(run.goldMultiplier, record.data_Multiplier))},
+                              {"data_GoldInLair", std::to_string(record.data_GoldInSoloMod)},
+                              {"data_GoldInOneRun", std::to_string(loggedIn ? record.data_BestGoldInOneRun : 0)},
+                              {"data_SaveGameCategory", std::string(SoloModeName(mode)) + "Solo"}};
+    if (mode == SoloMode::FreeMode && config.CurrentShip)
+        form.emplace_back("data_EntityID", std::to_string(config.CurrentShip->entityID));
+    return form;
+}
+
+void Highscores::SaveData()
+{
+    engine::GameInstance& instance = Instance();
+    engine::Scene& scene = GetScene();
+    SoloRunCounters run;
+    if (engine::GameObject* player = scene.FindWithTag(PLAYER_TAG))
+        if (const auto* source = player->GetComponent<SoloRunCounterSource>())
+            run = source->GetSoloRunCounters();
+    float timePassed = 0.0f;
+    if (engine::GameObject* canvas = scene.FindWithTag(CANVAS_TAG))
+        if (const auto* clock = canvas->GetComponent<SoloRunClock>())
+            timePassed = clock->TimePassed();
+
+    GameConfigurationManager& config = GameConfigurationManager::Of(instance);
+    const bool loggedIn = config.appUserType == GameConfigurationManager::AppUserType::Login;
+    ::game::SaveData& record = SaveDataManager::Of(instance).LoadDatas();
+    engine::UrlFields form = BuildResultForm(instance, run, timePassed, record);
+    record.data_Multiplier = loggedIn ? 0 : run.goldMultiplier;
+    record.data_BestGoldInOneRun = 0;
+    record.data_GoldInSoloMod = 0;
+
+    const std::string url =
+        loggedIn ? DataBaseHttpCallController::BuildRequestUrl(instance, DataBaseHttpCallController::ControllerSuffix,
+                                                               "UpdateProfilData",
+                                                               {{"AccountEmail", config.appUserLoginName}})
+                 : DataBaseHttpCallController::BuildRequestUrl(instance, DataBaseHttpCallController::ControllerSuffix,
+                                                               "UpdateGuestData");
+    engine::Log::Info(LOG_TAG, UPLOAD_HEADER + DataBaseHttpCallController::MaskRequestForLog(url, form));
+    config.ReloadData();
+    StartRoutine(Upload(url, std::move(form)));
+}
+
+engine::Routine Highscores::Upload(std::string url, engine::UrlFields form)
+{
+    auto request = DataBaseHttpCallController::SendForm(Instance(), std::move(url), std::move(form));
+    co_await engine::WaitForRequest(request);
+    if (request->NoAnswer())
+    {
+        engine::Log::Error(LOG_TAG, UPLOAD_HEADER + request->Error());
+        co_return;
+    }
+    engine::Log::Info(LOG_TAG, UPLOAD_HEADER + DataBaseHttpCallController::MaskAnswerForLog(request->Body()));
+}
+
+} // namespace game

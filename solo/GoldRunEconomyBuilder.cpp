@@ -1,0 +1,458 @@
+#include "solo/GoldRunEconomyBuilder.h"
+
+#include "engine/Button.h"
+#include "engine/Canvas.h"
+#include "engine/CircleCollider2D.h"
+#include "engine/EventSystem.h"
+#include "engine/EventTrigger.h"
+#include "engine/GameObject.h"
+#include "engine/Image.h"
+#include "engine/Layers.h"
+#include "engine/RectTransform.h"
+#include "engine/Scene.h"
+#include "engine/ShapeRenderer.h"
+#include "engine/Slider.h"
+#include "engine/Text.h"
+#include "solo/GoldRunUi.h"
+#include "solo/GoldTracker.h"
+#include "solo/GoldenEye.h"
+#include "solo/InteractiveTutorial.h"
+#include "solo/MoneyDialogue.h"
+#include "solo/StoreItemInfo.h"
+#include "solo/StoreManager.h"
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace game
+{
+namespace
+{
+using engine::Color;
+using engine::GameObject;
+using engine::Vec2;
+
+constexpr Vec2 REFERENCE_SIZE{1280.0f, 720.0f};
+constexpr int PICTURES = 12;
+constexpr int WORLD_MARKS = 20; // sorting layer of the zones and guides drawn on the sea
+const Color PANEL = Color::Rgba8(28, 22, 14, 235);
+const Color PARCHMENT = Color::Rgba8(236, 220, 180);
+const Color INK = Color::Rgba8(245, 238, 220);
+const Color WIDGET = Color::Rgba8(120, 78, 36);
+const Color FOCUS = Color::Rgba8(255, 200, 60);
+const Color GOLD = Color::Rgba8(255, 205, 60);
+
+GameObject& Box(engine::Scene& scene, const std::string& name, GameObject& parent, Vec2 topLeft, Vec2 size)
+{
+    GameObject& o = scene.CreateObject(name, &parent);
+    o.AddComponent<engine::RectTransform>().SetFixed({0.0f, 1.0f}, {topLeft.x, -topLeft.y}, size, {0.0f, 1.0f});
+    return o;
+}
+
+engine::Text& Label(engine::Scene& scene, const std::string& name, GameObject& parent, Vec2 topLeft, Vec2 size,
+                    const std::string& text, float fontSize, engine::TextAnchor align = engine::TextAnchor::MiddleLeft)
+{
+    GameObject& o = Box(scene, name, parent, topLeft, size);
+    engine::Text& t = o.AddComponent<engine::Text>();
+    t.text = text;
+    t.fontSize = fontSize;
+    t.alignment = align;
+    t.color = INK;
+    t.raycastTarget = false;
+    return t;
+}
+
+engine::Image& Panel(GameObject& o, Color color)
+{
+    engine::Image& image = o.AddComponent<engine::Image>();
+    image.color = color;
+    return image;
+}
+
+engine::Button& MakeButton(engine::Scene& scene, const std::string& name, GameObject& parent, Vec2 topLeft, Vec2 size,
+                           const std::string& caption)
+{
+    GameObject& o = Box(scene, name, parent, topLeft, size);
+    engine::Image& image = Panel(o, WIDGET);
+    engine::Button& b = o.AddComponent<engine::Button>();
+    b.targetGraphic = &image;
+    b.colors.selectedColor = FOCUS;
+    b.colors.highlightedColor = Color::Rgba8(255, 230, 170);
+    GameObject& textObject = scene.CreateObject("Text", &o);
+    textObject.AddComponent<engine::RectTransform>().Stretch();
+    engine::Text& t = textObject.AddComponent<engine::Text>();
+    t.text = caption;
+    t.fontSize = 18.0f;
+    t.alignment = engine::TextAnchor::MiddleCenter;
+    t.color = INK;
+    t.raycastTarget = false;
+    return b;
+}
+
+engine::Slider& MakeSlider(engine::Scene& scene, const std::string& name, GameObject& parent, Vec2 topLeft, Vec2 size,
+                           Color fillColor)
+{
+    GameObject& o = Box(scene, name, parent, topLeft, size);
+    Panel(o, Color::Rgba8(40, 30, 20));
+    engine::Slider& slider = o.AddComponent<engine::Slider>();
+    slider.SetInteractable(false);
+    GameObject& fill = scene.CreateObject("Fill", &o);
+    auto& fillRect = fill.AddComponent<engine::RectTransform>();
+    fillRect.Stretch();
+    Panel(fill, fillColor).raycastTarget = false;
+    slider.fillRect = &fillRect;
+    return slider;
+}
+
+template <class T, class F> void Bind(engine::Button& button, T& target, F method)
+{
+    engine::Handle<T> handle(&target);
+    button.onClick.AddListener(
+        [handle, method]
+        {
+            if (T* t = handle.Get())
+                (t->*method)();
+        });
+}
+
+GameObject& WorldZone(engine::Scene& scene, const char* name, Vec2 at, float radius, Color fill, bool trigger)
+{
+    GameObject& zone = scene.CreateObject(name);
+    zone.GetTransform().SetPosition(at);
+    auto& shape = zone.AddComponent<engine::ShapeRenderer>();
+    shape.kind = engine::ShapeKind::Circle;
+    shape.radius = radius;
+    shape.color = fill;
+    shape.outlineColor = Color{fill.r, fill.g, fill.b, 1.0f};
+    shape.outlineWidth = 2.0f;
+    shape.sortingLayer = WORLD_MARKS;
+    if (trigger)
+    {
+        auto& collider = zone.AddComponent<engine::CircleCollider2D>(radius);
+        collider.SetTrigger(true);
+    }
+    return zone;
+}
+
+// A guide over a zone: a gold chevron that says "come here".
+void Guide(engine::Scene& scene, const char* name, Vec2 at, Color color, bool active)
+{
+    GameObject& guide = scene.CreateObject(name);
+    guide.GetTransform().SetPosition(at);
+    auto& shape = guide.AddComponent<engine::ShapeRenderer>();
+    shape.points = {{-1.2f, 1.4f}, {0.0f, 0.0f}, {1.2f, 1.4f}, {0.0f, 0.7f}};
+    shape.color = color;
+    shape.outlineColor = Color::Rgba8(60, 40, 10);
+    shape.outlineWidth = 1.5f;
+    shape.sortingLayer = WORLD_MARKS + 1;
+    guide.SetActive(active);
+}
+
+void BuildHud(engine::Scene& scene, GameObject& canvas, GoldTracker& tracker)
+{
+    GameObject& hud = scene.CreateObject("GamePanel", &canvas);
+    hud.AddComponent<engine::RectTransform>().Stretch();
+    GameObject& purse = Box(scene, "Purse", hud, {20, 16}, {300, 84});
+    Panel(purse, Color::Rgba8(20, 16, 10, 170)).raycastTarget = false;
+    Label(scene, "GoldLabel", purse, {12, 6}, {140, 34}, "Hold", 20.0f);
+    tracker.GoldText = &Label(scene, "GoldText", purse, {150, 6}, {140, 34}, "0", 22.0f);
+    tracker.GoldText->color = GOLD;
+    Label(scene, "GoldLairLabel", purse, {12, 44}, {140, 34}, "Lair", 20.0f);
+    tracker.GoldLairText = &Label(scene, "GoldLairText", purse, {150, 44}, {140, 34}, "0", 22.0f);
+    tracker.GoldLairText->color = GOLD;
+
+    MakeButton(scene, "PauseButton", canvas, {1190, 16}, {70, 50}, "II");
+    MakeButton(scene, "MapButton", canvas, {1100, 16}, {80, 50}, "Map");
+    MakeButton(scene, "StopButton", canvas, {1170, 560}, {90, 50}, "Anchor");
+    for (const char* side : {"Left", "Right"})
+    {
+        const bool left = std::string(side) == "Left";
+        engine::Button& fire = MakeButton(scene, std::string(side) + "Fire", canvas, {left ? 20.0f : 1170.0f, 630.0f},
+                                          {90, 70}, left ? "< Fire" : "Fire >");
+        GameObject& icon = Box(scene, std::string("Image") + side + "Fire", fire.GetObject(), {4, 4}, {16, 16});
+        Panel(icon, Color::White()).raycastTarget = false;
+    }
+    GameObject& goldAnim = Box(scene, "goldAnim", canvas, {560, 120}, {160, 40});
+    Label(scene, "GoldPlus", goldAnim, {0, 0}, {160, 40}, "", 26.0f, engine::TextAnchor::MiddleCenter).color = GOLD;
+}
+
+void BuildMoneyPanel(engine::Scene& scene, GameObject& canvas, GoldTracker& tracker)
+{
+    GameObject& money = Box(scene, "Money", canvas, {340, 170}, {600, 380});
+    Panel(money, PANEL);
+    Label(scene, "Title", money, {24, 16}, {552, 40}, "The Lair", 28.0f, engine::TextAnchor::MiddleCenter).color = GOLD;
+    tracker.charaName =
+        &Label(scene, "BankerName", money, {24, 64}, {552, 30}, goldrun::Tr(scene, "GoldenRun.Banker"), 20.0f);
+    tracker.charaName->color = PARCHMENT;
+    engine::Text& line =
+        Label(scene, "BankerText", money, {24, 98}, {552, 120}, "", 20.0f, engine::TextAnchor::UpperLeft);
+    tracker.charaText = &line;
+    engine::Text& multiplier =
+        Label(scene, "Multiplier", money, {24, 222}, {552, 40}, "", 24.0f, engine::TextAnchor::MiddleCenter);
+    engine::Button& deposit = MakeButton(scene, "DepositButton", money, {40, 290}, {240, 60}, "");
+    engine::Button& refuse = MakeButton(scene, "NoDepositButton", money, {320, 290}, {240, 60}, "");
+    engine::Button& next = MakeButton(scene, "DepositContinueButton", money, {180, 290}, {240, 60}, "Continue");
+    Bind(deposit, tracker, &GoldTracker::Deposit);
+    Bind(refuse, tracker, &GoldTracker::NoDeposit);
+    Bind(next, tracker, &GoldTracker::ContinueDeposit);
+
+    MoneyDialogue& dialogue = money.AddComponent<MoneyDialogue>();
+    dialogue.charaText = &line;
+    dialogue.depositText = deposit.GetObject().FindChild("Text")->GetComponent<engine::Text>();
+    dialogue.noDepositText = refuse.GetObject().FindChild("Text")->GetComponent<engine::Text>();
+    dialogue.goldMultiplier = &multiplier;
+    tracker.moneyDial = &dialogue;
+    money.SetActive(false);
+}
+
+struct UpgradeRow
+{
+    const char* id;
+    const char* stat; // slider name part
+    const char* explain;
+    const char* caption;
+};
+constexpr UpgradeRow UPGRADE_ROWS[] = {
+    {"HP", "HP", "HPUp", "Hull"},
+    {"Armor", "Armor", "ArmorUp", "Armour"},
+    {"Speed", "Speed", "SpeedUp", "Sails"},
+    {"Turn", "Rotate", "TurnUp", "Rudder"},
+    {"Cannons", "Cannons", "CannonsUp", "Cannons"},
+    {"Reload", "Reload", "ReloadUp", "Gun crews"},
+    {"Repair", "Repair", "RepairUp", "Carpenters"},
+    {"Stack", "Inventory", "StackUp", "Hold"},
+};
+const std::vector<int> UPGRADE_PRICES = {1000, 2500, 5000, 9000, 9000};
+
+struct ItemRow
+{
+    const char* name;
+    const char* id;
+    int entityID;
+    bool weapon;
+};
+constexpr ItemRow ITEM_ROWS[] = {
+    {"Hellfire", "B_HellFire", 100101101, true},
+    {"ChainedBullet", "B_Chained", 100101102, true},
+    {"Firebrand", "B_Firebrand", 100101103, true},
+    {"DragonShot", "B_Dragon", 100101104, true},
+    {"Mines", "B_Mines", 100101105, true},
+    {"Oil", "B_Oil", 100101106, true},
+    {"HolyHammer", "B_Hammer", 100101201, false},
+    {"ArmoredSoul", "B_Armor", 100101202, false},
+    {"HolyHourglass", "B_Hourglass", 100101203, false},
+    {"DragonBreath", "B_Breath", 100101204, false},
+    {"Choirs", "B_Choirs", 100101205, false},
+    {"DamageBoost", "B_Damage", 100101206, false},
+};
+constexpr int ITEM_PRICE = 800;
+
+// The row's explanation follows the selection and the pointer; entry 2 buys on a click.
+void ExplainOn(engine::GameObject& target, StoreManager& store, std::string explainName)
+{
+    auto& trigger = target.AddComponent<engine::EventTrigger>();
+    engine::Handle<StoreManager> shop(&store);
+    auto explain = [shop, explainName](const engine::UiEventData&)
+    {
+        if (StoreManager* s = shop.Get())
+            s->BonusExplain(explainName);
+    };
+    trigger.AddEntry(engine::UiEventType::Select, explain);
+    trigger.AddEntry(engine::UiEventType::PointerEnter, explain);
+    trigger.AddEntry(engine::UiEventType::PointerClick,
+                     [shop, explainName](const engine::UiEventData&)
+                     {
+                         if (StoreManager* s = shop.Get())
+                         {
+                             s->BonusExplain(explainName);
+                             s->Buy();
+                         }
+                     });
+}
+
+void BuildStore(engine::Scene& scene, GameObject& canvas, StoreManager& store)
+{
+    GameObject& enter = Box(scene, "Enter", canvas, {390, 240}, {500, 220});
+    Panel(enter, PANEL);
+    Label(scene, "Question", enter, {24, 20}, {452, 90}, "Trade with the merchant?", 24.0f,
+          engine::TextAnchor::MiddleCenter);
+    Bind(MakeButton(scene, "YesButton", enter, {40, 130}, {190, 60}, "Yes"), store, &StoreManager::EnterShop);
+    Bind(MakeButton(scene, "NoButton", enter, {270, 130}, {190, 60}, "No"), store, &StoreManager::NoEnterShop);
+    enter.SetActive(false);
+
+    GameObject& storePanel = scene.CreateObject("StorePanel", &canvas);
+    storePanel.AddComponent<engine::RectTransform>().Stretch();
+    GameObject& shop = Box(scene, "Store", storePanel, {80, 60}, {1120, 600});
+    Panel(shop, PANEL);
+    store.charaName = &Label(scene, "MerchantName", shop, {24, 12}, {400, 36}, "Merchant", 24.0f);
+    store.charaName->color = GOLD;
+    store.charaText =
+        &Label(scene, "MerchantText", shop, {24, 470}, {760, 110}, "", 18.0f, engine::TextAnchor::UpperLeft);
+    store.goldLairText = &Label(scene, "ShopGold", shop, {820, 12}, {280, 36}, "0", 24.0f);
+    store.goldLairText->color = GOLD;
+    store.upgradeButton = &MakeButton(scene, "UpgradesTab", shop, {24, 56}, {200, 44}, "Upgrades");
+    store.itemsButton = &MakeButton(scene, "ItemsTab", shop, {234, 56}, {200, 44}, "Items");
+    Bind(*store.upgradeButton.Get(), store, &StoreManager::SwitchToUpgrades);
+    Bind(*store.itemsButton.Get(), store, &StoreManager::SwitchToItems);
+    Bind(MakeButton(scene, "BuyButton", shop, {820, 480}, {130, 50}, "Buy"), store, &StoreManager::Buy);
+    Bind(MakeButton(scene, "BackButton", shop, {966, 480}, {130, 50}, "Leave"), store, &StoreManager::Back);
+
+    GameObject& upgrades = Box(scene, "Shop_UpgradePanel", shop, {24, 110}, {1072, 350});
+    GameObject& upgradeMenu = Box(scene, "CentralMenu", upgrades, {0, 0}, {1072, 350});
+    for (int i = 0; i < 8; ++i)
+    {
+        const UpgradeRow& r = UPGRADE_ROWS[i];
+        const float x = static_cast<float>(i % 2) * 536.0f;
+        const float y = static_cast<float>(i / 2) * 86.0f;
+        GameObject& rowObject = Box(scene, std::string(r.id) + "Upgrade", upgradeMenu, {x, y}, {526, 80});
+        Panel(rowObject, Color::Rgba8(60, 44, 26, 220));
+        StoreItemInfo& row = rowObject.AddComponent<StoreItemInfo>();
+        row.ID = r.id;
+        row.maxLevel = static_cast<int>(UPGRADE_PRICES.size());
+        row.Price = UPGRADE_PRICES;
+        row.charaText = store.charaText;
+        Label(scene, "Name", rowObject, {10, 4}, {180, 30}, r.caption, 18.0f);
+        row.priceText = &Label(scene, "Price", rowObject, {200, 4}, {120, 30}, "", 18.0f);
+        MakeSlider(scene, std::string("Slider_Update") + r.stat, rowObject, {10, 44}, {300, 12},
+                   Color::Rgba8(120, 200, 120));
+        MakeSlider(scene, std::string("Slider_Current") + r.stat, rowObject, {10, 60}, {300, 12}, GOLD);
+        engine::Button& buy =
+            MakeButton(scene, std::string("BuyUpgrade_") + r.id, rowObject, {400, 16}, {110, 48}, "Buy");
+        row.buyBtn = &buy;
+        ExplainOn(buy.GetObject(), store, r.explain);
+    }
+
+    GameObject& items = Box(scene, "Shop_ItemsPanel", shop, {24, 110}, {1072, 350});
+    GameObject& itemMenu = Box(scene, "CentralMenu", items, {0, 0}, {1072, 350});
+    GameObject& itemPanel = Box(scene, "ItemPanel", itemMenu, {0, 0}, {760, 350});
+    GameObject& weapons = Box(scene, "Weapons", itemPanel, {0, 0}, {370, 350});
+    GameObject& powers = Box(scene, "Bonus", itemPanel, {380, 0}, {370, 350});
+    int weaponIndex = 0;
+    int powerIndex = 0;
+    for (const ItemRow& r : ITEM_ROWS)
+    {
+        GameObject& column = r.weapon ? weapons : powers;
+        const int index = r.weapon ? weaponIndex++ : powerIndex++;
+        GameObject& rowObject = Box(scene, r.name, column, {0, static_cast<float>(index) * 56.0f}, {370, 50});
+        engine::Image& back = Panel(rowObject, Color::Rgba8(60, 44, 26, 220));
+        engine::Button& rowButton = rowObject.AddComponent<engine::Button>();
+        rowButton.targetGraphic = &back;
+        rowButton.colors.selectedColor = FOCUS;
+        StoreItemInfo& row = rowObject.AddComponent<StoreItemInfo>();
+        row.ID = r.id;
+        row.entityID = r.entityID;
+        row.maxLevel = 1;
+        row.Price = {ITEM_PRICE};
+        row.charaText = store.charaText;
+        Label(scene, "Name", rowObject, {10, 0}, {240, 50}, r.name, 18.0f);
+        row.priceText = &Label(scene, "Price", rowObject, {260, 0}, {100, 50}, "", 18.0f);
+        ExplainOn(rowObject, store, r.name);
+    }
+    GameObject& stack = Box(scene, "StackPanel", itemMenu, {780, 0}, {292, 350});
+    Panel(stack, Color::Rgba8(40, 30, 20, 200)).raycastTarget = false;
+    for (int k = 0; k < 6; ++k)
+    {
+        const bool weapon = k < 3;
+        const std::string name = (weapon ? "Weapon0" : "Bonus0") + std::to_string(k % 3 + 1);
+        GameObject& slot =
+            Box(scene, name, stack, {static_cast<float>(k % 3) * 96.0f + 8.0f, weapon ? 40.0f : 190.0f}, {84, 110});
+        Panel(slot, Color::Rgba8(90, 70, 45)).raycastTarget = false;
+        GameObject& icon = Box(scene, "Image", slot, {10, 10}, {64, 64});
+        Panel(icon, Color::White()).raycastTarget = false;
+        Label(scene, "Text", slot, {0, 78}, {84, 28}, "0/0", 16.0f, engine::TextAnchor::MiddleCenter);
+    }
+
+    for (const char* confirmName : {"Upgrade_ConfirmBuy", "Item_ConfirmBuy"})
+    {
+        GameObject& confirm = Box(scene, confirmName, shop, {360, 200}, {400, 180});
+        Panel(confirm, Color::Rgba8(16, 12, 8, 245));
+        Label(scene, "Question", confirm, {20, 16}, {360, 60}, "Seal the deal?", 22.0f,
+              engine::TextAnchor::MiddleCenter);
+        Bind(MakeButton(scene, "Buy", confirm, {30, 100}, {160, 56}, "Buy"), store, &StoreManager::ConfirmBuy);
+        Bind(MakeButton(scene, "Cancel", confirm, {210, 100}, {160, 56}, "Cancel"), store, &StoreManager::CancelBuy);
+    }
+    shop.SetActive(false);
+}
+
+void BuildTutorialPanel(engine::Scene& scene, GameObject& canvas, InteractiveTutorial& tutorial)
+{
+    GameObject& panel = Box(scene, "TutorialPanel", canvas, {240, 440}, {800, 260});
+    Panel(panel, PANEL);
+    tutorial.tutorialPanel = &panel;
+    tutorial.charaName = &Label(scene, "CharaName", panel, {24, 12}, {500, 34}, "", 22.0f);
+    tutorial.charaName->color = GOLD;
+    tutorial.charaText =
+        &Label(scene, "CharaText", panel, {24, 52}, {560, 140}, "", 19.0f, engine::TextAnchor::UpperLeft);
+    engine::Button& next = MakeButton(scene, "ContinueTutoButton", panel, {600, 190}, {176, 52}, "Continue");
+    tutorial.continueBtn = &next.GetObject();
+    // The pictures sit above the dialogue; each lesson shows the ones it talks about.
+    GameObject& pictures = Box(scene, "Pictures", panel, {200, -320}, {400, 300});
+    for (int i = 0; i < PICTURES; ++i)
+    {
+        GameObject& picture = Box(scene, "TutoPicture" + std::to_string(i), pictures,
+                                  {static_cast<float>(i % 4) * 100.0f, static_cast<float>(i / 4) * 100.0f}, {90, 90});
+        Panel(picture, Color::Rgba8(230, 220, 190, 220)).raycastTarget = false;
+        if (i == 1 || i == 5 || i == 8)
+            MakeSlider(scene, "Slider", picture, {6, 70}, {78, 12}, GOLD);
+        if (i == 8)
+        {
+            GameObject& bertha = Box(scene, "Tuto_BerthaButton", picture, {20, 10}, {50, 50});
+            Panel(bertha, Color::White()).raycastTarget = false;
+        }
+        picture.SetActive(false);
+        tutorial.mobileTutoButtons.push_back(&picture);
+    }
+}
+
+} // namespace
+
+engine::GameObject& BuildGoldRunEconomy(engine::Scene& scene, const GoldRunEconomyDef& def)
+{
+    scene.BeginBatch();
+    if (!engine::EventSystem::Current(scene.Instance()) && !scene.Find("EventSystem"))
+        scene.CreateObject("EventSystem").AddComponent<engine::EventSystem>();
+
+    // The world side first: the HUD components find these by name when they are created.
+    WorldZone(scene, "PlayerLair", def.lair, def.lairRadius, Color::Rgba8(255, 200, 60, 60), true);
+    Guide(scene, "InfoGoldDrop", def.lair + Vec2{0.0f, def.lairRadius + 1.5f}, GOLD, false);
+    WorldZone(scene, "StoreZone", def.store, def.storeRadius, Color::Rgba8(120, 200, 255, 60), true);
+    Guide(scene, "InfoShopDrop", def.store + Vec2{0.0f, def.storeRadius + 1.5f}, Color::Rgba8(150, 220, 255), false);
+    GameObject& tutorialLair = scene.CreateObject("PlayerLairTutorial");
+    tutorialLair.GetTransform().SetPosition(def.tutorialLair);
+    tutorialLair.AddComponent<engine::CircleCollider2D>(def.tutorialLairRadius).SetTrigger(true);
+
+    GameObject& arrow = scene.CreateObject("goldPointer", def.arrowParent);
+    if (!def.arrowParent)
+        arrow.GetTransform().SetPosition(def.lair + Vec2{0.0f, def.lairRadius + 4.0f});
+    else
+        arrow.GetTransform().SetLocalPosition({0.0f, 0.0f});
+    auto& arrowShape = arrow.AddComponent<engine::ShapeRenderer>();
+    // Drawn pointing down its own -y: the eye turns +y away from the lair, so the tip faces it.
+    arrowShape.points = {{0.0f, -4.2f},   {0.9f, -2.8f},   {0.35f, -2.8f}, {0.35f, -1.6f},
+                         {-0.35f, -1.6f}, {-0.35f, -2.8f}, {-0.9f, -2.8f}};
+    arrowShape.color = Color{1.0f, 0.85f, 0.2f, 0.0f};
+    arrowShape.sortingLayer = WORLD_MARKS + 2;
+    GoldenEye& eye = arrow.AddComponent<GoldenEye>();
+    eye.goldPointer = &arrow;
+
+    GameObject& canvasObject = scene.CreateObject("Canvas");
+    canvasObject.SetTag("Canvas");
+    canvasObject.SetLayer(engine::layer::UI);
+    engine::Canvas& canvas = canvasObject.AddComponent<engine::Canvas>();
+    canvas.scaleMode = engine::CanvasScaleMode::ScaleWithScreenSize;
+    canvas.referenceResolution = REFERENCE_SIZE;
+
+    GoldTracker& tracker = canvasObject.AddComponent<GoldTracker>();
+    BuildHud(scene, canvasObject, tracker);
+    BuildMoneyPanel(scene, canvasObject, tracker);
+    StoreManager& store = canvasObject.AddComponent<StoreManager>();
+    BuildStore(scene, canvasObject, store);
+    InteractiveTutorial& tutorial = canvasObject.AddComponent<InteractiveTutorial>();
+    BuildTutorialPanel(scene, canvasObject, tutorial);
+    tutorial.goldPointer = &arrow;
+    scene.EndBatch();
+    return canvasObject;
+}
+
+} // namespace game

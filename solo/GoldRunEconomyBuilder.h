@@ -1,0 +1,32 @@
+#pragma once
+// Builds the gold run's economy objects into a scene: the HUD canvas with the purse, the money
+// panel, the merchant's shop and the tutorial panel, and in the world the lair, the shop's zone,
+// the tutorial lair and their guides. The "GoldenRun" scene and the tests share it.
+#include "engine/Math.h"
+
+namespace engine
+{
+class GameObject;
+class Scene;
+} // namespace engine
+
+namespace game
+{
+
+struct GoldRunEconomyDef
+{
+    engine::Vec2 lair{0.0f, 0.0f};
+    float lairRadius = 6.0f;
+    engine::Vec2 store{40.0f, 0.0f};
+    float storeRadius = 6.0f;
+    engine::Vec2 tutorialLair{0.0f, 0.0f};
+    float tutorialLairRadius = 9.0f;
+    // The arrow toward the lair rides with this object (the player's ship); null: at the lair.
+    engine::GameObject* arrowParent = nullptr;
+};
+
+// Returns the canvas (tagged "Canvas"). Call inside a scene batch, before the ship's components
+// start.
+engine::GameObject& BuildGoldRunEconomy(engine::Scene& scene, const GoldRunEconomyDef& def = {});
+
+} // namespace game

@@ -1,0 +1,70 @@
+#include "solo/Pointing.h"
+
+#include "core/GameConfigurationManager.h"
+#include "engine/Camera.h"
+#include "engine/Display.h"
+#include "engine/EventSystem.h"
+#include "engine/GameInstance.h"
+#include "engine/InputDevices.h"
+#include "engine/Mouse.h"
+#include "engine/Resources.h"
+#include "engine/Scene.h"
+#include "engine/Touchscreen.h"
+
+namespace game
+{
+namespace
+{
+constexpr float MARKER_SECONDS = 1.2f;
+
+bool IsMobile(engine::GameInstance& game)
+{
+    return GameConfigurationManager::Of(game).appDevice == GameConfigurationManager::AppDeviceType::Mobile;
+}
+} // namespace
+
+void Pointing::OnStart()
+{
+    if (IsMobile(Instance()))
+        Instance().Service<engine::InputDevices>().SetTouchSimulation(true);
+}
+
+void Pointing::OnUpdate(float)
+{
+    engine::GameInstance& game = Instance();
+    engine::InputDevices& devices = game.Service<engine::InputDevices>();
+    engine::EventSystem* events = engine::EventSystem::Current(game);
+    if (IsMobile(game))
+    {
+        for (const engine::Touch& touch : devices.GetTouchscreen().Touches())
+        {
+            if (!touch.beganThisFrame)
+                continue;
+            if (events && events->IsPointerOverGameObject(touch.id))
+                break;
+            Mark(touch.position);
+        }
+        return;
+    }
+    const engine::Mouse& mouse = devices.GetMouse();
+    if (mouse.WasReleasedThisFrame(engine::MouseButton::Left) &&
+        !(events && events->IsPointerOverGameObject(engine::MOUSE_POINTER_ID)))
+        Mark(mouse.Position());
+}
+
+void Pointing::Mark(engine::Vec2 screen)
+{
+    engine::GameInstance& game = Instance();
+    engine::Camera* camera = engine::Camera::Main(game);
+    if (!camera || destinationPointer.empty() || !game.GetResources().HasTemplate(destinationPointer))
+        return;
+    const engine::Display& display = game.Service<engine::Display>();
+    const engine::Vec2 viewport{static_cast<float>(display.Width()), static_cast<float>(display.Height())};
+    // Pointer positions count from the bottom left; the camera's conversion counts from the top.
+    const engine::Vec2 fromTop{screen.x, viewport.y - screen.y};
+    if (engine::GameObject* marker =
+            GetScene().InstantiateAt(destinationPointer, camera->ScreenToWorld(fromTop, viewport)))
+        GetScene().Destroy(*marker, MARKER_SECONDS);
+}
+
+} // namespace game
