@@ -18,6 +18,8 @@
 #include "engine/SpriteRenderer.h"
 #include "engine/Touchscreen.h"
 #include "engine/UiInput.h"
+#include "input/CheckControllerType.h"
+#include "input/CrossPlatformDisplayManager.h"
 #include "input/InputManagerListener.h"
 #include "solo/CanvasController.h"
 #include "solo/PlayerController.h"
@@ -64,7 +66,13 @@ void PointerController::OnStart()
         mainPlayer = player;
     InputManagerListener::GetInstance(Instance()).SetCurrentInputListener(this);
     SetCursor(berthaCursor);
-    // TODO: the gamepad hints are hidden or shown by the device tracker once the canvas carries it.
+    if (const CheckControllerType* devices = CheckControllerType::OnCanvas(GetScene()))
+    {
+        if (devices->IsCurrentDeviceKeyboard())
+            CrossPlatformDisplayManager::HideGamepadButtons();
+        else
+            CrossPlatformDisplayManager::DisplayGamepadButtons();
+    }
 }
 
 void PointerController::OnUpdate(float /*dt*/)
