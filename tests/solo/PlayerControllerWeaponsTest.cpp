@@ -3,6 +3,8 @@
 #include "core/PlayerCannonsManager.h"
 #include "engine/Animator.h"
 #include "engine/AudioClip.h"
+#include "engine/InputDevices.h"
+#include "engine/Mouse.h"
 #include "engine/Resources.h"
 #include "engine/Rigidbody2D.h"
 #include "solo/CannonBulletMove.h"
@@ -109,6 +111,19 @@ TEST_F(SoloBroadside, ArmedAmmunitionFiresInItsOrderOfPrecedence)
         EXPECT_EQ(Stack().doubleFireLeft, c.doubleLeftAfter);
         Reload();
     }
+}
+
+TEST_F(SoloBroadside, HudFireButtonChargesOnPressAndFiresOnRelease)
+{
+    engine::InputDevices& devices = Game().Service<engine::InputDevices>();
+    devices.InjectMouseMove(ScreenOfButton("LeftFire"));
+    devices.InjectMouseButton(engine::MouseButton::Left, true);
+    Step(3);
+    EXPECT_GT(ShipObject().GetComponent<game::PlayerCannonsManager>()->timePressedL, 0.0f);
+    EXPECT_EQ(Count(BALL_TEMPLATE), 0);
+    devices.InjectMouseButton(engine::MouseButton::Left, false);
+    StepSeconds(0.4f);
+    EXPECT_EQ(Count(BALL_TEMPLATE), static_cast<int>(Ship().CannonPointsLeft.size()));
 }
 
 TEST_F(SoloBroadside, FirebrandFliesAheadOfTheBow)
