@@ -3,6 +3,7 @@
 // point or by the stick, the speed ramp, the anchor, repairs and powers, contacts with shore,
 // rocks and hulls, item pick-ups, death and the counters of the run.
 #include "core/BulletShotControllerInterface.h"
+#include "core/FireButtonsListener.h"
 #include "core/LifeGeneralController.h"
 #include "core/SoloShipPowers.h"
 #include "core/UpgradableShipDefinition.h"
@@ -11,6 +12,7 @@
 #include "engine/Handle.h"
 #include "engine/Math.h"
 #include "engine/Routine.h"
+#include "engine/Sprite.h"
 #include "input/InputManagerListenerInterface.h"
 
 #include <memory>
@@ -22,6 +24,7 @@ namespace engine
 class AudioSource;
 class Button;
 class GameObject;
+class Image;
 class Rigidbody2D;
 class Slider;
 class Text;
@@ -30,6 +33,7 @@ class Transform;
 
 namespace game
 {
+class BonusAndStackController;
 class CanvasController;
 class HealthController;
 class PlayerCannonsManager;
@@ -38,6 +42,7 @@ class PlayerController final : public engine::Component,
                                public LifeGeneralController,
                                public InputManagerListenerInterface,
                                public BulletShotControllerInterface,
+                               public FireButtonsListener, // the HUD's fire buttons: press and release
                                public SoloShipPowers
 {
 public:
@@ -116,6 +121,16 @@ public:
 
     // ---- anchor (0 = down, 1 = weighed)
     void AnchorFinished(int anchorState);
+
+    // ---- heavy mortar: "Activate", "PointerOff", "Reloading", "Deactivate"
+    void GrosseBertha(const std::string& state);
+    engine::Routine GrosseBerthaPointer();
+    // Scaled seconds; then the camera zooms back in.
+    engine::Routine ReturnToPlayerView(float duration);
+
+    // ---- challenge upgrades
+    engine::Routine BeginPower();
+    engine::Routine RandomPowerUp();
 
     // ---- world events
     // Sails home by itself and ends the run (the crew has mutinied).
@@ -237,6 +252,16 @@ public:
     engine::AudioClipPtr anchorageLoop;
     engine::AudioClipPtr anchorDown;
     engine::AudioClipPtr anchorUp;
+    std::string grosseBethaPointer; // templates of the aiming pointer and its range display
+    std::string grosseBethaCanvas;
+    engine::Handle<engine::GameObject> GBPointer;
+    engine::Handle<engine::GameObject> GBCanvas;
+
+    // ---- broadsides and challenge upgrades
+    engine::AudioClipPtr chainedLeftClip;
+    engine::AudioClipPtr chainedRightClip;
+    std::vector<engine::SpritePtr> upgradeSprites; // one per challenge upgrade, in table order
+    engine::Handle<engine::Image> bonusImage;      // "UpgradeImage"
 
 private:
     HealthController* Health() const;
@@ -261,7 +286,17 @@ private:
     bool MortarLoaded() const;
     std::vector<engine::Transform*> Points(const std::vector<engine::Handle<engine::GameObject>>& points) const;
 
+    // ---- broadsides, special ammunition and challenge upgrades
+    BonusAndStackController* Stack() const;
+    void ReturnToNormalCannons(bool left);
+    void BroadsidePress(bool left);
+    void BroadsideRelease(bool left);
+    void ChallengeUpgradeCheck();
+    void ApplyChallengeUpgrade(int upgrade);
+    void ShowUpgradePopup(int upgrade);
+
     bool damageBoostActive_ = false;
+    engine::RoutineId berthaPointerRoutine_ = 0;
 };
 
 } // namespace game
