@@ -143,34 +143,39 @@ void CannonBulletMove::OnFixedUpdate(float /*dt*/)
     // The layers are asked in order and the first one the ball is inside of is hit. A hull
     // further ahead on an earlier layer does not hide the rock the ball is already in: balls
     // would otherwise fly through rocks whenever a ship sails behind them.
-    std::optional<engine::RaycastHit> hit;
+    engine::Collider* target = nullptr;
+    float targetDistance = 0.0f;
     for (int layer : {engine::layer::Player, engine::layer::Ennemy, engine::layer::Merchant, engine::layer::NPC})
     {
         // Only the player's balls look for merchants.
         if (layer == engine::layer::Merchant && !playerControl)
             continue;
-        hit = engine::Physics::Raycast(origin, up, SHIP_RAY, engine::MaskOf(layer));
+        const auto hit = engine::Physics::Raycast(origin, up, SHIP_RAY, engine::MaskOf(layer));
         if (hit && hit->distance <= 0.0f)
+        {
+            target = hit->collider;
+            targetDistance = hit->distance;
             break;
-        hit.reset();
+        }
     }
-    if (!hit)
+    if (!target)
         for (const engine::RaycastHit& h :
              engine::Physics::RaycastAll(origin, up, SHORE_RAY, engine::MaskOf(engine::layer::Default)))
         {
             const engine::GameObject& o = h.collider->GetObject();
             if (h.distance <= 0.0f && (o.CompareTag(ROCK_TAG) || o.CompareTag(LAND_TAG)))
             {
-                hit = h;
+                target = h.collider;
+                targetDistance = h.distance;
                 break;
             }
         }
-    if (!hit)
+    if (!target)
         return;
     engine::Log::Info(TAG, "CannonBulletMove [Hit]  ");
-    engine::Log::Info(TAG, "CannonBulletMove [Hit]  " + hit->collider->GetObject().Name());
-    engine::Log::Info(TAG, "CannonBulletMove [Hit]  " + std::to_string(hit->distance));
-    OnRaycastObjectDetected(*hit->collider);
+    engine::Log::Info(TAG, "CannonBulletMove [Hit]  " + target->GetObject().Name());
+    engine::Log::Info(TAG, "CannonBulletMove [Hit]  " + std::to_string(targetDistance));
+    OnRaycastObjectDetected(*target);
 }
 
 void CannonBulletMove::OnRaycastObjectDetected(engine::Collider& collider)
