@@ -1,5 +1,6 @@
 #include "solo/PlayerController.h"
 
+#include "core/BonusAndStackController.h"
 #include "core/BulletSpawnsPointManager.h"
 #include "core/ConsumableOnMapController.h"
 #include "core/GameConfigurationManager.h"
@@ -7,6 +8,7 @@
 #include "core/HealthController.h"
 #include "core/PlayerCannonsManager.h"
 #include "core/StringExtensions.h"
+#include "core/UIController.h"
 #include "engine/Animator.h"
 #include "engine/AudioSource.h"
 #include "engine/Button.h"
@@ -30,7 +32,10 @@
 #include "engine/UiInput.h"
 #include "engine/VirtualCamera.h"
 #include "input/InputManagerListener.h"
+#include "solo/BallisticBulletMove.h"
+#include "solo/CannonBulletMove.h"
 #include "solo/CanvasController.h"
+#include "solo/StaticBulletMove.h"
 
 #include <algorithm>
 #include <cmath>
@@ -64,6 +69,32 @@ constexpr int CHALLENGE_ARMOR = 30;
 constexpr int DEV_HEALTH_AND_ARMOR = 500;
 
 constexpr int SIMPLE_BALL_LIFE = 3;
+constexpr int LONG_BALL_LIFE = 5;
+constexpr int FIREBRAND_LIFE = 5;
+constexpr float SHELL_LIFE = 5.0f;
+constexpr float MINE_LIFE = 10.0f;
+constexpr int LONG_SHOT_BALLS = 5;
+constexpr float RELOAD_SIGNAL_EARLY = 0.5f;   // seconds before a side is loaded
+constexpr float RELOAD_SIGNAL_MARGIN = 0.75f; // a side this close to loaded counts as loaded
+
+constexpr const char* BERTHA_ACTIVATE = "Activate";
+constexpr const char* BERTHA_POINTER_OFF = "PointerOff";
+constexpr const char* BERTHA_RELOADING = "Reloading";
+constexpr const char* BERTHA_DEACTIVATE = "Deactivate";
+constexpr float BERTHA_POINTER_DELAY = 0.5f;
+constexpr float BERTHA_VIEW_BACK = 1.0f;
+constexpr engine::Vec2 BERTHA_POINTER_OFFSET{0.0f, 30.0f};
+constexpr float BERTHA_ZOOM_LANDSCAPE = 1.2f;
+constexpr float BERTHA_ZOOM_PORTRAIT = 3.0f;
+
+constexpr int CHALLENGE_UPGRADES = 8;
+constexpr int CHALLENGE_OPENING_UPGRADES = 4;
+constexpr float CHALLENGE_KILLS_PER_UPGRADE = 10.0f;
+constexpr float CHALLENGE_MIN_RELOAD = 1.0f;
+constexpr float CHALLENGE_RELOAD_STEP = 0.5f;
+constexpr int CHALLENGE_TURN_MAX = 5;
+constexpr float CHALLENGE_SPEED_MIN = 0.01f;
+constexpr float CHALLENGE_SPEED_MAX = 0.11f;
 
 constexpr const char* PLAYER_TAG = "Player";
 constexpr const char* CANVAS_TAG = "Canvas";
@@ -146,7 +177,8 @@ void PlayerController::OnCreate()
     engine::Scene& scene = GetScene();
     const SoloMode mode = GameSettings::Get().SoloMode;
 
-    // TODO: the challenge upgrade pictures come with the challenge upgrades themselves.
+    for (int i = 1; i <= CHALLENGE_UPGRADES; ++i)
+        upgradeSprites.push_back(Instance().GetResources().TryGetSprite("ChallengeBonus/" + std::to_string(i)));
     if (config.appDevice == GameConfigurationManager::AppDeviceType::Mobile)
         Instance().Service<engine::InputDevices>().GetTouchscreen().Enable();
 
@@ -260,8 +292,7 @@ void PlayerController::LoadShipForMode()
         health.Health = health.MaxHealth = CHALLENGE_HEALTH;
         health.Armor = health.MaxArmor = CHALLENGE_ARMOR;
         goldMultiplier = 0;
-        // TODO: the opening challenge upgrade comes with the challenge upgrades; a run without it
-        // is a plain challenge ship.
+        StartRoutine(BeginPower());
         break;
     case SoloMode::FreeMode:
         goldMultiplier = 0;
@@ -406,7 +437,7 @@ void PlayerController::OnUpdate(float dt)
 
     if (beginBoarding)
         bonusWindOn = false;
-    // TODO: the challenge upgrade check joins the challenge upgrades.
+    ChallengeUpgradeCheck();
 }
 
 void PlayerController::Ramp(float dt)
@@ -643,25 +674,12 @@ void PlayerController::Fire(bool left, bool pressed)
     engine::Button* button = left ? leftCannon.Get() : rightCannon.Get();
     if (!Usable(button))
         return;
-    PlayerCannonsManager* cannons = Cannons();
-    if (!cannons)
+    if (!Cannons())
         return;
-    const float cooldown = left ? cannons->leftCanonsCooldown : cannons->rightCanonsCooldown;
-    if (cooldown < PlayerCannonsManager::GenericCoolDownForShoooting())
-        return;
-    // TODO: the special ammunition armed in the item stack joins with the weapons.
     if (pressed)
-    {
-        if (left)
-            cannons->ChargeLeftFire();
-        else
-            cannons->ChargeRightFire();
-        return;
-    }
-    if (left)
-        cannons->ShootLeftSide(Points(CannonPointsLeft), PlayerCannonsManager::NORMAL);
+        BroadsidePress(left);
     else
-        cannons->ShootRightSide(Points(CannonPointsRight), PlayerCannonsManager::NORMAL);
+        BroadsideRelease(left);
 }
 
 void PlayerController::RepairButtonUp()
@@ -708,8 +726,8 @@ void PlayerController::MiniMapButtonUp()
     engine::GameObject* mortar = grosseBerthaButton.Get();
     if (mortar && mortar->ActiveInHierarchy() && MortarLoaded())
     {
-        // TODO: aiming the mortar comes with the weapons; until then the map button does not
-        // open the minimap over a loaded mortar either, as players will expect later.
+        if (!GBPointer && !isBerthaActive && !actionBlocked)
+            GrosseBertha(BERTHA_ACTIVATE);
         return;
     }
     if (CanvasController* canvas = Canvas())
@@ -773,7 +791,11 @@ void PlayerController::AnchorFinished(int anchorState)
             ui->PlayOneShot(anchorUp);
         if (mortar)
             mortar->SetActive(false);
-        // TODO: weighing anchor while aiming cancels the mortar, with the mortar itself.
+        if (isBerthaActive)
+        {
+            Instance().Service<engine::InputDevices>().GetMouse().SetCursor("");
+            GrosseBertha(BERTHA_DEACTIVATE);
+        }
         if (MortarLoaded())
             SetInteractable(mapBtn.Get(), true);
     }
@@ -1269,39 +1291,465 @@ PlayerController::Points(const std::vector<engine::Handle<engine::GameObject>>& 
 
 engine::Routine PlayerController::ReloadWeaponFx()
 {
-    // TODO: the reload signal on the fire buttons joins with the weapons.
-    co_return;
+    const float reload = PlayerCannonsManager::GenericCoolDownForShoooting();
+    // A reload shorter than the signal's lead (hourglass, shop upgrades) signals at once.
+    co_await engine::WaitSeconds(std::max(0.0f, reload - RELOAD_SIGNAL_EARLY));
+    if (engine::AudioSource* source = Source(PLAYER_SOURCE); source && reloadClip)
+        source->PlayOneShot(reloadClip);
+    HealthController* health = Health();
+    if (!health || health->Health <= 0)
+        co_return;
+    PlayerCannonsManager::Shared& sides = PlayerCannonsManager::Statics();
+    const float threshold = reload - RELOAD_SIGNAL_MARGIN;
+    auto signal = [this](const char* button)
+    {
+        if (engine::GameObject* o = GetScene().Find(button))
+            if (auto* animator = o->GetComponent<engine::Animator>())
+                animator->SetTrigger("Fire");
+    };
+    if (sides.fireLeftSide && sides.fireRightSide)
+    {
+        if (rightCanonsCooldown >= threshold)
+        {
+            sides.fireRightSide = false;
+            signal("RightFire");
+        }
+        else if (leftCanonsCooldown >= threshold)
+        {
+            sides.fireLeftSide = false;
+            signal("LeftFire");
+        }
+        co_return;
+    }
+    if (rightCanonsCooldown >= threshold && sides.fireLeftSide)
+    {
+        sides.fireLeftSide = false;
+        signal("LeftFire");
+    }
+    if (leftCanonsCooldown >= threshold && sides.fireRightSide)
+    {
+        sides.fireRightSide = false;
+        signal("RightFire");
+    }
 }
 
-void PlayerController::CannonSimpleShot(const std::string& bullet, engine::Transform& spawnPoint, int /*direction*/,
-                                        int /*vitesse*/, const std::string& /*type*/)
+void PlayerController::CannonSimpleShot(const std::string& bullet, engine::Transform& spawnPoint, int direction,
+                                        int vitesse, const std::string& type)
 {
-    // TODO: the ball's flight and damage are set up with the projectiles; the ship only makes it.
-    if (!bullet.empty() && Instance().GetResources().HasTemplate(bullet))
-        if (engine::GameObject* ball = GetScene().Instantiate(bullet, spawnPoint.Position(), spawnPoint.Rotation()))
-            GetScene().Destroy(*ball, static_cast<float>(SIMPLE_BALL_LIFE));
     ++cannonsFired;
+    if (bullet.empty() || !Instance().GetResources().HasTemplate(bullet))
+        return;
+    engine::GameObject* ball = GetScene().Instantiate(bullet, spawnPoint.Position(), spawnPoint.Rotation());
+    CannonBulletMove* move = ball ? ball->GetComponent<CannonBulletMove>() : nullptr;
+    if (!move)
+        return;
+    const GameConfigurationManager& config = GameConfigurationManager::Get();
+    const HealthController* health = Health();
+    move->shooterId = health ? health->PlayerId : 0;
+    move->bulletSpeed = vitesse + config.LocalDefaultBulletSpeed;
+    move->direction = GetTransform().Right() * static_cast<float>(direction);
+    move->bulletLife = static_cast<float>(SIMPLE_BALL_LIFE);
+    if (type == PlayerCannonsManager::CHAINED)
+    {
+        move->isChained = true;
+        move->damage = bulleteDamage + shopBonusBulleteDamage;
+        const engine::AudioClipPtr& clip = direction == 1 ? chainedRightClip : chainedLeftClip;
+        if (engine::AudioSource* ui = Source(UI_SOURCE); ui && clip)
+            ui->PlayOneShot(clip);
+    }
+    else if (type == PlayerCannonsManager::FIREBRAND)
+    {
+        move->bulletLife = static_cast<float>(FIREBRAND_LIFE);
+        move->isFirebrand = true;
+        move->direction = GetTransform().Up() * static_cast<float>(direction);
+        move->bulletSpeed = config.LocalDefaultBulletSpeed;
+    }
+    else
+    {
+        move->damage = bulleteDamage + shopBonusBulleteDamage;
+        if (BonusAndStackController* stack = Stack())
+        {
+            bool& doubleFire = direction == 1 ? stack->doubleFireRight : stack->doubleFireLeft;
+            if (doubleFire)
+            {
+                doubleFire = false;
+                ReturnToNormalCannons(direction != 1);
+            }
+        }
+    }
 }
 
-void PlayerController::CannonLongShot(const std::string& bullet, engine::Transform& spawnPoint, int /*direction*/,
-                                      const std::string& /*type*/)
+void PlayerController::CannonLongShot(const std::string& bullet, engine::Transform& spawnPoint, int direction,
+                                      const std::string& type)
 {
-    if (!bullet.empty() && Instance().GetResources().HasTemplate(bullet))
-        GetScene().Instantiate(bullet, spawnPoint.Position());
     ++cannonsFired;
+    if (bullet.empty() || !Instance().GetResources().HasTemplate(bullet))
+        return;
+    engine::GameObject* ball = GetScene().Instantiate(bullet, spawnPoint.Position());
+    CannonBulletMove* move = ball ? ball->GetComponent<CannonBulletMove>() : nullptr;
+    if (!move)
+        return;
+    const GameConfigurationManager& config = GameConfigurationManager::Get();
+    const HealthController* health = Health();
+    move->shooterId = health ? health->PlayerId : 0;
+    move->bulletLife = static_cast<float>(LONG_BALL_LIFE);
+    move->direction = GetTransform().Right() * static_cast<float>(direction);
+    move->bulletSpeed = 2 * config.LocalDefaultBulletSpeed;
+    if (type == PlayerCannonsManager::DRAGON)
+    {
+        move->isDragon = true;
+        return;
+    }
+    move->ISLongShot = true;
+    move->damage = LONG_SHOT_BALLS * bulleteDamage + (cannonNumber * (bulleteDamage + shopBonusBulleteDamage)) / 2;
+    if (BonusAndStackController* stack = Stack())
+    {
+        bool& doubleFire = direction == 1 ? stack->doubleFireRight : stack->doubleFireLeft;
+        if (doubleFire)
+        {
+            move->damage *= 2;
+            doubleFire = false;
+            ReturnToNormalCannons(direction != 1);
+        }
+    }
 }
 
-void PlayerController::CannonBallisticShot(const std::string& /*bullet*/, engine::Transform& /*spawnPoint*/,
-                                           engine::Vec2 /*destinationPoint*/, float /*distance*/, float /*directionX*/,
-                                           float /*directionY*/)
+void PlayerController::CannonBallisticShot(const std::string& bullet, engine::Transform& spawnPoint,
+                                           engine::Vec2 destinationPoint, float distance, float directionX,
+                                           float directionY)
 {
-    // TODO: the mortar shell comes with the mortar; nothing is fired until then.
+    grosseBerthaFired = true;
+    ++cannonsFired;
+    if (bullet.empty() || !Instance().GetResources().HasTemplate(bullet))
+        return;
+    engine::GameObject* shell = GetScene().Instantiate(bullet, spawnPoint.Position());
+    BallisticBulletMove* move = shell ? shell->GetComponent<BallisticBulletMove>() : nullptr;
+    if (!move)
+        return;
+    const HealthController* health = Health();
+    move->isGrosseBertha = true;
+    move->bulletLife = SHELL_LIFE;
+    move->direction = {directionX, directionY};
+    move->shooterId = health ? health->PlayerId : 0;
+    move->destinationPoint = destinationPoint;
+    // Whole units over whole seconds, so the shell covers about the aimed distance in its life.
+    move->bulletSpeed = static_cast<int>(distance) / static_cast<int>(move->bulletLife);
+    move->DisplayGroundTarget();
 }
 
-void PlayerController::CannonStaticShot(const std::string& /*bullet*/, engine::Transform& /*spawnPoint*/,
-                                        float /*life*/, float /*posX*/, float /*posY*/, const std::string& /*type*/)
+void PlayerController::CannonStaticShot(const std::string& bullet, engine::Transform& /*spawnPoint*/, float life,
+                                        float /*posX*/, float /*posY*/, const std::string& type)
 {
-    // TODO: mines and oil slicks come with the projectiles.
+    const bool mines = type == PlayerCannonsManager::MINES;
+    const bool oil = type == PlayerCannonsManager::OIL;
+    if (!mines && !oil)
+        return;
+    if (oil)
+        engine::Log::Info(TAG, "Oil Instantiated");
+    if (bullet.empty() || !Instance().GetResources().HasTemplate(bullet))
+        return;
+    // Mines go over the stern; a ship built without the drop point lays them under itself.
+    const engine::GameObject* drop = minesDropPoint.Get();
+    const engine::Vec2 at = mines && drop ? drop->GetTransform().Position() : GetTransform().Position();
+    engine::GameObject* laid = GetScene().Instantiate(bullet, at);
+    StaticBulletMove* move = laid ? laid->GetComponent<StaticBulletMove>() : nullptr;
+    if (!move)
+        return;
+    move->isMines = mines;
+    move->isOil = oil;
+    move->bulletLife = mines ? MINE_LIFE : life;
+}
+
+// ---------------------------------------------------------------- broadsides and special ammunition
+
+BonusAndStackController* PlayerController::Stack() const
+{
+    CanvasController* canvas = Canvas();
+    return canvas ? canvas->GetObject().GetComponent<BonusAndStackController>() : nullptr;
+}
+
+void PlayerController::ReturnToNormalCannons(bool left)
+{
+    BonusAndStackController* stack = Stack();
+    UIController* hud = stack ? stack->GetObject().GetComponent<UIController>() : nullptr;
+    if (stack && hud)
+        stack->ReturnToNormalCannons(left ? "Left" : "Right", *hud);
+}
+
+void PlayerController::BroadsidePress(bool left)
+{
+    PlayerCannonsManager* cannons = Cannons();
+    BonusAndStackController* stack = Stack();
+    std::string type;
+    if (stack)
+    {
+        bool& mines = left ? stack->minesLeft : stack->minesRight;
+        bool& oil = left ? stack->oilLeft : stack->oilRight;
+        bool& firebrand = left ? stack->firebrandLeft : stack->firebrandRight;
+        bool& dragon = left ? stack->dragonLeft : stack->dragonRight;
+        for (auto [flag, name] : {std::pair<bool*, const char*>{&mines, PlayerCannonsManager::MINES},
+                                  {&oil, PlayerCannonsManager::OIL},
+                                  {&firebrand, PlayerCannonsManager::FIREBRAND},
+                                  {&dragon, PlayerCannonsManager::DRAGON}})
+            if (*flag)
+            {
+                *flag = false;
+                type = name;
+                break;
+            }
+    }
+    if (type.empty())
+    {
+        const float cooldown = left ? cannons->leftCanonsCooldown : cannons->rightCanonsCooldown;
+        if (cooldown < PlayerCannonsManager::GenericCoolDownForShoooting())
+            return;
+        if (left)
+            cannons->ChargeLeftFire();
+        else
+            cannons->ChargeRightFire();
+        return;
+    }
+    // Spent even on a side still reloading: the cannons fire only a loaded side.
+    ReturnToNormalCannons(left);
+    if (left)
+        cannons->ShootLeftSide(Points(CannonPointsLeft), type);
+    else
+        cannons->ShootRightSide(Points(CannonPointsRight), type);
+}
+
+void PlayerController::BroadsideRelease(bool left)
+{
+    PlayerCannonsManager* cannons = Cannons();
+    const float cooldown = left ? cannons->leftCanonsCooldown : cannons->rightCanonsCooldown;
+    if (cooldown < PlayerCannonsManager::GenericCoolDownForShoooting())
+        return;
+    BonusAndStackController* stack = Stack();
+    std::string type = PlayerCannonsManager::NORMAL;
+    const std::vector<engine::Handle<engine::GameObject>>* points = left ? &CannonPointsLeft : &CannonPointsRight;
+    bool* chained = stack ? (left ? &stack->chainedBulletLeft : &stack->chainedBulletRight) : nullptr;
+    if (chained && *chained)
+    {
+        *chained = false;
+        ReturnToNormalCannons(left);
+        type = PlayerCannonsManager::CHAINED;
+    }
+    else if (stack && (left ? stack->doubleFireLeft : stack->doubleFireRight))
+        points = left ? &DbleCannonPointsLeft : &DbleCannonPointsRight;
+    if (left)
+        cannons->ShootLeftSide(Points(*points), type);
+    else
+        cannons->ShootRightSide(Points(*points), type);
+}
+
+// ---------------------------------------------------------------- heavy mortar
+
+void PlayerController::GrosseBertha(const std::string& state)
+{
+    engine::GameObject* mortar = grosseBerthaButton.Get();
+    // Without the mortar button nothing is aimed, and steering must not lock up waiting for it.
+    if (!mortar)
+        return;
+    std::vector<engine::Image*> images = mortar->GetComponentsInChildren<engine::Image>(true);
+    if (images.empty())
+        return;
+    engine::Button* button = mortar->GetComponentInChildren<engine::Button>(true);
+    const GameConfigurationManager& config = GameConfigurationManager::Get();
+    if (state == BERTHA_ACTIVATE)
+    {
+        const bool loaded = MortarLoaded();
+        for (engine::Image* image : images)
+            image->color.a = loaded ? 1.0f : 0.5f;
+        if (!loaded)
+            return;
+        isBerthaActive = true;
+        SetInteractable(stackBtn.Get(), false);
+        SetInteractable(repairBtn.Get(), false);
+        SetInteractable(button, false);
+        if (CanvasController* canvas = Canvas())
+        {
+            if (canvas->isMapDislayed)
+                canvas->DisplayMinimapCamera();
+            if (canvas->isStackDisplayed)
+                canvas->DisplayStack();
+            engine::Log::Warning(TAG, "InGameOrthoSizeMax " + std::to_string(config.InGameOrthoSizeMax));
+            if (config.screenOrient == LANDSCAPE)
+                canvas->ChangeCameraZoom(0, config.InGameOrthoSizeMax * BERTHA_ZOOM_LANDSCAPE);
+            else if (config.screenOrient == PORTRAIT)
+                canvas->ChangeCameraZoom(0, config.InGameOrthoSizeMax * BERTHA_ZOOM_PORTRAIT);
+        }
+        if (berthaPointerRoutine_)
+            StopRoutine(berthaPointerRoutine_);
+        berthaPointerRoutine_ = StartRoutine(GrosseBerthaPointer());
+    }
+    else if (state == BERTHA_RELOADING || state == BERTHA_DEACTIVATE)
+    {
+        // A pointer still on its way must not arrive after the mortar was put away.
+        if (berthaPointerRoutine_)
+            StopRoutine(berthaPointerRoutine_);
+        berthaPointerRoutine_ = 0;
+        GrosseBertha(BERTHA_POINTER_OFF);
+        isBerthaActive = false;
+        InputManagerListener::GetInstance(Instance()).SetCurrentInputListener(this);
+        StartRoutine(ReturnToPlayerView(BERTHA_VIEW_BACK));
+        SetInteractable(mapBtn.Get(), true);
+        SetInteractable(stackBtn.Get(), true);
+        SetInteractable(repairBtn.Get(), true);
+    }
+    else if (state == BERTHA_POINTER_OFF)
+    {
+        if (!GBPointer)
+            return;
+        if (engine::GameObject* pointer = GBPointer.Get())
+            GetScene().Destroy(*pointer);
+        if (engine::GameObject* range = GBCanvas.Get())
+            GetScene().Destroy(*range);
+        GBPointer = {};
+        GBCanvas = {};
+        if (MortarLoaded())
+            SetInteractable(button, true);
+    }
+}
+
+engine::Routine PlayerController::GrosseBerthaPointer()
+{
+    co_await engine::WaitSeconds(BERTHA_POINTER_DELAY);
+    berthaPointerRoutine_ = 0;
+    const engine::Vec2 at = GetTransform().Position();
+    engine::Resources& resources = Instance().GetResources();
+    if (!grosseBethaPointer.empty() && resources.HasTemplate(grosseBethaPointer))
+        GBPointer = GetScene().Instantiate(grosseBethaPointer, at + BERTHA_POINTER_OFFSET);
+    if (!grosseBethaCanvas.empty() && resources.HasTemplate(grosseBethaCanvas))
+        if (engine::GameObject* range = GetScene().Instantiate(grosseBethaCanvas, at, 0.0f, &GetObject()))
+        {
+            range->GetTransform().SetPosition(at);
+            range->GetTransform().SetRotation(0.0f);
+            GBCanvas = range;
+        }
+}
+
+engine::Routine PlayerController::ReturnToPlayerView(float duration)
+{
+    co_await engine::WaitSeconds(duration);
+    CanvasController* canvas = Canvas();
+    if (canvas && !canvas->isMapDislayed)
+        canvas->ChangeCameraZoom(1, GameConfigurationManager::Get().InGameOrthoSizeMin);
+}
+
+// ---------------------------------------------------------------- challenge upgrades
+
+void PlayerController::ChallengeUpgradeCheck()
+{
+    if (GameSettings::Get().SoloMode != SoloMode::Challenge || challengeUpgrade)
+        return;
+    // Reached or passed: several kills in one frame must not skip the upgrade, and with it every
+    // later one.
+    if (static_cast<float>(goldMultiplier) >= CHALLENGE_KILLS_PER_UPGRADE * killThreshold)
+    {
+        challengeUpgrade = true;
+        StartRoutine(RandomPowerUp());
+    }
+}
+
+engine::Routine PlayerController::BeginPower()
+{
+    co_await engine::NextFrame();
+    const int upgrade = Instance().GetRandom().Range(1, CHALLENGE_OPENING_UPGRADES + 1);
+    ShowUpgradePopup(upgrade);
+    ApplyChallengeUpgrade(upgrade);
+    co_await engine::WaitSeconds(POPUP_SECONDS);
+    if (engine::GameObject* popup = upgradeAnim.Get())
+        GetScene().Destroy(*popup);
+    challengeUpgrade = false;
+}
+
+engine::Routine PlayerController::RandomPowerUp()
+{
+    co_await engine::NextFrame();
+    const int upgrade = Instance().GetRandom().Range(1, CHALLENGE_UPGRADES + 1);
+    ApplyChallengeUpgrade(upgrade);
+    ShowUpgradePopup(upgrade);
+    killThreshold += 1.0f;
+    co_await engine::WaitSeconds(POPUP_SECONDS);
+    if (engine::GameObject* popup = upgradeAnim.Get())
+        GetScene().Destroy(*popup);
+    challengeUpgrade = false;
+}
+
+void PlayerController::ApplyChallengeUpgrade(int upgrade)
+{
+    HealthController* health = Health();
+    if (!health)
+        return;
+    const int step = GameConfigurationManager::Get().DefaultBulletDamage;
+    switch (upgrade)
+    {
+    case 1:
+        health->MaxHealth += step;
+        health->FullRepairShip();
+        break;
+    case 2:
+        health->MaxArmor += step;
+        health->FullArmor();
+        break;
+    case 3:
+        healthRepaired += step;
+        break;
+    case 4:
+        cannonNumber += 2;
+        ReloadBulletSpawnsPoint();
+        break;
+    case 5:
+        if (PlayerCannonsManager::GenericCoolDownForShoooting() > CHALLENGE_MIN_RELOAD)
+            PlayerCannonsManager::SetGenericCoolDownForShoooting(PlayerCannonsManager::GenericCoolDownForShoooting() -
+                                                                 CHALLENGE_RELOAD_STEP);
+        else
+            killThreshold -= 1.0f; // nothing left to gain: the next frame draws again
+        break;
+    case 6:
+        health->TurningRadius += Instance().GetRandom().Range(1, CHALLENGE_TURN_MAX + 1);
+        break;
+    case 7:
+        health->ShipSpeed += Instance().GetRandom().Range(CHALLENGE_SPEED_MIN, CHALLENGE_SPEED_MAX);
+        break;
+    case 8:
+        if (currentShip)
+        {
+            currentShip->SetItemStackNumber(currentShip->ItemStackNumber() + 1);
+            BonusAndStackController* stack = Stack();
+            UIController* hud = stack ? stack->GetObject().GetComponent<UIController>() : nullptr;
+            if (stack && hud)
+                stack->GetStackCases(*currentShip, *hud);
+        }
+        break;
+    default:
+        break;
+    }
+    lifeDisplayUpdate();
+}
+
+void PlayerController::ShowUpgradePopup(int upgrade)
+{
+    if (engine::GameObject* old = upgradeAnim.Get())
+        GetScene().Destroy(*old);
+    upgradeAnim = {};
+    engine::GameObject* panel = GetScene().Find(GAME_PANEL);
+    if (!genericAnim.empty() && Instance().GetResources().HasTemplate(genericAnim))
+        if (engine::GameObject* popup = GetScene().Instantiate(
+                genericAnim, panel ? panel->GetTransform().Position() : engine::Vec2{}, 0.0f, panel))
+        {
+            popup->GetTransform().SetLocalScale({1.0f, 1.0f});
+            if (engine::GameObject* damages = popup->FindChild("Damages"))
+                damages->SetActive(false);
+            if (auto* animator = popup->GetComponent<engine::Animator>())
+                animator->SetTrigger("Event");
+            upgradeAnim = popup;
+        }
+    if (!bonusImage)
+        if (engine::GameObject* o = GetScene().Find("UpgradeImage"))
+            bonusImage = o->GetComponent<engine::Image>();
+    const std::size_t index = static_cast<std::size_t>(upgrade - 1);
+    if (engine::Image* image = bonusImage.Get(); image && index < upgradeSprites.size() && upgradeSprites[index])
+        image->sprite = upgradeSprites[index];
 }
 
 // ---------------------------------------------------------------- look-ups

@@ -11,6 +11,7 @@
 #include "engine/Handle.h"
 #include "engine/Math.h"
 #include "engine/Routine.h"
+#include "engine/Sprite.h"
 #include "input/InputManagerListenerInterface.h"
 
 #include <memory>
@@ -22,6 +23,7 @@ namespace engine
 class AudioSource;
 class Button;
 class GameObject;
+class Image;
 class Rigidbody2D;
 class Slider;
 class Text;
@@ -30,6 +32,7 @@ class Transform;
 
 namespace game
 {
+class BonusAndStackController;
 class CanvasController;
 class HealthController;
 class PlayerCannonsManager;
@@ -116,6 +119,16 @@ public:
 
     // ---- anchor (0 = down, 1 = weighed)
     void AnchorFinished(int anchorState);
+
+    // ---- heavy mortar: "Activate", "PointerOff", "Reloading", "Deactivate"
+    void GrosseBertha(const std::string& state);
+    engine::Routine GrosseBerthaPointer();
+    // Scaled seconds; then the camera zooms back in.
+    engine::Routine ReturnToPlayerView(float duration);
+
+    // ---- challenge upgrades
+    engine::Routine BeginPower();
+    engine::Routine RandomPowerUp();
 
     // ---- world events
     // Sails home by itself and ends the run (the crew has mutinied).
@@ -237,6 +250,16 @@ public:
     engine::AudioClipPtr anchorageLoop;
     engine::AudioClipPtr anchorDown;
     engine::AudioClipPtr anchorUp;
+    std::string grosseBethaPointer; // templates of the aiming pointer and its range display
+    std::string grosseBethaCanvas;
+    engine::Handle<engine::GameObject> GBPointer;
+    engine::Handle<engine::GameObject> GBCanvas;
+
+    // ---- broadsides and challenge upgrades
+    engine::AudioClipPtr chainedLeftClip;
+    engine::AudioClipPtr chainedRightClip;
+    std::vector<engine::SpritePtr> upgradeSprites; // one per challenge upgrade, in table order
+    engine::Handle<engine::Image> bonusImage;      // "UpgradeImage"
 
 private:
     HealthController* Health() const;
@@ -261,7 +284,17 @@ private:
     bool MortarLoaded() const;
     std::vector<engine::Transform*> Points(const std::vector<engine::Handle<engine::GameObject>>& points) const;
 
+    // ---- broadsides, special ammunition and challenge upgrades
+    BonusAndStackController* Stack() const;
+    void ReturnToNormalCannons(bool left);
+    void BroadsidePress(bool left);
+    void BroadsideRelease(bool left);
+    void ChallengeUpgradeCheck();
+    void ApplyChallengeUpgrade(int upgrade);
+    void ShowUpgradePopup(int upgrade);
+
     bool damageBoostActive_ = false;
+    engine::RoutineId berthaPointerRoutine_ = 0;
 };
 
 } // namespace game

@@ -1,0 +1,312 @@
+#include "solo/CannonBulletMove.h"
+
+#include "core/BulletRealTimeSoundManager.h"
+#include "core/GameConfigurationManager.h"
+#include "core/HealthController.h"
+#include "engine/AudioSource.h"
+#include "engine/Collider.h"
+#include "engine/Collision.h"
+#include "engine/GameInstance.h"
+#include "engine/GameObject.h"
+#include "engine/Layers.h"
+#include "engine/Log.h"
+#include "engine/ParticleSystem.h"
+#include "engine/Physics.h"
+#include "engine/Random.h"
+#include "engine/Resources.h"
+#include "engine/Rigidbody2D.h"
+#include "engine/Scene.h"
+#include "solo/BulletCollider.h"
+#include "solo/PlayerController.h"
+
+#include <cmath>
+
+namespace game
+{
+namespace
+{
+
+constexpr const char* TAG = "bullet";
+constexpr const char* PLAYER_TAG = "Player";
+constexpr const char* ROCK_TAG = "Rock";
+constexpr const char* LAND_TAG = "Land";
+constexpr const char* CITY_TAG = "City";
+constexpr const char* WATER_TAG = "Water";
+// Stands for the merchant convoy's component until the solo world brings it: merchant hulls are
+// tagged so.
+constexpr const char* MERCHANT_TAG = "Merchant";
+
+constexpr float SHIP_RAY = 20.0f;
+constexpr float SHORE_RAY = 5.0f;
+constexpr float END_RAY = 2.0f;
+constexpr float LONG_PRESS = 2.0f; // seconds a shot was held for the longer flight
+constexpr float LONG_PRESS_EXTRA_LIFE = 2.0f;
+constexpr float TRAIL_RELEASE_EARLY = 0.1f;
+constexpr float EFFECT_SECONDS = 5.0f;
+constexpr float CHAINED_SLOW_SECONDS = 10.0f;
+constexpr float CHAINED_SLOW_PART = 5.0f; // a fifth of the base speed
+
+constexpr float RAD_TO_DEG = 57.29577951308232f;
+
+} // namespace
+
+void CannonBulletMove::OnStart()
+{
+    const engine::Vec2 p = GetTransform().Position();
+    if (!fireCannon.empty() && Instance().GetResources().HasTemplate(fireCannon))
+        if (engine::GameObject* flash = GetScene().Instantiate(fireCannon, p))
+            GetScene().Destroy(*flash, EFFECT_SECONDS);
+
+    const engine::Vec2 flight = direction * static_cast<float>(bulletSpeed);
+    const float angle = std::atan2(flight.y, flight.x) * RAD_TO_DEG - 90.0f;
+    GetTransform().SetRotation(angle);
+    if (auto* body = GetComponent<engine::Rigidbody2D>())
+        body->SetRotation(angle);
+
+    duration = 0.0f;
+    if (engine::GameObject* player = GetScene().FindWithTag(PLAYER_TAG))
+        if (auto* health = player->GetComponent<HealthController>(); health && health->PlayerId == shooterId)
+            if (auto* ship = player->GetComponent<PlayerController>())
+            {
+                playerControl = ship;
+                CheckLife();
+            }
+    duration += Instance().GetRandom().Range(0.0f, 1.0f);
+
+    TreatRealTimeSound();
+    if (isFirebrand)
+        GetScene().Destroy(GetObject(), bulletLife);
+    else
+    {
+        StartRoutine(WaterTrail());
+        GetScene().Destroy(GetObject(), bulletLife + duration);
+    }
+}
+
+void CannonBulletMove::CheckLife()
+{
+    const PlayerController* ship = playerControl.Get();
+    duration = ship && ship->timePressed > LONG_PRESS ? LONG_PRESS_EXTRA_LIFE : 0.0f;
+}
+
+void CannonBulletMove::TreatRealTimeSound()
+{
+    auto* sound = GetObject().GetComponentInChildren<BulletRealTimeSoundManager>(true);
+    if (!sound)
+        return;
+    if (ISLongShot)
+        sound->ISLongShot = true;
+    else if (isDragon)
+        sound->isDragon = true;
+    else if (isFirebrand)
+        sound->isFirebrand = true;
+}
+
+engine::Routine CannonBulletMove::WaterTrail()
+{
+    co_await engine::WaitSeconds(std::max(0.0f, bulletLife - TRAIL_RELEASE_EARLY + duration));
+    UnparentTrail();
+}
+
+void CannonBulletMove::UnparentTrail()
+{
+    engine::ParticleSystem* wake = trail.Get();
+    if (!wake)
+        return;
+    // The wake stays where it is and fades out there.
+    wake->Stop(true, engine::ParticleStop::StopEmitting);
+    wake->destroyWhenFinished = true;
+    wake->GetObject().SetParent(nullptr, true);
+    wake->GetTransform().SetLocalScale({1.0f, 1.0f});
+    trail = {};
+}
+
+void CannonBulletMove::OnUpdate(float /*dt*/)
+{
+    movement = direction * static_cast<float>(bulletSpeed);
+    engine::AudioSource* source = audioSource.Get();
+    if (source && source->IsPlaying())
+    {
+        source->SetPanStereo(SoundPlayerManager::getPanForSound(GetObject()));
+        source->SetVolume(SoundPlayerManager::getVolumeForSound(GetObject()) *
+                          GameConfigurationManager::Get().SFXVolumeSetting / 100.0f);
+    }
+}
+
+void CannonBulletMove::OnFixedUpdate(float /*dt*/)
+{
+    if (auto* body = GetComponent<engine::Rigidbody2D>())
+        body->SetVelocity(movement);
+
+    const engine::Vec2 origin = GetTransform().Position();
+    const engine::Vec2 up = GetTransform().Up();
+    std::optional<engine::RaycastHit> hit;
+    for (int layer : {engine::layer::Player, engine::layer::Ennemy, engine::layer::Merchant, engine::layer::NPC})
+    {
+        // Only the player's balls look for merchants.
+        if (layer == engine::layer::Merchant && !playerControl)
+            continue;
+        hit = engine::Physics::Raycast(origin, up, SHIP_RAY, engine::MaskOf(layer));
+        if (hit)
+            break;
+    }
+    if (!hit)
+        for (const engine::RaycastHit& h :
+             engine::Physics::RaycastAll(origin, up, SHORE_RAY, engine::MaskOf(engine::layer::Default)))
+        {
+            const engine::GameObject& o = h.collider->GetObject();
+            if (o.CompareTag(ROCK_TAG) || o.CompareTag(LAND_TAG))
+            {
+                hit = h;
+                break;
+            }
+        }
+    // Something ahead is hit once the ball is inside it.
+    if (!hit || hit->distance > 0.0f)
+        return;
+    engine::Log::Info(TAG, "CannonBulletMove [Hit]  ");
+    engine::Log::Info(TAG, "CannonBulletMove [Hit]  " + hit->collider->GetObject().Name());
+    engine::Log::Info(TAG, "CannonBulletMove [Hit]  " + std::to_string(hit->distance));
+    OnRaycastObjectDetected(*hit->collider);
+}
+
+void CannonBulletMove::OnRaycastObjectDetected(engine::Collider& collider)
+{
+    engine::GameObject& o = collider.GetObject();
+    const BulletCollider* surface = GetComponent<BulletCollider>();
+    const bool onLand = surface && surface->isOnLand;
+    engine::Log::Info(TAG, "OnRaycastObjectDetected " + o.Name());
+    engine::Log::Info(TAG, std::string("OnRaycastObjectDetected isOnLand ") + (onLand ? "true" : "false"));
+    engine::Log::Info(TAG, std::string("OnRaycastObjectDetected fromHighLands ") + (fromHighLands ? "true" : "false"));
+
+    // TODO: the shore population, buildings and forts take their hits here once the solo world
+    // brings their components; until then a ball passes over them like open water.
+    if (onLand && !fromHighLands)
+    {
+        UnparentTrail();
+        PlayHit(SoundPlayerManager::HitType::Rock);
+        CountMiss();
+        DestroyBall(true);
+    }
+
+    if (o.CompareTag(LAND_TAG) && isFirebrand)
+    {
+        engine::Log::Warning(TAG, "Je suis un firebrand et je touche le Land");
+        UnparentTrail();
+        PlayHit(SoundPlayerManager::HitType::Boat);
+        CountMiss();
+        DestroyBall(true);
+    }
+    else
+        CollisionTreatement(o);
+}
+
+void CannonBulletMove::CollisionTreatement(engine::GameObject& object)
+{
+    HealthController* health = object.GetComponent<HealthController>();
+    if (!health && fromHighLands)
+        return;
+    // Only the player's balls hurt merchants.
+    if (object.CompareTag(MERCHANT_TAG) && !playerControl)
+        return;
+
+    bool terrain = false;
+    if (object.CompareTag(ROCK_TAG))
+    {
+        UnparentTrail();
+        PlayHit(SoundPlayerManager::HitType::Rock);
+        terrain = true;
+    }
+    else if (object.CompareTag(LAND_TAG) && isFirebrand)
+    {
+        UnparentTrail();
+        PlayHit(SoundPlayerManager::HitType::Land);
+        terrain = true;
+    }
+    if (terrain)
+    {
+        CountMiss();
+        DestroyBall(true);
+    }
+    if (object.CompareTag(WATER_TAG) && isFirebrand)
+    {
+        CountMiss();
+        DestroyBall(false);
+    }
+
+    if (!health)
+        return;
+    engine::Log::Info(TAG, "CannonBulletMove  healthController.isPlayer  //  this.fromPlayer :  " +
+                               std::to_string(health->PlayerId) + "  //  " + std::to_string(shooterId));
+    if (health->PlayerId == shooterId) // a ship never hits itself
+        return;
+    UnparentTrail();
+    const int whole = health->MaxArmor + health->MaxHealth;
+    if (isDragon)
+        health->TreatDamage(whole / 2);
+    else if (isFirebrand)
+        health->TreatDamage(whole);
+    health->TreatDamage(damage);
+    if (isChained)
+        health->deltaSpeedList.push_back({-health->ShipSpeed / CHAINED_SLOW_PART, CHAINED_SLOW_SECONDS});
+    PlayHit(SoundPlayerManager::HitType::Boat);
+    if (PlayerController* ship = playerControl.Get())
+        ++ship->shotsHit;
+    DestroyBall(true);
+}
+
+void CannonBulletMove::OnCollisionEnter(const engine::Collision& collision)
+{
+    if (isFirebrand && collision.gameObject && collision.gameObject->CompareTag(LAND_TAG))
+        CollisionTreatement(*collision.gameObject);
+}
+
+void CannonBulletMove::OnDestroy(engine::DestroyReason reason)
+{
+    // A scene being replaced takes its balls with it; none of them lands a miss then.
+    if (reason != engine::DestroyReason::Explicit || isDestroyedByCollision)
+        return;
+    BulletCollider* surface = GetComponent<BulletCollider>();
+    const std::optional<engine::RaycastHit> under = engine::Physics::Raycast(
+        GetTransform().Position(), GetTransform().Up(), END_RAY, engine::MaskOf(engine::layer::Default));
+    if (under && under->distance == 0.0f && surface)
+    {
+        const engine::GameObject& o = under->collider->GetObject();
+        if (o.CompareTag(LAND_TAG))
+        {
+            UnparentTrail();
+            surface->isOnWater = surface->isOnCity = surface->isOnPlayer = false;
+            surface->isOnLand = true;
+        }
+        else if (o.CompareTag(CITY_TAG))
+        {
+            UnparentTrail();
+            surface->isOnWater = surface->isOnLand = surface->isOnPlayer = false;
+            surface->isOnCity = true;
+        }
+    }
+    if (surface)
+        surface->PlaySound();
+    CountMiss();
+}
+
+void CannonBulletMove::DestroyBall(bool byCollision)
+{
+    isDestroyedByCollision = byCollision;
+    if (!GetObject().IsDestroyed())
+        GetScene().Destroy(GetObject());
+}
+
+void CannonBulletMove::CountMiss()
+{
+    if (PlayerController* ship = playerControl.Get())
+        ++ship->missedShot;
+}
+
+void CannonBulletMove::PlayHit(SoundPlayerManager::HitType hitType)
+{
+    if (BulletCollider* surface = GetComponent<BulletCollider>())
+        surface->PlayHit(hitType);
+}
+
+} // namespace game

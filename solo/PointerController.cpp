@@ -1,0 +1,216 @@
+#include "solo/PointerController.h"
+
+#include "core/GameConfigurationManager.h"
+#include "core/PlayerCannonsManager.h"
+#include "engine/Camera.h"
+#include "engine/Display.h"
+#include "engine/EventSystem.h"
+#include "engine/GameInstance.h"
+#include "engine/GameObject.h"
+#include "engine/InputDevices.h"
+#include "engine/Keyboard.h"
+#include "engine/Log.h"
+#include "engine/Mouse.h"
+#include "engine/Resources.h"
+#include "engine/Rigidbody2D.h"
+#include "engine/Scene.h"
+#include "engine/Slider.h"
+#include "engine/SpriteRenderer.h"
+#include "engine/Touchscreen.h"
+#include "engine/UiInput.h"
+#include "input/InputManagerListener.h"
+#include "solo/CanvasController.h"
+#include "solo/PlayerController.h"
+
+#include <cmath>
+
+namespace game
+{
+namespace
+{
+
+constexpr const char* TAG = "mortar";
+constexpr const char* PLAYER_TAG = "Player";
+constexpr const char* CANVAS_TAG = "Canvas";
+constexpr const char* DEACTIVATE = "Deactivate";
+constexpr const char* POINTER_OFF = "PointerOff";
+constexpr const char* SYSTEM_CURSOR = "";
+constexpr float MIN_DISTANCE = 30.0f;
+constexpr float POINTER_SPEED = 90.0f;
+constexpr int TOUCH_MARKER_OFFSET = 5;
+constexpr float MARKER_SECONDS = 3.0f;
+constexpr float MOUSE_MOVED = 5.0f; // pixels in a frame that count as using the mouse
+constexpr float ZERO_DIRECTION = 1e-5f;
+
+float Length(engine::Vec2 v)
+{
+    return std::sqrt(v.x * v.x + v.y * v.y);
+}
+
+} // namespace
+
+void PointerController::OnStart()
+{
+    GameConfigurationManager& config = GameConfigurationManager::Get();
+    speed = POINTER_SPEED;
+    minDist = MIN_DISTANCE;
+    maxDist = config.InGameOrthoSizeMax * config.PointerMaxArea;
+    if (config.appDevice == GameConfigurationManager::AppDeviceType::Mobile)
+        Tint(0.0f); // the finger aims
+    rb = GetComponent<engine::Rigidbody2D>();
+    // TODO: an online ship sets mainPlayer itself and takes the input back through its own
+    // states; that side comes with the online ship.
+    if (engine::GameObject* player = GetScene().FindWithTag(PLAYER_TAG))
+        mainPlayer = player;
+    InputManagerListener::GetInstance(Instance()).SetCurrentInputListener(this);
+    SetCursor(berthaCursor);
+    // TODO: the gamepad hints are hidden or shown by the device tracker once the canvas carries it.
+}
+
+void PointerController::OnUpdate(float /*dt*/)
+{
+    engine::InputDevices& devices = Instance().Service<engine::InputDevices>();
+    if (IsPc())
+    {
+        if (Length(devices.GetMouse().Delta()) > MOUSE_MOVED)
+        {
+            Tint(0.0f);
+            SetCursor(berthaCursor);
+        }
+        if (devices.GetKeyboard().AnyKeyPressedThisFrame() || devices.AnyPadButtonPressedThisFrame())
+        {
+            Tint(1.0f);
+            SetCursor(SYSTEM_CURSOR);
+        }
+    }
+    InputManagerListener& dispatch = InputManagerListener::GetInstance(Instance());
+    dispatch.SetCurrentInputListener(this);
+    // The dispatch polls taps only on a touchscreen; with a mouse the pointer reads clicks itself.
+    if (!devices.GetTouchscreen().IsPresent())
+        ClickOnScreen();
+}
+
+bool PointerController::IsPc() const
+{
+    return GameConfigurationManager::Get().appDevice == GameConfigurationManager::AppDeviceType::PC;
+}
+
+bool PointerController::IsPaused() const
+{
+    engine::GameObject* canvas = GetScene().FindWithTag(CANVAS_TAG);
+    const CanvasController* hud = canvas ? canvas->GetComponent<CanvasController>() : nullptr;
+    return hud && hud->isGamePaused;
+}
+
+void PointerController::ClickOnScreen()
+{
+    // Paused, the pointer takes no aim and no orders: the menus over it have them.
+    if (IsPaused())
+        return;
+    engine::InputDevices& devices = Instance().Service<engine::InputDevices>();
+    engine::EventSystem* events = engine::EventSystem::Current(Instance());
+    if (GameConfigurationManager::Get().appDevice == GameConfigurationManager::AppDeviceType::Mobile)
+    {
+        for (const engine::Touch& touch : devices.GetTouchscreen().Touches())
+        {
+            if (touch.phase != engine::TouchPhase::Began)
+                continue;
+            if (events && events->IsPointerOverGameObject(touch.id))
+                break;
+            AimAt(touch.startPosition);
+        }
+        return;
+    }
+    // A click aims like a touch.
+    const engine::Mouse& mouse = devices.GetMouse();
+    if (!mouse.WasReleasedThisFrame(engine::MouseButton::Left))
+        return;
+    if (events && events->IsPointerOverGameObject(engine::MOUSE_POINTER_ID))
+        return;
+    AimAt(mouse.Position());
+}
+
+void PointerController::AimAt(engine::Vec2 screenBottomLeft)
+{
+    engine::Camera* camera = engine::Camera::Main(Instance());
+    engine::GameObject* ship = mainPlayer.Get();
+    if (!camera || !ship)
+        return;
+    const engine::Display& display = Instance().Service<engine::Display>();
+    const engine::Vec2 viewport{static_cast<float>(display.Width()), static_cast<float>(display.Height())};
+    const engine::Vec2 world = camera->ScreenToWorld({screenBottomLeft.x, viewport.y - screenBottomLeft.y}, viewport);
+    GetTransform().SetPosition(world);
+    if (engine::Rigidbody2D* body = rb.Get())
+        body->SetPosition(world);
+    distance = Length(world - ship->GetTransform().Position());
+    engine::Log::Warning(TAG, "Distance " + std::to_string(distance));
+    engine::Log::Warning(TAG, "Distance max " + std::to_string(maxDist));
+    if (minDist < distance && distance < maxDist && !firingBertha)
+    {
+        diffrence = TOUCH_MARKER_OFFSET;
+        MiniMapButtonUp();
+    }
+}
+
+void PointerController::MiniMapButtonUp()
+{
+    if (firingBertha || IsPaused())
+        return;
+    engine::GameObject* shipObject = mainPlayer.Get();
+    PlayerController* ship = shipObject ? shipObject->GetComponent<PlayerController>() : nullptr;
+    PlayerCannonsManager* cannons = shipObject ? shipObject->GetComponent<PlayerCannonsManager>() : nullptr;
+    if (!ship || !cannons)
+        return;
+    firingBertha = true;
+    SetCursor(SYSTEM_CURSOR);
+
+    const engine::Vec2 here = GetTransform().Position();
+    const engine::Vec2 from = shipObject->GetTransform().Position();
+    const float offset = static_cast<float>(diffrence);
+    const engine::Vec2 mark{here.x + offset, here.y - offset};
+    if (!destinationPointer.empty() && Instance().GetResources().HasTemplate(destinationPointer))
+        if (engine::GameObject* marker = GetScene().Instantiate(destinationPointer, mark))
+        {
+            marker->GetTransform().SetLocalScale({1.0f, 1.0f});
+            GetScene().Destroy(*marker, MARKER_SECONDS);
+        }
+    engine::Vec2 towards = mark - from;
+    const float length = Length(towards);
+    towards = length < ZERO_DIRECTION ? engine::Vec2{} : engine::Vec2{towards.x / length, towards.y / length};
+    // Fired before any touch (the map button with a mouse or a pad): at the pointer's own range
+    // rather than at none, which would drop the shell on the ship.
+    const float range = distance > 0.0f ? distance : Length(here - from);
+    cannons->ShootBertha(shipObject->GetTransform(), mark, range, towards.x, towards.y);
+
+    if (engine::Slider* loader = ship->grosseBerthaLoader.Get())
+        loader->SetValue(0.0f);
+    ship->GrosseBertha(DEACTIVATE);
+}
+
+void PointerController::StopButtonUp()
+{
+    // A cancel while paused would leave the ship's anchor button unheard (it waits for the game
+    // to go on) and nobody listening once it does.
+    if (IsPaused())
+        return;
+    engine::GameObject* shipObject = mainPlayer.Get();
+    PlayerController* ship = shipObject ? shipObject->GetComponent<PlayerController>() : nullptr;
+    if (!ship)
+        return;
+    ship->GrosseBertha(POINTER_OFF);
+    ship->StopButtonUp();
+}
+
+void PointerController::SetCursor(const std::string& image)
+{
+    if (IsPc())
+        Instance().Service<engine::InputDevices>().GetMouse().SetCursor(image);
+}
+
+void PointerController::Tint(float alpha)
+{
+    if (auto* sprite = GetComponent<engine::SpriteRenderer>())
+        sprite->color = engine::Color{1.0f, 0.0f, 0.0f, alpha};
+}
+
+} // namespace game
