@@ -1,6 +1,7 @@
 #include "solo/BulletCollider.h"
 
 #include "engine/Collider.h"
+#include "engine/Collision.h"
 #include "engine/GameInstance.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -72,14 +73,35 @@ void BulletCollider::OnTriggerEnter(engine::Collider& other)
 
 void BulletCollider::OnTriggerExit(engine::Collider& other)
 {
+    Leave(other);
+}
+
+void BulletCollider::OnCollisionExit(const engine::Collision& collision)
+{
+    // Solid over land, the ball leaves the shore as a contact rather than as a trigger.
+    if (collision.collider)
+        Leave(*collision.collider);
+}
+
+void BulletCollider::Leave(engine::Collider& other)
+{
     const engine::GameObject& o = other.GetObject();
-    const bool shore = o.CompareTag(LAND_TAG) || o.CompareTag(CITY_TAG);
-    if (!o.CompareTag(PLAYER_TAG) && !shore)
+    const bool player = o.CompareTag(PLAYER_TAG);
+    const bool land = o.CompareTag(LAND_TAG);
+    const bool city = o.CompareTag(CITY_TAG);
+    if (!player && !land && !city)
         return;
-    if (IsStaticBullet && shore)
+    if (IsStaticBullet && !player)
+        return;
+    // Only leaving the surface the ball is over brings it back to the water: a ball passing from
+    // a ship onto the shore hears the shore's enter before the ship's exit. Turning solid over
+    // land also ends the trigger contact while the ball is still on the land.
+    if ((player && !isOnPlayer) || (land && !isOnLand) || (city && !isOnCity))
+        return;
+    if (!player && other.OverlapPoint(GetTransform().Position()))
         return;
     SetSurface(false, false, true, false);
-    if (shore)
+    if (!player)
         SetOwnTrigger(true);
 }
 

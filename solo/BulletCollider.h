@@ -24,6 +24,7 @@ public:
     // The ball's own trigger crossing ships, shores and cities.
     void OnTriggerEnter(engine::Collider& other) override;
     void OnTriggerExit(engine::Collider& other) override;
+    void OnCollisionExit(const engine::Collision& collision) override;
 
     // The miss effect and sound of the first surface flag set (water, land, city). Nothing over a
     // ship, and nothing when the scene has no "SoundManager".
@@ -54,6 +55,7 @@ public:
 private:
     void SetSurface(bool player, bool land, bool water, bool city);
     void SetOwnTrigger(bool trigger);
+    void Leave(engine::Collider& other);
     void Effect(const std::string& templatePath);
 };
 

@@ -140,6 +140,9 @@ void CannonBulletMove::OnFixedUpdate(float /*dt*/)
 
     const engine::Vec2 origin = GetTransform().Position();
     const engine::Vec2 up = GetTransform().Up();
+    // The layers are asked in order and the first one the ball is inside of is hit. A hull
+    // further ahead on an earlier layer does not hide the rock the ball is already in: balls
+    // would otherwise fly through rocks whenever a ship sails behind them.
     std::optional<engine::RaycastHit> hit;
     for (int layer : {engine::layer::Player, engine::layer::Ennemy, engine::layer::Merchant, engine::layer::NPC})
     {
@@ -147,22 +150,22 @@ void CannonBulletMove::OnFixedUpdate(float /*dt*/)
         if (layer == engine::layer::Merchant && !playerControl)
             continue;
         hit = engine::Physics::Raycast(origin, up, SHIP_RAY, engine::MaskOf(layer));
-        if (hit)
+        if (hit && hit->distance <= 0.0f)
             break;
+        hit.reset();
     }
     if (!hit)
         for (const engine::RaycastHit& h :
              engine::Physics::RaycastAll(origin, up, SHORE_RAY, engine::MaskOf(engine::layer::Default)))
         {
             const engine::GameObject& o = h.collider->GetObject();
-            if (o.CompareTag(ROCK_TAG) || o.CompareTag(LAND_TAG))
+            if (h.distance <= 0.0f && (o.CompareTag(ROCK_TAG) || o.CompareTag(LAND_TAG)))
             {
                 hit = h;
                 break;
             }
         }
-    // Something ahead is hit once the ball is inside it.
-    if (!hit || hit->distance > 0.0f)
+    if (!hit)
         return;
     engine::Log::Info(TAG, "CannonBulletMove [Hit]  ");
     engine::Log::Info(TAG, "CannonBulletMove [Hit]  " + hit->collider->GetObject().Name());
