@@ -175,6 +175,22 @@ engine::Text& UiText(engine::Scene& scene, const std::string& name, GameObject& 
     return t;
 }
 
+// A text in its own fixed box, found by its name.
+engine::Text& UiLabel(engine::Scene& scene, const std::string& name, GameObject& parent, Vec2 anchor, Vec2 offset,
+                      Vec2 size, const std::string& text, engine::TextAnchor alignment)
+{
+    GameObject& o = UiBox(scene, name, parent, anchor, offset, size);
+    engine::Text& t = o.AddComponent<engine::Text>();
+    t.text = text;
+    t.fontSize = 22.0f;
+    t.color = INK;
+    t.alignment = alignment;
+    t.outline = true;
+    t.outlineColor = Color::Rgba8(10, 10, 20, 220);
+    t.raycastTarget = false;
+    return t;
+}
+
 void RegisterTemplates(engine::Resources& resources)
 {
     resources.RegisterTemplate(BALL, [](GameObject& r) { Ball(r, Color::Rgba8(30, 30, 30), 0.3f); });
@@ -569,12 +585,9 @@ void BuildGameOver(engine::Scene& scene, GameObject& canvas, CanvasController& h
     {
         GameObject& r = UiBox(scene, "Row" + std::to_string(row), board, {0.5f, 1},
                               {0, -48.0f - 48.0f * static_cast<float>(row)}, {660, 44});
-        UiText(scene, "Name", UiBox(scene, "NameBox", r, {0, 0.5f}, {10, 0}, {360, 44}), "-", 22.0f,
-               engine::TextAnchor::MiddleLeft);
-        UiText(scene, "Score", UiBox(scene, "ScoreBox", r, {0, 0.5f}, {380, 0}, {130, 44}), "-", 22.0f,
-               engine::TextAnchor::MiddleRight);
-        UiText(scene, "Time", UiBox(scene, "TimeBox", r, {1, 0.5f}, {-10, 0}, {130, 44}), "--:--:--", 22.0f,
-               engine::TextAnchor::MiddleRight);
+        UiLabel(scene, "Name", r, {0, 0.5f}, {10, 0}, {360, 44}, "-", engine::TextAnchor::MiddleLeft);
+        UiLabel(scene, "Score", r, {0, 0.5f}, {380, 0}, {130, 44}, "-", engine::TextAnchor::MiddleRight);
+        UiLabel(scene, "Time", r, {1, 0.5f}, {-10, 0}, {130, 44}, "--:--:--", engine::TextAnchor::MiddleRight);
     }
     engine::Button& retry =
         UiButton(scene, "RetryButton", over, {0.5f, 0}, {-150, 20}, {260, 60}, Tr(scene, "GameOver.Retry"));
