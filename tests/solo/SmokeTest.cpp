@@ -3,7 +3,4 @@
 #include <gtest/gtest.h>
 
 // Keeps the solo test program non-empty while its suites grow.
-TEST(SoloLibrary, Links)
-{
-    SUCCEED();
-}
+TEST(SoloLibrary, Links) { SUCCEED(); }
