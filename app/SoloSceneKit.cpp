@@ -40,6 +40,7 @@
 #include "solo/BulletCollider.h"
 #include "solo/CannonBulletMove.h"
 #include "solo/CanvasController.h"
+#include "solo/CanvasShift.h"
 #include "solo/PlayerController.h"
 #include "solo/PointerController.h"
 #include "solo/SoundManager.h"
@@ -373,6 +374,27 @@ template <class F> void OnClick(engine::Button& button, engine::Handle<CanvasCon
         });
 }
 
+// Frames per second of real time, averaged over half a second, on the frame counter's text.
+class FrameCounter final : public engine::Component
+{
+public:
+    void OnUpdate(float) override
+    {
+        seconds_ += GetTime().unscaledDeltaTime;
+        ++frames_;
+        if (seconds_ < 0.5f)
+            return;
+        if (auto* text = GetObject().GetComponentInChildren<engine::Text>(true))
+            text->text = std::to_string(static_cast<int>(std::lround(frames_ / seconds_))) + " FPS";
+        seconds_ = 0.0f;
+        frames_ = 0;
+    }
+
+private:
+    float seconds_ = 0.0f;
+    int frames_ = 0;
+};
+
 // Landscape keeps the layout's size; in portrait the HUD follows the screen's width so every
 // element of the 1280-wide layout stays on screen.
 class SoloHudFit final : public engine::Component
@@ -470,7 +492,8 @@ void BuildButtons(engine::Scene& scene, GameObject& canvas)
         UiBox(scene, "Powers", stack, {0, 1}, {8, -78}, {284, 64});
     }
     GameObject& fps = UiBox(scene, "FPSDisplay", canvas, {0, 1}, {20, -110}, {120, 26});
-    UiText(scene, "Text", fps, "60 FPS", 18.0f, engine::TextAnchor::MiddleLeft);
+    UiText(scene, "Text", fps, "", 18.0f, engine::TextAnchor::MiddleLeft);
+    fps.AddComponent<FrameCounter>();
     GameObject& gone = UiBox(scene, "MerchantGonePanel", canvas, {0.5f, 1.0f}, {0, -120}, {420, 50});
     gone.AddComponent<engine::Image>().color = PANEL;
     UiText(scene, "Text", gone, Tr(scene, "Game.MerchantGone"), 20.0f);
@@ -794,6 +817,7 @@ engine::GameObject& BuildSoloHud(engine::Scene& scene, engine::GameObject* canva
         c.scaleMode = engine::CanvasScaleMode::ScaleWithScreenSize;
     }
     canvas->AddComponent<SoloHudFit>();
+    canvas->AddComponent<CanvasShift>();
     BuildGamePanelPieces(scene, *canvas);
     BuildButtons(scene, *canvas);
     CanvasController& hud = canvas->AddComponent<CanvasController>();

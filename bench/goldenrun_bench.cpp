@@ -2,23 +2,27 @@
 // economy, the HUD, the camera rig and every ball's flight, rays and wake.
 #include "app/GoldenRunScene.h"
 #include "core/GameConfigurationManager.h"
+#include "core/HealthController.h"
 #include "core/SaveData.h"
 #include "core/SaveDataManager.h"
 #include "engine/GameInstance.h"
 #include "engine/GameObject.h"
 #include "engine/HeadlessRunner.h"
 #include "engine/Log.h"
+#include "engine/Math.h"
 #include "engine/Scene.h"
 #include "engine/SceneManager.h"
 #include "solo/CannonBulletMove.h"
 
 #include <benchmark/benchmark.h>
+#include <cmath>
 #include <filesystem>
 
 namespace
 {
 
 constexpr int BALLS = 40;
+constexpr float SPAWN_RADIUS = 4.0f;
 constexpr const char* BALL_TEMPLATE = "Solo/Ball";
 
 // Fires balls from around the ship until BALLS fly; they live long enough to last the batch.
@@ -28,16 +32,22 @@ void KeepBallsFlying(engine::Scene& scene)
     engine::GameObject* ship = scene.FindWithTag("Player");
     if (!ship)
         return;
-    for (; flying < BALLS; ++flying)
+    const auto* health = ship->GetComponent<game::HealthController>();
+    for (int i = flying; i < BALLS; ++i)
     {
-        const float angle = static_cast<float>(flying * 9);
-        engine::GameObject* ball = scene.Instantiate(BALL_TEMPLATE, ship->GetTransform().Position(), angle);
+        // Out of the hull, flying away from it over open water, as a broadside's balls do.
+        const float angle = static_cast<float>(i * 9);
+        const engine::Vec2 out =
+            engine::Vec2{-std::sin(angle * engine::PI / 180.0f), std::cos(angle * engine::PI / 180.0f)};
+        engine::GameObject* ball =
+            scene.Instantiate(BALL_TEMPLATE, ship->GetTransform().Position() + out * SPAWN_RADIUS, angle);
         if (!ball)
             return;
         auto* move = ball->GetComponent<game::CannonBulletMove>();
+        move->shooterId = health ? health->PlayerId : 0;
         move->bulletSpeed = 10;
         move->bulletLife = 3.0f;
-        move->direction = ball->GetTransform().Up();
+        move->direction = out;
         move->damage = 20;
     }
 }
@@ -46,7 +56,8 @@ void BM_GoldenRunFrameFortyBalls(benchmark::State& state)
 {
     const std::filesystem::path data = std::filesystem::temp_directory_path() / "varnholt_goldenrun_bench";
     std::filesystem::create_directories(data);
-    engine::LogCapture quiet; // the first run has no save file; that warning is not the measure
+    // The balls log their misses; writing lines to the console is not what is measured.
+    engine::Log::SetConsoleLevel(engine::LogLevel::Error);
     engine::GameInstanceDef def;
     def.dataFolder = data;
     def.name = "goldenrun_bench";
@@ -65,6 +76,10 @@ void BM_GoldenRunFrameFortyBalls(benchmark::State& state)
     }
     engine::HeadlessRunner runner(game);
     runner.Step(30);
+    // Sailing the whole measure without sinking: the end screen is not part of a playing frame.
+    if (engine::GameObject* ship = game.GetScene().FindWithTag("Player"))
+        if (auto* health = ship->GetComponent<game::HealthController>())
+            health->Health = health->MaxHealth = 1000000;
     std::size_t balls = 0;
     for (auto _ : state)
     {

@@ -260,6 +260,14 @@ void CanvasController::Select(engine::GameObject* object)
 void CanvasController::GoToPause()
 {
     engine::GameInstance& instance = Instance();
+    if (PlayerController* ship = Ship())
+        if (auto* cannons = ship->GetComponent<PlayerCannonsManager>())
+        {
+            if (engine::GameObject* charge = cannons->fireChargeL.Get())
+                GetScene().Destroy(*charge);
+            else if (engine::GameObject* other = cannons->fireChargeR.Get())
+                GetScene().Destroy(*other);
+        }
     instance.Service<engine::InputDevices>().ResetHaptics();
     PauseOwners::Hold(instance, PauseOwners::PAUSE_MENU);
     Show(pausePanel, true);
