@@ -131,17 +131,26 @@ engine::AudioClipPtr Tone(const char* name, float hz, float seconds, float ampli
 
 // ---- templates
 
+// Generated once per instance and shared by every ball: a broadside makes a dozen at a time.
+struct BallClips
+{
+    engine::AudioClipPtr water = engine::AudioClip::Tone("Splash", 180.0f, 0.2f, 0.3f);
+    engine::AudioClipPtr land = engine::AudioClip::Tone("Thud", 90.0f, 0.2f, 0.3f);
+    engine::AudioClipPtr city = engine::AudioClip::Tone("Crack", 260.0f, 0.15f, 0.3f);
+};
+
 void Ball(GameObject& root, Color color, float radius)
 {
+    const BallClips& clips = root.Instance().Service<BallClips>();
     root.SetLayer(engine::layer::PlayerBullet);
     auto& body = root.AddComponent<engine::Rigidbody2D>();
     body.SetBullet(true);
     root.AddComponent<engine::CircleCollider2D>(0.1f).SetTrigger(true);
     Circle(root, radius, color, BALLS).outlineColor = Color::Rgba8(20, 20, 20);
     auto& surface = root.AddComponent<BulletCollider>();
-    surface.missWaterClip = Tone("Splash", 180.0f, 0.2f);
-    surface.missLandClip = Tone("Thud", 90.0f, 0.2f);
-    surface.missCityHit = Tone("Crack", 260.0f, 0.15f);
+    surface.missWaterClip = clips.water;
+    surface.missLandClip = clips.land;
+    surface.missCityHit = clips.city;
     auto& move = root.AddComponent<CannonBulletMove>();
     GameObject& wake = root.GetScene().CreateObject("Trail", &root);
     auto& trail = wake.AddComponent<engine::ParticleSystem>();
@@ -717,8 +726,12 @@ engine::GameObject& BuildSoloShip(engine::Scene& scene, const SoloShipDef& def)
         for (int i = 0; i < perSide; ++i)
         {
             const float y = -1.4f + 2.8f * static_cast<float>(i) / static_cast<float>(perSide);
-            scene.CreateObject("L" + std::to_string(i), &group).GetTransform().SetLocalPosition({-0.55f, y});
-            scene.CreateObject("R" + std::to_string(i), &group).GetTransform().SetLocalPosition({0.55f, y});
+            scene.CreateObject(std::string("L").append(std::to_string(i)), &group)
+                .GetTransform()
+                .SetLocalPosition({-0.55f, y});
+            scene.CreateObject(std::string("R").append(std::to_string(i)), &group)
+                .GetTransform()
+                .SetLocalPosition({0.55f, y});
         }
         group.AddComponent<BulletSpawnsPointManager>().IsDoubleSpawnsPoint = isDouble;
     }

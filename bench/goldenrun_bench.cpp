@@ -26,12 +26,13 @@ constexpr float SPAWN_RADIUS = 4.0f;
 constexpr const char* BALL_TEMPLATE = "Solo/Ball";
 
 // Fires balls from around the ship until BALLS fly; they live long enough to last the batch.
-void KeepBallsFlying(engine::Scene& scene)
+// Returns how many fly in the frame to come.
+int KeepBallsFlying(engine::Scene& scene)
 {
-    int flying = static_cast<int>(scene.FindObjectsOfType<game::CannonBulletMove>().size());
+    const int flying = static_cast<int>(scene.FindObjectsOfType<game::CannonBulletMove>().size());
     engine::GameObject* ship = scene.FindWithTag("Player");
     if (!ship)
-        return;
+        return flying;
     const auto* health = ship->GetComponent<game::HealthController>();
     for (int i = flying; i < BALLS; ++i)
     {
@@ -42,7 +43,7 @@ void KeepBallsFlying(engine::Scene& scene)
         engine::GameObject* ball =
             scene.Instantiate(BALL_TEMPLATE, ship->GetTransform().Position() + out * SPAWN_RADIUS, angle);
         if (!ball)
-            return;
+            return i;
         auto* move = ball->GetComponent<game::CannonBulletMove>();
         move->shooterId = health ? health->PlayerId : 0;
         move->bulletSpeed = 10;
@@ -50,6 +51,7 @@ void KeepBallsFlying(engine::Scene& scene)
         move->direction = out;
         move->damage = 20;
     }
+    return BALLS;
 }
 
 void BM_GoldenRunFrameFortyBalls(benchmark::State& state)
@@ -84,10 +86,9 @@ void BM_GoldenRunFrameFortyBalls(benchmark::State& state)
     for (auto _ : state)
     {
         state.PauseTiming();
-        KeepBallsFlying(game.GetScene());
+        balls += KeepBallsFlying(game.GetScene());
         state.ResumeTiming();
         runner.Step();
-        balls += game.GetScene().FindObjectsOfType<game::CannonBulletMove>().size();
     }
     state.counters["balls"] = benchmark::Counter(static_cast<double>(balls), benchmark::Counter::kAvgIterations);
     std::filesystem::remove_all(data);
