@@ -432,11 +432,11 @@ void BuildGamePanelPieces(engine::Scene& scene, GameObject& canvas)
     GameObject& column = Group(scene, "LeftColumn", texts);
     GameObject& health = UiBox(scene, "HealthText", column, top, {0.0f, -14.0f}, {420.0f, 26.0f});
     UiBar(scene, "HealthSlider", health, {0.0f, 1.0f}, {}, {340.0f, 26.0f}, Color::Rgba8(200, 50, 50));
-    UiText(scene, "HealthDisplayValue", UiBox(scene, "HealthValueBox", health, {1.0f, 1.0f}, {}, {76, 26}), "100",
-           20.0f);
+    UiLabel(scene, "HealthDisplayValue", health, {1.0f, 1.0f}, {}, {76, 26}, "", engine::TextAnchor::MiddleCenter);
     GameObject& armor = UiBox(scene, "ArmorText", column, top, {0.0f, -44.0f}, {420.0f, 18.0f});
     UiBar(scene, "ArmorSlider", armor, {0.0f, 1.0f}, {}, {340.0f, 18.0f}, Color::Rgba8(90, 140, 220));
-    UiText(scene, "ArmorDisplayValue", UiBox(scene, "ArmorValueBox", armor, {1.0f, 1.0f}, {}, {76, 18}), "50", 16.0f);
+    UiLabel(scene, "ArmorDisplayValue", armor, {1.0f, 1.0f}, {}, {76, 18}, "", engine::TextAnchor::MiddleCenter)
+        .fontSize = 16.0f;
     UiText(scene, "TimeText", UiBox(scene, "TimeBox", texts, top, {-60.0f, -68.0f}, {110, 36}), "0:00", 28.0f);
     UiText(scene, "MultiplierText", UiBox(scene, "MultiplierBox", texts, top, {60.0f, -68.0f}, {110, 36}), "x1", 28.0f)
         .color = GOLDEN;

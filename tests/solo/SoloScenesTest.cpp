@@ -3,6 +3,7 @@
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
 #include "engine/SceneManager.h"
+#include "engine/Text.h"
 #include "solo/CannonBulletMove.h"
 #include "solo/CanvasController.h"
 #include "solo/GoldTracker.h"
@@ -56,6 +57,10 @@ TEST_P(SoloScene, LoadsWithEverythingTheRunWires)
     EXPECT_EQ(Tracker() != nullptr, c.goldRun);
     EXPECT_TRUE(Ship().canvasControl);
     EXPECT_FALSE(Ship().CannonPointsLeft.empty());
+    // The HUD shows the hull of this mode's ship.
+    engine::GameObject* hull = GetScene().Find("HealthDisplayValue");
+    ASSERT_NE(hull, nullptr);
+    EXPECT_EQ(hull->GetComponent<engine::Text>()->text, std::to_string(Health().Health));
     EXPECT_EQ(Game().GetTime().TimeScale(), 1.0f);
 }
 
