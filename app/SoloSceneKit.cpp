@@ -404,19 +404,83 @@ private:
     int frames_ = 0;
 };
 
-// Landscape keeps the layout's size; in portrait the HUD follows the screen's width so every
-// element of the 1280-wide layout stays on screen.
+// Lays the HUD out for the screen's shape. The HUD is drawn for 1280 x 720; in portrait the
+// canvas narrows to 960 units so texts stay large, each element is pinned to the side of the
+// screen it sits on (left, centre or right; top or bottom), and the hull gauges, timer and
+// multiplier drop below the top row of buttons.
 class SoloHudFit final : public engine::Component
 {
 public:
+    void OnStart() override
+    {
+        for (GameObject* top : GetObject().Children())
+        {
+            Pin(*top);
+            if (top->Name() == "GamePanel")
+                for (GameObject* child : top->Children())
+                    Pin(*child);
+        }
+        for (const char* name : {"TimeBox", "MultiplierBox"})
+            if (GameObject* o = GetObject().FindChild(std::string("GamePanel/Texts/") + name))
+                drop_.emplace_back(o->GetComponent<engine::RectTransform>());
+        if (GameObject* texts = GetObject().FindChild("GamePanel/Texts/LeftColumn"))
+            for (const char* name : {"HealthText", "ArmorText"})
+                if (GameObject* o = texts->FindChild(name))
+                    drop_.emplace_back(o->GetComponent<engine::RectTransform>());
+        for (auto& rect : drop_)
+            if (rect)
+                dropFrom_.push_back(rect->anchoredPosition.y);
+            else
+                dropFrom_.push_back(0.0f);
+    }
+
     void OnUpdate(float) override
     {
-        if (auto* canvas = GetComponent<engine::Canvas>())
-        {
-            const engine::Display& display = Instance().Service<engine::Display>();
-            canvas->matchWidthOrHeight = display.Height() > display.Width() ? 0.0f : 0.5f;
-        }
+        auto* canvas = GetComponent<engine::Canvas>();
+        if (!canvas)
+            return;
+        const engine::Display& display = Instance().Service<engine::Display>();
+        const bool portrait = display.Height() > display.Width();
+        canvas->matchWidthOrHeight = portrait ? PORTRAIT_MATCH : 0.5f;
+        for (std::size_t i = 0; i < drop_.size(); ++i)
+            if (engine::RectTransform* rect = drop_[i].Get())
+                rect->anchoredPosition.y = dropFrom_[i] - (portrait ? PORTRAIT_DROP : 0.0f);
     }
+
+private:
+    static constexpr float PORTRAIT_MATCH = 0.25f; // 720 x 1280 gives a 960-unit-wide canvas
+    static constexpr float PORTRAIT_DROP = 70.0f;
+    static constexpr float LAYOUT_WIDTH = 1280.0f;
+    static constexpr float LAYOUT_HEIGHT = 720.0f;
+    static constexpr float CENTRE_BAND = 160.0f;
+
+    // An element placed from the top left keeps its place in landscape and its side in portrait.
+    static void Pin(GameObject& o)
+    {
+        auto* rect = o.GetComponent<engine::RectTransform>();
+        if (!rect || rect->anchorMin != rect->anchorMax || rect->anchorMin != Vec2{0.0f, 1.0f})
+            return;
+        const Vec2 size = rect->sizeDelta;
+        const float left = rect->anchoredPosition.x - rect->pivot.x * size.x;
+        const float top = -rect->anchoredPosition.y - (1.0f - rect->pivot.y) * size.y;
+        const float centreX = left + size.x / 2.0f;
+        const float centreY = top + size.y / 2.0f;
+        Vec2 anchor{0.0f, 1.0f};
+        if (centreX > LAYOUT_WIDTH / 2.0f + CENTRE_BAND)
+            anchor.x = 1.0f;
+        else if (centreX > LAYOUT_WIDTH / 2.0f - CENTRE_BAND)
+            anchor.x = 0.5f;
+        if (centreY > LAYOUT_HEIGHT / 2.0f + CENTRE_BAND)
+            anchor.y = 0.0f;
+        else if (centreY > LAYOUT_HEIGHT / 2.0f - CENTRE_BAND && size.y > LAYOUT_HEIGHT / 3.0f)
+            anchor.y = 0.5f;
+        rect->anchorMin = rect->anchorMax = anchor;
+        rect->anchoredPosition.x -= anchor.x * LAYOUT_WIDTH;
+        rect->anchoredPosition.y += (1.0f - anchor.y) * LAYOUT_HEIGHT;
+    }
+
+    std::vector<engine::Handle<engine::RectTransform>> drop_;
+    std::vector<float> dropFrom_;
 };
 
 void BuildGamePanelPieces(engine::Scene& scene, GameObject& canvas)
