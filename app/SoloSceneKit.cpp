@@ -271,7 +271,7 @@ void RegisterTemplates(engine::Resources& resources)
         SAVE_LOGO,
         [](GameObject& root)
         {
-            root.AddComponent<engine::RectTransform>().SetFixed({1.0f, 0.0f}, {-20.0f, 20.0f}, {160, 36}, {1.0f, 0.0f});
+            root.AddComponent<engine::RectTransform>().SetFixed({1.0f, 1.0f}, {-16.0f, -16.0f}, {160, 36}, {1.0f, 1.0f});
             UiText(root.GetScene(), "Text", root, root.Instance().Service<engine::Localisation>().Text("Game.Saving"),
                    20.0f)
                 .color = GOLDEN;
@@ -449,7 +449,7 @@ public:
 
 private:
     static constexpr float PORTRAIT_MATCH = 0.25f; // 720 x 1280 gives a 960-unit-wide canvas
-    static constexpr float PORTRAIT_DROP = 70.0f;
+    static constexpr float PORTRAIT_DROP = 90.0f;
     static constexpr float LAYOUT_WIDTH = 1280.0f;
     static constexpr float LAYOUT_HEIGHT = 720.0f;
     static constexpr float CENTRE_BAND = 160.0f;

@@ -585,6 +585,7 @@ void CanvasController::GameOver()
     StartResultsUpload();
 
     const SoloMode mode = GameSettings::Of(instance).SoloMode;
+    Show(leaderboardPanel, mode == SoloMode::GoldenRun); // the leaderboard is the gold run's
     if (mode == SoloMode::GoldenRun)
         DisplayTextScore();
     else

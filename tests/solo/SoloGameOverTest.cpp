@@ -241,6 +241,7 @@ TEST_F(SoloGameOver, ResultTextsByMode)
     EXPECT_NE(text.find("120"), std::string::npos) << "the gold still carried shows too: " << text;
     EXPECT_NE(text.find("35"), std::string::npos) << text;
     EXPECT_TRUE(GetScene().Find("RetryButton"));
+    EXPECT_TRUE(GetScene().Find("LeaderboardPanel"));
     EXPECT_FALSE(Hud().GOText->text.empty());
     SettleRequests();
 
@@ -249,6 +250,7 @@ TEST_F(SoloGameOver, ResultTextsByMode)
     Ship().goldMultiplier = 0;
     Hud().GameOver();
     EXPECT_EQ(GetScene().Find("RetryButton"), nullptr) << "a trial has no retry";
+    EXPECT_EQ(GetScene().Find("LeaderboardPanel"), nullptr) << "the leaderboard is the gold run's";
     engine::GameObject* selected = engine::EventSystem::Current(Game())->CurrentSelectedGameObject();
     ASSERT_NE(selected, nullptr);
     EXPECT_EQ(selected->Name(), "MenuButton");
