@@ -1,5 +1,6 @@
 #include "app/GoldenRunScene.h"
 
+#include "app/SoloSceneKit.h"
 #include "core/GameConfigurationManager.h"
 #include "core/GameSettings.h"
 #include "core/HealthController.h"
@@ -30,6 +31,7 @@
 #include "engine/ShapeRenderer.h"
 #include "engine/Text.h"
 #include "engine/TextRenderer.h"
+#include "engine/VirtualCamera.h"
 #include "solo/GoldRunEconomyBuilder.h"
 #include "solo/GoldRunShip.h"
 #include "solo/GoldRunUi.h"
@@ -62,9 +64,7 @@ constexpr Vec2 LAIR{0.0f, -13.0f};
 constexpr Vec2 STORE{46.0f, 4.0f};
 constexpr Vec2 SHIP_START{-9.0f, -27.0f};
 constexpr float CAMERA_SIZE = 26.0f;
-constexpr float CAMERA_FOLLOW = 3.0f; // fraction of the gap closed per second
-constexpr float ARRIVED = 1.5f;       // the ship stops this close to its target
-constexpr int CHEST_PRIME = 250;      // gold in a chest, times the multiplier
+constexpr int CHEST_PRIME = 250; // gold in a chest, times the multiplier
 
 // Sorting layers, back to front.
 constexpr int SEA_DECOR = 0;
@@ -73,8 +73,6 @@ constexpr int SAND = 3;
 constexpr int GRASS = 4;
 constexpr int PROPS = 5;
 constexpr int PICK_UPS = 25;
-constexpr int HULL = 30;
-constexpr int SAILS = 31;
 constexpr int LABELS = 40;
 
 std::vector<Vec2> Coastline(Vec2 radii, int points, float wobble, float phase)
@@ -142,201 +140,6 @@ void Label(engine::Scene& scene, const std::string& text, Vec2 at, float size)
     t.outline = true;
     t.outlineColor = Color::Rgba8(40, 30, 20);
     t.sortingLayer = LABELS;
-}
-
-// The player's ship until the solo ship controller takes its place: it sails toward the point
-// last clicked on the sea and answers the lair, shop, tutorial and chest triggers as the real
-// ship does.
-class StandInShip final : public engine::Component, public GoldRunShip, public SoloShipPowers
-{
-public:
-    void OnUpdate(float) override
-    {
-        engine::GameInstance& game = Instance();
-        const engine::Mouse& mouse = game.Service<engine::InputDevices>().GetMouse();
-        engine::EventSystem* events = engine::EventSystem::Current(game);
-        engine::Camera* camera = engine::Camera::Main(game);
-        if (!camera || !mouse.WasReleasedThisFrame(engine::MouseButton::Left) ||
-            (events && events->IsPointerOverGameObject(engine::MOUSE_POINTER_ID)) || game.GetTime().TimeScale() == 0.0f)
-            return;
-        const engine::Display& display = game.Service<engine::Display>();
-        const Vec2 viewport{static_cast<float>(display.Width()), static_cast<float>(display.Height())};
-        if (GameObject* target = GetScene().Find("MouseTarget"))
-        {
-            // The mouse counts from the bottom left; the camera's conversion from the top left.
-            const Vec2 fromTop{mouse.Position().x, viewport.y - mouse.Position().y};
-            target->GetTransform().SetPosition(camera->ScreenToWorld(fromTop, viewport));
-        }
-    }
-
-    void OnFixedUpdate(float) override
-    {
-        auto* body = GetObject().GetComponent<engine::Rigidbody2D>();
-        GameObject* target = GetScene().Find("MouseTarget");
-        if (!body || !target)
-            return;
-        const Vec2 to = target->GetTransform().Position() - GetTransform().Position();
-        if (to.Length() < ARRIVED || isAnchorOn_)
-        {
-            body->SetVelocity({});
-            body->SetAngularVelocity(0.0f);
-            return;
-        }
-        const Vec2 d = to.Normalized();
-        const Vec2 u = GetTransform().Up();
-        body->SetAngularVelocity(-(d.x * u.y - d.y * u.x) * rotateSpeed_);
-        body->SetVelocity(u * speed_);
-    }
-
-    void OnTriggerEnter(engine::Collider& other) override
-    {
-        const std::string& name = other.GetObject().Name();
-        engine::Scene& scene = GetScene();
-        if (name == "PlayerLair")
-        {
-            if (GoldTracker* tracker = GoldTracker::instance())
-                (void)tracker->OfferDeposit();
-        }
-        else if (name == "StoreZone")
-        {
-            if (StoreManager* store = StoreManager::Find(scene))
-                store->OfferShop();
-        }
-        else if (name == "PlayerLairTutorial")
-        {
-            auto* tutorial = scene.FindObjectOfType<InteractiveTutorial>();
-            if (tutorial && tutorial->pillageDone && firstTimeBase_ == 0)
-                firstTimeBase_ = 1;
-        }
-        else if (name == "TreasureChest")
-        {
-            if (GoldTracker* tracker = GoldTracker::instance())
-                tracker->SetGold(tracker->Gold() + CHEST_PRIME * goldMultiplier_);
-            other.SetEnabled(false);
-            scene.Destroy(other.GetObject());
-        }
-    }
-
-    int& goldMultiplier() override { return goldMultiplier_; }
-    float& speed() override { return speed_; }
-    float& rotateSpeed() override { return rotateSpeed_; }
-    bool& atBase() override { return atBase_; }
-    bool& isAnchorOn() override { return isAnchorOn_; }
-    float& durationSpeed() override { return durationSpeed_; }
-    bool& bonusWindOn() override { return bonusWindOn_; }
-    bool& bonusWindSpawn() override { return bonusWindSpawn_; }
-    float bonusVitesse() const override { return 3.0f; }
-    engine::AudioClipPtr bonusSpeed() const override { return nullptr; }
-    int& cannonNumber() override { return cannonNumber_; }
-    int& merchantsKilled() override { return merchantsKilled_; }
-    int& merchantsPillaged() override { return merchantsPillaged_; }
-    int& firstTimeBase() override { return firstTimeBase_; }
-    bool& actionBlocked() override { return actionBlocked_; }
-    std::shared_ptr<UpgradableShipDefinition> currentShip() const override { return record; }
-    void ReloadBulletSpawnsPoint() override {}
-    void lifeDisplayUpdate() override {}
-
-    bool AtBase() const override { return atBase_; }
-    bool IsAnchorOn() const override { return isAnchorOn_; }
-    void HammerPower() override {}
-    void ArmorPower() override
-    {
-        if (auto* health = GetObject().GetComponent<HealthController>())
-            health->Armor = health->MaxArmor;
-    }
-    void AdrenalineChoirsPower() override {}
-    void AdrenalineChoirsPowerEnd() override {}
-    void DamageBoostPower() override {}
-    void DamageBoostPowerEnd() override {}
-
-    std::shared_ptr<UpgradableShipDefinition> record;
-
-private:
-    int goldMultiplier_ = 1;
-    float speed_ = 6.0f;
-    float rotateSpeed_ = 120.0f;
-    bool atBase_ = false;
-    bool isAnchorOn_ = false;
-    float durationSpeed_ = 0.0f;
-    bool bonusWindOn_ = false;
-    bool bonusWindSpawn_ = false;
-    int cannonNumber_ = 4;
-    int merchantsKilled_ = 0;
-    int merchantsPillaged_ = 0;
-    int firstTimeBase_ = 0;
-    bool actionBlocked_ = false;
-};
-
-// Keeps the player's ship in view.
-class FollowShip final : public engine::Component
-{
-public:
-    void OnLateUpdate(float) override
-    {
-        GameObject* ship = GetScene().FindWithTag("Player");
-        if (!ship)
-            return;
-        const float dt = GetTime().unscaledDeltaTime;
-        const Vec2 at = GetTransform().Position();
-        const float k = std::min(1.0f, CAMERA_FOLLOW * dt);
-        GetTransform().SetPosition(at + (ship->GetTransform().Position() - at) * k);
-    }
-};
-
-GameObject& BuildShip(engine::Scene& scene)
-{
-    GameObject& ship = scene.CreateObject("PlayerShip");
-    ship.SetTag("Player");
-    ship.SetLayer(engine::layer::Player);
-    ship.GetTransform().SetPosition(SHIP_START);
-    auto& body = ship.AddComponent<engine::Rigidbody2D>(engine::BodyType::Dynamic);
-    body.SetGravityScale(0.0f);
-    body.SetLinearDrag(1.0f);
-    ship.AddComponent<engine::CircleCollider2D>(1.2f);
-    auto& standIn = ship.AddComponent<StandInShip>();
-    auto record = std::make_shared<UpgradableShipDefinition>(UpgradableShipDefinition::DEFAULT_SHIP_ID, 1);
-    record->itemSlotNumber = 6;
-    standIn.record = record;
-    auto& health = ship.AddComponent<HealthController>();
-    health.Health = health.MaxHealth = 100;
-    health.Armor = health.MaxArmor = 50;
-    health.ShipSpeed = 6.0f;
-    health.TurningRadius = 120;
-    health.isPlayer = true;
-
-    // Hull drawn with the bow along +y, the ship's heading.
-    auto& hull = Polygon(ship,
-                         {{0.0f, 2.2f},
-                          {0.55f, 1.5f},
-                          {0.75f, 0.5f},
-                          {0.72f, -1.4f},
-                          {0.55f, -1.9f},
-                          {-0.55f, -1.9f},
-                          {-0.72f, -1.4f},
-                          {-0.75f, 0.5f},
-                          {-0.55f, 1.5f}},
-                         Color::Rgba8(112, 70, 38), HULL);
-    hull.outlineColor = Color::Rgba8(50, 30, 18);
-    hull.outlineWidth = 2.0f;
-    for (float y : {0.7f, -0.7f})
-    {
-        GameObject& sail = scene.CreateObject("Sail", &ship);
-        sail.GetTransform().SetLocalPosition({0.0f, y});
-        auto& cloth = Polygon(sail,
-                              {{-1.2f, 0.05f},
-                               {-0.6f, 0.35f},
-                               {0.0f, 0.42f},
-                               {0.6f, 0.35f},
-                               {1.2f, 0.05f},
-                               {1.1f, -0.1f},
-                               {0.0f, 0.0f},
-                               {-1.1f, -0.1f}},
-                              Color::Rgba8(244, 238, 222, 240), SAILS);
-        cloth.outlineColor = Color::Rgba8(150, 140, 120);
-        cloth.outlineWidth = 1.5f;
-    }
-    Polygon(ship, {{-0.05f, -1.9f}, {-0.2f, -2.5f}, {0.15f, -1.9f}}, Color::Rgba8(200, 40, 40), SAILS, 2);
-    return ship;
 }
 
 void BuildSea(engine::Scene& scene)
@@ -419,16 +222,6 @@ void AddChest(engine::Scene& scene, Vec2 at)
     chest.AddComponent<engine::CircleCollider2D>(1.2f).SetTrigger(true);
 }
 
-void AddAudio(engine::Scene& scene)
-{
-    GameObject& audio = scene.CreateObject("AUDIO_SOURCES");
-    for (const char* name : {"GameMusic_Source", "Ambient_Source", "Player_Source", "Enemy_Source", "Boss_Source",
-                             "UI_Source", "Bonus_Source", "Fortress_Source", "PlayerVoice_Source", "EnemyVoice_Source",
-                             "ShopMusic_Source", "Merchant_Source", "Ally_Source", "Choeurs_Source", "PortVoice_Source",
-                             "BossVoice_Source", "MerchantVoice_Source", "BankerVoice_Source", "ShopVoice_Source"})
-        scene.CreateObject(name, &audio).AddComponent<engine::AudioSource>();
-}
-
 void RegisterTemplates(engine::Resources& resources)
 {
     resources.RegisterTemplate(
@@ -508,15 +301,9 @@ void BuildGoldenRunScene(engine::Scene& scene)
     GameSettings::Of(game).GameMode = GameMode::SoloMode;
     GameSettings::Of(game).SoloMode = SoloMode::GoldenRun;
     game.GetTime().SetTimeScale(1.0f);
+    RegisterSoloTemplates(game);
 
     scene.BeginBatch();
-    GameObject& cameraObject = scene.CreateObject("Main Camera");
-    cameraObject.GetTransform().SetPosition(SHIP_START + Vec2{0.0f, 8.0f});
-    auto& camera = cameraObject.AddComponent<engine::Camera>();
-    camera.orthographicSize = CAMERA_SIZE;
-    camera.backgroundColor = Color::Rgba8(24, 82, 130);
-    cameraObject.AddComponent<FollowShip>();
-
     BuildSea(scene);
     AddWindZone(scene, {-40.0f, -30.0f});
     AddWindZone(scene, {30.0f, -38.0f});
@@ -529,8 +316,9 @@ void BuildGoldenRunScene(engine::Scene& scene)
 
     GameObject& target = scene.CreateObject("MouseTarget");
     target.GetTransform().SetPosition(SHIP_START);
-    GameObject& ship = BuildShip(scene);
-    AddAudio(scene);
+    BuildSoloAudio(scene, true);
+    BuildSoloServices(scene, "GoldenRun_Map");
+    GameObject& ship = BuildSoloShip(scene, {SHIP_START, 0.0f, CHEST_PRIME});
 
     GoldRunEconomyDef def;
     def.lair = LAIR;
@@ -547,8 +335,14 @@ void BuildGoldenRunScene(engine::Scene& scene)
     }
     if (auto* tutorial = canvas.GetComponent<InteractiveTutorial>())
         tutorial->bonus = BONUS_TEMPLATE;
+    BuildSoloHud(scene, &canvas);
+    WireSoloHud(scene, canvas, ship);
+    BuildSoloCamera(scene, ship, CAMERA_SIZE, CAMERA_SIZE + 14.0f);
     scene.CreateObject("Pointing").AddComponent<Pointing>().destinationPointer = MARKER_TEMPLATE;
     scene.EndBatch();
+    if (GameObject* rig = scene.Find("Main Camera/CM vcam1"))
+        if (auto* vcam = rig->GetComponent<engine::VirtualCamera>())
+            vcam->SnapToTarget();
 }
 
 void RegisterGoldenRunScene(engine::GameInstance& instance, int buildIndex)

@@ -2,6 +2,7 @@
 #include "app/DemoScene.h"
 #include "app/FreeModeScene.h"
 #include "app/GoldenRunScene.h"
+#include "app/LegendaryChallengeScene.h"
 #include "app/UiDemoScene.h"
 #include "core/GameConfigurationManager.h"
 #include "core/SaveDataManager.h"
@@ -26,6 +27,7 @@ constexpr const char* UI_DEMO_SCENE = "UiDemo";
 // Build indices: the menus keep 0 (splash), 1 (login), 2 (main menu) and 9 (version obsolete);
 // retrying a run reloads its scene by index, so every scene has its own.
 constexpr int GOLDEN_RUN_BUILD_INDEX = 3;
+constexpr int LEGENDARY_CHALLENGE_BUILD_INDEX = 4;
 constexpr int FREE_MODE_BUILD_INDEX = 5;
 constexpr int DEMO_BUILD_INDEX = 20;
 constexpr int UI_DEMO_BUILD_INDEX = 21;
@@ -33,6 +35,7 @@ constexpr int UI_DEMO_BUILD_INDEX = 21;
 void RegisterScenes(engine::GameInstance& game)
 {
     game::RegisterGoldenRunScene(game, GOLDEN_RUN_BUILD_INDEX);
+    game::RegisterLegendaryChallengeScene(game, LEGENDARY_CHALLENGE_BUILD_INDEX);
     game::RegisterFreeModeScene(game, FREE_MODE_BUILD_INDEX);
     game::RegisterDemoScene(game, DEMO_BUILD_INDEX);
     game.Scenes().Register(UI_DEMO_SCENE, UI_DEMO_BUILD_INDEX, BuildUiDemoScene);

@@ -32,6 +32,14 @@ bool InChain(const std::vector<Handle<GameObject>>& chain, const GameObject* o)
     return std::any_of(chain.begin(), chain.end(), [o](const Handle<GameObject>& h) { return h.Get() == o; });
 }
 
+// The scene's event system, remembered per instance: every selectable asks for it every frame,
+// and a scan of the scene's components each time costs more than the rest of the UI.
+struct KnownEventSystem
+{
+    const Scene* scene = nullptr;
+    Handle<EventSystem> system;
+};
+
 } // namespace
 
 void EventSystem::OnEnable()
@@ -56,8 +64,17 @@ void EventSystem::OnDisable()
 
 EventSystem* EventSystem::Current(GameInstance& instance)
 {
-    for (EventSystem* e : instance.GetScene().FindObjectsOfType<EventSystem>())
+    KnownEventSystem& known = instance.Service<KnownEventSystem>();
+    const Scene& scene = instance.GetScene();
+    if (EventSystem* e = known.system.Get(); e && known.scene == &scene && !e->IsDestroyed() && e->IsActiveAndEnabled())
         return e;
+    for (EventSystem* e : scene.FindObjectsOfType<EventSystem>())
+    {
+        known.scene = &scene;
+        known.system = e;
+        return e;
+    }
+    known = {};
     return nullptr;
 }
 

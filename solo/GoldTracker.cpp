@@ -17,6 +17,7 @@
 #include "solo/GoldRunShip.h"
 #include "solo/GoldRunUi.h"
 #include "solo/MoneyDialogue.h"
+#include "solo/PauseOwners.h"
 
 #include <algorithm>
 #include <string>
@@ -220,7 +221,7 @@ bool GoldTracker::OfferDeposit()
     engine::Scene& scene = GetScene();
     ship->atBase() = true;
     ship->isAnchorOn() = true;
-    Instance().GetTime().SetTimeScale(0.0f);
+    PauseOwners::Hold(Instance(), PauseOwners::BANKING);
     SetActive(moneyPanel_, true);
     goldrun::Select(scene, btnDeposit.Get());
     return true;
@@ -247,7 +248,7 @@ void GoldTracker::ContinueDeposit()
     if (depositInProgress)
         return;
     engine::Scene& scene = GetScene();
-    Instance().GetTime().SetTimeScale(1.0f);
+    PauseOwners::Release(Instance(), PauseOwners::BANKING);
     SetActive(moneyPanel_, false);
     BeginDeposit();
     SetMoneyButtons(true);
@@ -324,7 +325,7 @@ void GoldTracker::NoDeposit()
 {
     engine::Scene& scene = GetScene();
     goldrun::PlayRandom(scene, BANKER_VOICE_SOURCE, bankerDenyClips);
-    Instance().GetTime().SetTimeScale(1.0f);
+    PauseOwners::Release(Instance(), PauseOwners::BANKING);
     goldrun::SetHudButtonsInteractable(scene, true);
     if (GoldRunShip* ship = Ship())
     {

@@ -21,6 +21,7 @@
 #include "solo/GoldRunShip.h"
 #include "solo/GoldRunUi.h"
 #include "solo/GoldTracker.h"
+#include "solo/PauseOwners.h"
 #include "solo/TutorialWorld.h"
 
 #include <string>
@@ -143,7 +144,7 @@ void InteractiveTutorial::SetFireButtons(bool blocked)
 void InteractiveTutorial::OnStart()
 {
     SetGoldPointerAlpha(0.0f);
-    Instance().GetTime().SetTimeScale(1.0f);
+    PauseOwners::Release(Instance(), PauseOwners::TUTORIAL);
     if (GameConfigurationManager::Of(Instance()).data_TutoComplete)
     {
         if (engine::GameObject* panel = tutorialPanel.Get())
@@ -165,7 +166,7 @@ void InteractiveTutorial::HideButtons()
         panel->SetActive(true);
     goldrun::Select(scene, continueBtn.Get());
     Instance().Service<engine::InputDevices>().ResetHaptics();
-    Instance().GetTime().SetTimeScale(0.0f);
+    PauseOwners::Hold(Instance(), PauseOwners::TUTORIAL);
 }
 
 void InteractiveTutorial::DisplayButtons()
@@ -179,7 +180,7 @@ void InteractiveTutorial::DisplayButtons()
     if (engine::GameObject* panel = tutorialPanel.Get())
         panel->SetActive(false);
     goldrun::StopSource(scene, PLAYER_VOICE_SOURCE);
-    Instance().GetTime().SetTimeScale(1.0f);
+    PauseOwners::Release(Instance(), PauseOwners::TUTORIAL);
 }
 
 void InteractiveTutorial::PlayVoiceClip(const engine::AudioClipPtr& clip)
@@ -424,7 +425,7 @@ engine::Routine InteractiveTutorial::WaitForDialogue()
     }
     BindContinue(&InteractiveTutorial::EndKillDial);
     Instance().Service<engine::InputDevices>().ResetHaptics();
-    Instance().GetTime().SetTimeScale(0.0f);
+    PauseOwners::Hold(Instance(), PauseOwners::TUTORIAL);
 }
 
 void InteractiveTutorial::EndKillDial()
@@ -453,7 +454,7 @@ engine::Routine InteractiveTutorial::WaitForExplosion()
     Say(13, "Tuto4.Text1");
     pillageContinue = true;
     BindContinue(&InteractiveTutorial::EndTuto4);
-    Instance().GetTime().SetTimeScale(0.0f);
+    PauseOwners::Hold(Instance(), PauseOwners::TUTORIAL);
 }
 
 void InteractiveTutorial::EndTuto4()

@@ -35,7 +35,11 @@
 #include "solo/BallisticBulletMove.h"
 #include "solo/CannonBulletMove.h"
 #include "solo/CanvasController.h"
+#include "solo/GoldTracker.h"
+#include "solo/InteractiveTutorial.h"
+#include "solo/PlayerGoldRunShip.h"
 #include "solo/StaticBulletMove.h"
+#include "solo/StoreManager.h"
 
 #include <algorithm>
 #include <cmath>
@@ -252,6 +256,8 @@ void PlayerController::OnCreate()
     doubleTriggers = scene.Find("DoubleTriggers");
 
     WaveParticleState(0);
+
+    AttachGoldRunShip();
 
     alertAmbush = GetObject().FindChild("Lookout/VigieAlerts");
     alertMerchant = GetObject().FindChild("Lookout/VigieMerchantSpotted");
@@ -1175,9 +1181,10 @@ void PlayerController::OnTriggerEnter(engine::Collider& other)
 {
     engine::GameObject& object = other.GetObject();
     const std::string& name = object.Name();
+    if (GoldRunTrigger(other))
+        return;
     if (name == STORE_ZONE)
         EnterStoreZone();
-    // TODO: the lair, the tutorial's lair and treasure chests join with the gold tracker.
     else if (Contains(name, BONUS_PREFIX))
         PickUp(object);
 }
@@ -1798,6 +1805,94 @@ engine::AudioSource* PlayerController::Source(const char* name) const
     engine::GameObject* root = soundMana.Get();
     engine::GameObject* child = root ? root->FindChild(name) : nullptr;
     return child ? child->GetComponent<engine::AudioSource>() : nullptr;
+}
+
+} // namespace game
+
+namespace game
+{
+
+// ---------------------------------------------------------------- gold run and run counters
+
+void PlayerController::AttachGoldRunShip()
+{
+    if (!GetComponent<PlayerGoldRunShip>())
+        GetObject().AddComponent<PlayerGoldRunShip>();
+}
+
+bool PlayerController::GoldRunTrigger(engine::Collider& other)
+{
+    engine::GameObject& object = other.GetObject();
+    const std::string& name = object.Name();
+    engine::Scene& scene = GetScene();
+    if (name == PLAYER_LAIR)
+    {
+        // The tracker exists only in the gold run; a lair elsewhere is scenery.
+        GoldTracker* tracker = GoldTracker::instance();
+        if (!tracker || !tracker->OfferDeposit())
+            return true;
+        for (engine::Button* button : {pauseBtn.Get(), leftCannon.Get(), rightCannon.Get(), mapBtn.Get()})
+            SetInteractable(button, false);
+        if (engine::Button* button = anchorBtn.Get())
+            button->SetEnabled(false);
+        if (engine::GameObject* mortar = grosseBerthaButton.Get(); mortar && mortar->ActiveSelf())
+            mortar->SetActive(false);
+        Instance().Service<engine::InputDevices>().ResetHaptics();
+        if (engine::AudioSource* voice = Source(PLAYER_VOICE_SOURCE))
+            if (const engine::AudioClipPtr* clip = RandomClip(bankerWelcomeClips, Instance().GetRandom()))
+                voice->PlayOneShot(*clip);
+        return true;
+    }
+    if (name == "PlayerLairTutorial")
+    {
+        auto* tutorial = scene.FindObjectOfType<InteractiveTutorial>();
+        if (firstTimeBase <= 0 && tutorial && tutorial->pillageDone)
+        {
+            firstTimeBase += 1;
+            other.SetEnabled(false);
+        }
+        return true;
+    }
+    if (name == STORE_ZONE)
+    {
+        StoreManager* store = StoreManager::Find(scene);
+        if (!store)
+            return false; // no merchant here: the plain question panel, if the scene has one
+        if (CanvasController* canvas = Canvas(); canvas && canvas->isStackDisplayed)
+            canvas->DisplayStack();
+        store->OfferShop();
+        Instance().Service<engine::InputDevices>().ResetHaptics();
+        return true;
+    }
+    if (Contains(name, "TreasureChest"))
+    {
+        if (engine::AudioSource* source = Source(BONUS_SOURCE); source && bonusGold)
+            source->PlayOneShot(bonusGold);
+        other.SetEnabled(false); // the chest pays once even if the ship touches it again this step
+        scene.Destroy(object);
+        if (GoldTracker* tracker = GoldTracker::instance())
+            tracker->SetGold(tracker->Gold() + merchantPrime * goldMultiplier);
+        MoreGold();
+        return true;
+    }
+    return false;
+}
+
+SoloRunCounters PlayerController::GetSoloRunCounters() const
+{
+    SoloRunCounters run;
+    run.piratesKilled = piratesKilled;
+    run.merchantsKilled = merchantsKilled;
+    run.guardsKilled = guardsKilled;
+    run.DeathNum = DeathNum;
+    run.cannonsFired = cannonsFired;
+    run.shotsHit = shotsHit;
+    run.missedShot = missedShot;
+    run.buildingShooted = buildingShooted;
+    run.casualtiesKilled = casualtiesKilled;
+    run.goldMultiplier = goldMultiplier;
+    run.experienceGained = experienceGained;
+    return run;
 }
 
 } // namespace game

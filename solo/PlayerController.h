@@ -4,6 +4,7 @@
 // rocks and hulls, item pick-ups, death and the counters of the run.
 #include "core/BulletShotControllerInterface.h"
 #include "core/FireButtonsListener.h"
+#include "core/Highscores.h"
 #include "core/LifeGeneralController.h"
 #include "core/SoloShipPowers.h"
 #include "core/UpgradableShipDefinition.h"
@@ -43,7 +44,8 @@ class PlayerController final : public engine::Component,
                                public InputManagerListenerInterface,
                                public BulletShotControllerInterface,
                                public FireButtonsListener, // the HUD's fire buttons: press and release
-                               public SoloShipPowers
+                               public SoloShipPowers,
+                               public SoloRunCounterSource
 {
 public:
     void OnCreate() override;
@@ -105,6 +107,9 @@ public:
     void DamageBoostPower() override;
     void DamageBoostPowerEnd() override;
 
+    // ---- SoloRunCounterSource (read by the results upload)
+    SoloRunCounters GetSoloRunCounters() const override;
+
     // ---- steering
     // Aims the ship one unit ahead along a heading in degrees, counter-clockwise from +x.
     void ShipDirectionNormalize(float angle);
@@ -152,6 +157,7 @@ public:
     bool bonusWindOn = false;
     bool bonusWindSpawn = false;
     float bonusVitesse = 3.0f;
+    engine::AudioClipPtr bonusSpeed; // plays when a wind boost is picked up
     bool beginBoarding = false;
     bool atBase = false;
     bool actionBlocked = false;
@@ -282,6 +288,10 @@ private:
     void PickUp(engine::GameObject& pickup);
     void ShowInventoryFull();
     void EnterStoreZone();
+    // The gold run's zones and chests; true when the trigger was one of them.
+    bool GoldRunTrigger(engine::Collider& other);
+    // Hands the gold run the ship's fields through the adapter the economy looks for.
+    void AttachGoldRunShip();
     void Fire(bool left, bool pressed);
     bool MortarLoaded() const;
     std::vector<engine::Transform*> Points(const std::vector<engine::Handle<engine::GameObject>>& points) const;

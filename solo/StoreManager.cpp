@@ -20,6 +20,7 @@
 #include "solo/GoldRunShip.h"
 #include "solo/GoldRunUi.h"
 #include "solo/GoldTracker.h"
+#include "solo/PauseOwners.h"
 #include "solo/StoreItemInfo.h"
 
 #include <charconv>
@@ -221,7 +222,7 @@ void StoreManager::OfferShop()
         hudStack->SetActive(false);
     if (engine::GameObject* enter = shopEnterPanel.Get())
         goldrun::Select(scene, enter->FindChild("YesButton"));
-    Instance().GetTime().SetTimeScale(0.0f);
+    PauseOwners::Hold(Instance(), PauseOwners::SHOP);
     goldrun::SetHudButtonsInteractable(scene, false);
 }
 
@@ -242,7 +243,7 @@ void StoreManager::EnterShop()
 
 void StoreManager::ResumeGame()
 {
-    Instance().GetTime().SetTimeScale(1.0f);
+    PauseOwners::Release(Instance(), PauseOwners::SHOP);
     goldrun::SetHudButtonsInteractable(GetScene(), true);
     SetActive(shopZone, false);
     StartRoutine(ActivateShop());

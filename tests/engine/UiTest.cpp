@@ -905,3 +905,30 @@ TEST(RichText, ColourMarkupRuns)
 }
 
 } // namespace
+
+namespace
+{
+
+// The event system is remembered between calls; a disabled, destroyed or replaced one is not.
+TEST_F(UiFixture, CurrentEventSystemFollowsItsObject)
+{
+    Step();
+    EXPECT_EQ(EventSystem::Current(Game()), events);
+    GameObject& second = GetScene().CreateObject("SecondEventSystem");
+    EventSystem& spare = second.AddComponent<EventSystem>();
+    second.SetActive(false);
+    EXPECT_EQ(EventSystem::Current(Game()), events);
+
+    events->GetObject().SetActive(false);
+    EXPECT_EQ(EventSystem::Current(Game()), nullptr);
+    second.SetActive(true);
+    EXPECT_EQ(EventSystem::Current(Game()), &spare);
+    events->GetObject().SetActive(true);
+    GetScene().Destroy(second);
+    EXPECT_EQ(EventSystem::Current(Game()), events);
+    GetScene().Destroy(events->GetObject());
+    Step();
+    EXPECT_EQ(EventSystem::Current(Game()), nullptr);
+}
+
+} // namespace

@@ -5,6 +5,7 @@
 #include "engine/Display.h"
 #include "engine/GameObject.h"
 #include "engine/InputDevices.h"
+#include "engine/RectTransform.h"
 #include "engine/Scene.h"
 #include "engine/SceneManager.h"
 #include "solo/CanvasController.h"
@@ -97,7 +98,9 @@ TEST_F(FreeModeScene, ClickOnTheAnchorButtonDropsAnchorWithoutSteering)
     const Vec2 target = GetScene().Find("MouseTarget")->GetTransform().Position();
     engine::InputDevices& devices = Game().Service<engine::InputDevices>();
     const float height = static_cast<float>(Game().Service<engine::Display>().Height());
-    devices.InjectMouseMove({1205.0f, height - 665.0f}); // the "Anchor" button, bottom right
+    // The "Anchor" button, bottom right, wherever the layout puts it on this screen.
+    const Vec2 anchor = GetScene().Find("StopButton")->GetComponent<engine::RectTransform>()->ScreenCenter();
+    devices.InjectMouseMove({anchor.x, height - anchor.y});
     devices.InjectMouseButton(engine::MouseButton::Left, true);
     Step();
     devices.InjectMouseButton(engine::MouseButton::Left, false);

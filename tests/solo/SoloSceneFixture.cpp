@@ -3,6 +3,7 @@
 #include "core/BulletSpawnsPointManager.h"
 #include "core/ConsumableDefinition.h"
 #include "core/ConsumableOnMapController.h"
+#include "core/DataBaseHttpCallController.h"
 #include "core/PlayerCannonsManager.h"
 #include "engine/AudioSource.h"
 #include "engine/Button.h"
@@ -14,7 +15,9 @@
 #include "engine/Display.h"
 #include "engine/EdgeCollider2D.h"
 #include "engine/EventSystem.h"
+#include "engine/FakeHttpTransport.h"
 #include "engine/GameObject.h"
+#include "engine/HttpClient.h"
 #include "engine/Image.h"
 #include "engine/InputDevices.h"
 #include "engine/Layers.h"
@@ -186,6 +189,13 @@ void SoloSceneFixture::SetUp()
 {
     HeadlessFixture::SetUp();
     scope_ = std::make_unique<engine::GameInstance::Scope>(Game());
+    // A run that ends uploads its results: a scripted backend confirms them, so no test reaches
+    // a real port.
+    auto http = std::make_shared<engine::FakeHttpTransport>();
+    for (int i = 0; i < SCRIPTED_ANSWERS; ++i)
+        http->Queue(SCRIPTED_BACKEND, engine::FakeHttpAnswer::Ok("<Status>Success</Status>"));
+    Game().ProvideService(std::make_shared<engine::HttpClient>(Game(), http));
+    game::DataBaseHttpCallController::StaticsOf(Game()).urlBase = SCRIPTED_BACKEND;
 }
 
 void SoloSceneFixture::TearDown()

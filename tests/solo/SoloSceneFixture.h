@@ -26,6 +26,8 @@ namespace solo_testing
 constexpr const char* FULL_INVENTORY_TEMPLATE = "Tests/FullInventory";
 constexpr const char* MARKER_TEMPLATE = "Tests/DestinationPointer";
 constexpr float CAMERA_ORTHO = 20.0f;
+constexpr const char* SCRIPTED_BACKEND = "http://backend.test/";
+constexpr int SCRIPTED_ANSWERS = 8;
 
 struct SoloSceneDef
 {

@@ -1,0 +1,20 @@
+#pragma once
+// The "LegendaryChallenge" solo scene: the challenge run, a ring of islands and reefs where the
+// challenge ship fights on with its drawn upgrades; the camera rig, the audio sources and the HUD.
+#include <string_view>
+
+namespace engine
+{
+class GameInstance;
+class Scene;
+} // namespace engine
+
+namespace game
+{
+
+inline constexpr std::string_view LEGENDARY_CHALLENGE_SCENE = "LegendaryChallenge";
+
+void RegisterLegendaryChallengeScene(engine::GameInstance& instance, int buildIndex);
+void BuildLegendaryChallengeScene(engine::Scene& scene);
+
+} // namespace game

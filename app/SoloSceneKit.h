@@ -1,0 +1,52 @@
+#pragma once
+// What the three solo scenes share: the player's ship with its cannons and weapon templates, the
+// audio hub, the HUD canvas with its pause, options, language and end screens, the camera rig,
+// the leaderboard manager, and the placeholder sea art (coasts, rocks, waves).
+#include "engine/Math.h"
+
+#include <string>
+#include <vector>
+
+namespace engine
+{
+class GameInstance;
+class GameObject;
+class Scene;
+} // namespace engine
+
+namespace game
+{
+
+struct SoloShipDef
+{
+    engine::Vec2 at{0.0f, 0.0f};
+    float rotation = 0.0f; // degrees counter-clockwise; 0 has the bow to +y
+    int merchantPrime = 0; // gold a treasure chest pays before the multiplier
+};
+
+// The templates every solo scene uses (balls, shell, mine, slick, pointer, markers, pop-ups).
+// Registered once per instance.
+void RegisterSoloTemplates(engine::GameInstance& instance);
+
+// Call inside a scene batch. The ship is tagged "Player".
+engine::GameObject& BuildSoloShip(engine::Scene& scene, const SoloShipDef& def);
+// "AUDIO_SOURCES" with its sound hub and generated clips, and "SoundManager" for positional hits.
+void BuildSoloAudio(engine::Scene& scene, bool goldRun);
+// Completes the HUD on the canvas (or on a new one tagged "Canvas" when null): only the elements
+// it does not hold yet are added, then the HUD controller and the item stack.
+engine::GameObject& BuildSoloHud(engine::Scene& scene, engine::GameObject* canvas);
+// Wires the HUD buttons to the ship; call after both exist.
+void WireSoloHud(engine::Scene& scene, engine::GameObject& canvas, engine::GameObject& ship);
+// "Main Camera" with its rig "CM vcam1" following "CameraTargetGroup" around the ship.
+void BuildSoloCamera(engine::Scene& scene, engine::GameObject& ship, float minOrtho, float maxOrtho);
+// "LeaderboardManager" and the map root of the mode.
+void BuildSoloServices(engine::Scene& scene, const std::string& mapName);
+
+// Placeholder sea art.
+std::vector<engine::Vec2> SoloBlob(engine::Vec2 radii, int points, float wobble, float phase);
+void SoloCoast(engine::Scene& scene, const std::string& name, engine::Vec2 at,
+               const std::vector<engine::Vec2>& outline);
+void SoloRock(engine::Scene& scene, engine::Vec2 at, float radius);
+void SoloWaves(engine::Scene& scene, engine::Vec2 from, engine::Vec2 to, int count);
+
+} // namespace game
