@@ -267,15 +267,15 @@ void RegisterTemplates(engine::Resources& resources)
                                    root.AddComponent<engine::Image>().color = PANEL;
                                    UiText(root.GetScene(), "Text", root, "", 22.0f);
                                });
-    resources.RegisterTemplate(
-        SAVE_LOGO,
-        [](GameObject& root)
-        {
-            root.AddComponent<engine::RectTransform>().SetFixed({1.0f, 1.0f}, {-16.0f, -16.0f}, {160, 36}, {1.0f, 1.0f});
-            UiText(root.GetScene(), "Text", root, root.Instance().Service<engine::Localisation>().Text("Game.Saving"),
-                   20.0f)
-                .color = GOLDEN;
-        });
+    resources.RegisterTemplate(SAVE_LOGO,
+                               [](GameObject& root)
+                               {
+                                   root.AddComponent<engine::RectTransform>().SetFixed({1.0f, 1.0f}, {-16.0f, -16.0f},
+                                                                                       {160, 36}, {1.0f, 1.0f});
+                                   UiText(root.GetScene(), "Text", root,
+                                          root.Instance().Service<engine::Localisation>().Text("Game.Saving"), 20.0f)
+                                       .color = GOLDEN;
+                               });
     resources.RegisterTemplate(STACK_SLOT,
                                [](GameObject& root)
                                {
