@@ -5,6 +5,7 @@
 #include "core/GameSettings.h"
 #include "core/HealthController.h"
 #include "core/PlayerCannonsManager.h"
+#include "core/GameGenericMethods.h"
 #include "core/ShipItemsUploader.h"
 #include "core/StackCase.h"
 #include "core/UIController.h"
@@ -76,18 +77,6 @@ engine::Image* ImageAt(UIController& hud, const char* path)
 {
     engine::GameObject* o = hud.GetObject().FindChild(path);
     return o ? o->GetComponent<engine::Image>() : nullptr;
-}
-
-// Focus for pad and keyboard players; touch screens keep no focus.
-void SelectGameObject(engine::GameObject* go)
-{
-    if (!go || GameConfigurationManager::Get().appDevice != GameConfigurationManager::AppDeviceType::PC)
-        return;
-    auto* selectable = go->GetComponentInChildren<engine::Selectable>();
-    if (!selectable)
-        return;
-    if (engine::EventSystem* events = engine::EventSystem::Current(go->Instance()))
-        events->SetSelectedGameObject(&selectable->GetObject());
 }
 
 } // namespace
@@ -313,8 +302,8 @@ void BonusAndStackController::CheckStackValues()
         return found;
     };
     // A power wins over a weapon when there is one.
-    SelectGameObject(focusable("Weapons", true));
-    SelectGameObject(focusable("Bonus", false));
+    GameGenericMethods::SelectGameObject(focusable("Weapons", true));
+    GameGenericMethods::SelectGameObject(focusable("Bonus", false));
 }
 
 void BonusAndStackController::StackDisappear()

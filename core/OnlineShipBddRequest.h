@@ -2,6 +2,7 @@
 // On the player's ship: sends the consumables stored aboard the sailed ship to the backend
 // ("UpdateShipItems") each time that storage changes online or in free sailing.
 #include "core/DataBaseHttpCallController.h"
+#include "core/ShipItemsUploader.h"
 
 namespace engine
 {
@@ -11,7 +12,7 @@ class GameInstance;
 namespace game
 {
 
-class OnlineShipBddRequest : public DataBaseHttpCallController
+class OnlineShipBddRequest : public DataBaseHttpCallController, public ShipItemsUploader
 {
 public:
     enum class OnlineShipBddRequestStatus
@@ -30,7 +31,7 @@ public:
 
     // Sends the storage of the ship sailed now (CurrentShipInGame). A rent ship, or none, sends
     // nothing.
-    void TryUpdateShipOnDataBase();
+    void TryUpdateShipOnDataBase() override;
 
     // One copy per game instance: the state of the upload in flight.
     static OnlineShipBddRequestStatus& onlineShipBddRequestStatus();

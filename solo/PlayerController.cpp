@@ -1349,7 +1349,12 @@ void PlayerController::CannonSimpleShot(const std::string& bullet, engine::Trans
     engine::GameObject* ball = GetScene().Instantiate(bullet, spawnPoint.Position(), spawnPoint.Rotation());
     CannonBulletMove* move = ball ? ball->GetComponent<CannonBulletMove>() : nullptr;
     if (!move)
+    {
+        // A template without its flight still goes when a ball would, rather than pile up.
+        if (ball)
+            GetScene().Destroy(*ball, static_cast<float>(SIMPLE_BALL_LIFE));
         return;
+    }
     const GameConfigurationManager& config = GameConfigurationManager::Get();
     const HealthController* health = Health();
     move->shooterId = health ? health->PlayerId : 0;
@@ -1395,7 +1400,11 @@ void PlayerController::CannonLongShot(const std::string& bullet, engine::Transfo
     engine::GameObject* ball = GetScene().Instantiate(bullet, spawnPoint.Position());
     CannonBulletMove* move = ball ? ball->GetComponent<CannonBulletMove>() : nullptr;
     if (!move)
+    {
+        if (ball)
+            GetScene().Destroy(*ball, static_cast<float>(LONG_BALL_LIFE));
         return;
+    }
     const GameConfigurationManager& config = GameConfigurationManager::Get();
     const HealthController* health = Health();
     move->shooterId = health ? health->PlayerId : 0;
@@ -1432,7 +1441,11 @@ void PlayerController::CannonBallisticShot(const std::string& bullet, engine::Tr
     engine::GameObject* shell = GetScene().Instantiate(bullet, spawnPoint.Position());
     BallisticBulletMove* move = shell ? shell->GetComponent<BallisticBulletMove>() : nullptr;
     if (!move)
+    {
+        if (shell)
+            GetScene().Destroy(*shell, SHELL_LIFE);
         return;
+    }
     const HealthController* health = Health();
     move->isGrosseBertha = true;
     move->bulletLife = SHELL_LIFE;
@@ -1461,7 +1474,11 @@ void PlayerController::CannonStaticShot(const std::string& bullet, engine::Trans
     engine::GameObject* laid = GetScene().Instantiate(bullet, at);
     StaticBulletMove* move = laid ? laid->GetComponent<StaticBulletMove>() : nullptr;
     if (!move)
+    {
+        if (laid)
+            GetScene().Destroy(*laid, mines ? MINE_LIFE : life);
         return;
+    }
     move->isMines = mines;
     move->isOil = oil;
     move->bulletLife = mines ? MINE_LIFE : life;
@@ -1732,6 +1749,13 @@ void PlayerController::ApplyChallengeUpgrade(int upgrade)
         break;
     }
     lifeDisplayUpdate();
+    // The bars show the new maximum reached, as the full repair brings the ship up to it.
+    if (upgrade == 1)
+        if (engine::Slider* bar = healthSlider.Get())
+            bar->SetValue(static_cast<float>(health->MaxHealth));
+    if (upgrade == 2)
+        if (engine::Slider* bar = armorSlider.Get())
+            bar->SetValue(static_cast<float>(health->MaxArmor));
 }
 
 void PlayerController::ShowUpgradePopup(int upgrade)

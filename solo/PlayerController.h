@@ -3,6 +3,7 @@
 // point or by the stick, the speed ramp, the anchor, repairs and powers, contacts with shore,
 // rocks and hulls, item pick-ups, death and the counters of the run.
 #include "core/BulletShotControllerInterface.h"
+#include "core/FireButtonsListener.h"
 #include "core/Highscores.h"
 #include "core/LifeGeneralController.h"
 #include "core/SoloShipPowers.h"
@@ -42,6 +43,7 @@ class PlayerController final : public engine::Component,
                                public LifeGeneralController,
                                public InputManagerListenerInterface,
                                public BulletShotControllerInterface,
+                               public FireButtonsListener, // the HUD's fire buttons: press and release
                                public SoloShipPowers,
                                public SoloRunCounterSource
 {

@@ -18,6 +18,8 @@
 #include "engine/SpriteRenderer.h"
 #include "engine/Touchscreen.h"
 #include "engine/UiInput.h"
+#include "input/CheckControllerType.h"
+#include "input/CrossPlatformDisplayManager.h"
 #include "input/InputManagerListener.h"
 #include "solo/CanvasController.h"
 #include "solo/PlayerController.h"
@@ -58,13 +60,21 @@ void PointerController::OnStart()
     if (config.appDevice == GameConfigurationManager::AppDeviceType::Mobile)
         Tint(0.0f); // the finger aims
     rb = GetComponent<engine::Rigidbody2D>();
-    // TODO: an online ship sets mainPlayer itself and takes the input back through its own
-    // states; that side comes with the online ship.
-    if (engine::GameObject* player = GetScene().FindWithTag(PLAYER_TAG))
-        mainPlayer = player;
+    // An online ship sets mainPlayer itself before this runs: every ship of a match is tagged
+    // "Player". TODO: its firing and cancelling go to the online ship's own states, which come
+    // with the online ship; until then only the solo ship is served.
+    if (!mainPlayer)
+        if (engine::GameObject* player = GetScene().FindWithTag(PLAYER_TAG))
+            mainPlayer = player;
     InputManagerListener::GetInstance(Instance()).SetCurrentInputListener(this);
     SetCursor(berthaCursor);
-    // TODO: the gamepad hints are hidden or shown by the device tracker once the canvas carries it.
+    if (const CheckControllerType* devices = CheckControllerType::OnCanvas(GetScene()))
+    {
+        if (devices->IsCurrentDeviceKeyboard())
+            CrossPlatformDisplayManager::HideGamepadButtons();
+        else
+            CrossPlatformDisplayManager::DisplayGamepadButtons();
+    }
 }
 
 void PointerController::OnUpdate(float /*dt*/)

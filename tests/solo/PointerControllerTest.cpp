@@ -4,11 +4,14 @@
 
 #include "engine/Button.h"
 #include "engine/Camera.h"
+#include "engine/Image.h"
 #include "engine/InputDevices.h"
 #include "engine/Keyboard.h"
 #include "engine/Slider.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/VirtualCamera.h"
+#include "input/CheckControllerType.h"
+#include "input/CrossPlatformDisplayManager.h"
 #include "input/InputManagerListener.h"
 #include "tests/solo/WeaponsFixture.h"
 
@@ -220,6 +223,18 @@ TEST_F(MortarAiming, MouseShowsTheAimingCursorAndKeysThePointer)
     Step();
     EXPECT_EQ(Cursor(), "berthaCursor");
     EXPECT_FLOAT_EQ(sprite->color.a, 0.0f);
+}
+
+TEST_F(MortarAiming, PointerShowsTheHintsOfTheDeviceInUse)
+{
+    Canvas().GetObject().AddComponent<game::CheckControllerType>();
+    engine::GameObject& padHint = GetScene().CreateObject("PadHint", &Canvas().GetObject());
+    padHint.SetTag(game::CrossPlatformDisplayManager::PAD_HINT_TAG);
+    engine::Image& pad = padHint.AddComponent<engine::Image>();
+    Step();
+    Aim(); // by the map key: the keyboard is in use
+    ASSERT_NE(Pointer(), nullptr);
+    EXPECT_FLOAT_EQ(pad.color.a, 0.0f);
 }
 
 class MortarAimingByTouch : public MortarAiming

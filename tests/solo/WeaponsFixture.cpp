@@ -11,6 +11,7 @@
 #include "engine/ParticleSystem.h"
 #include "engine/Resources.h"
 #include "engine/Rigidbody2D.h"
+#include "engine/ShapeRenderer.h"
 #include "engine/SpriteRenderer.h"
 #include "solo/BallisticBulletMove.h"
 #include "solo/BulletCollider.h"
@@ -41,6 +42,11 @@ void BallTemplate(GameObject& root)
     surface.missWaterClip = Clip(MISS_WATER_CLIP);
     surface.missLandClip = Clip(MISS_LAND_CLIP);
     surface.missCityHit = Clip(MISS_CITY_CLIP);
+    // Seen in pictures of the sea.
+    auto& look = root.AddComponent<engine::ShapeRenderer>();
+    look.kind = engine::ShapeKind::Circle;
+    look.radius = 0.3f;
+    look.color = BALL_COLOR;
     auto& move = root.AddComponent<game::CannonBulletMove>();
     GameObject& wake = root.GetScene().CreateObject("Trail", &root);
     move.trail = &wake.AddComponent<engine::ParticleSystem>();

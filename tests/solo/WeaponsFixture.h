@@ -31,6 +31,7 @@ constexpr const char* SHELL_BLAST_CLIP = "shell-blast";
 constexpr const char* MINE_BLAST_CLIP = "mine-blast";
 constexpr const char* OIL_FIRE_CLIP = "oil-fire";
 constexpr float SHELL_RANGE = 20.0f;
+constexpr engine::Color BALL_COLOR{1.0f, 0.5f, 0.0f, 1.0f};
 
 struct HulkDef
 {
