@@ -267,15 +267,15 @@ void RegisterTemplates(engine::Resources& resources)
                                    root.AddComponent<engine::Image>().color = PANEL;
                                    UiText(root.GetScene(), "Text", root, "", 22.0f);
                                });
-    resources.RegisterTemplate(
-        SAVE_LOGO,
-        [](GameObject& root)
-        {
-            root.AddComponent<engine::RectTransform>().SetFixed({1.0f, 1.0f}, {-16.0f, -16.0f}, {160, 36}, {1.0f, 1.0f});
-            UiText(root.GetScene(), "Text", root, root.Instance().Service<engine::Localisation>().Text("Game.Saving"),
-                   20.0f)
-                .color = GOLDEN;
-        });
+    resources.RegisterTemplate(SAVE_LOGO,
+                               [](GameObject& root)
+                               {
+                                   root.AddComponent<engine::RectTransform>().SetFixed({1.0f, 1.0f}, {-16.0f, -16.0f},
+                                                                                       {160, 36}, {1.0f, 1.0f});
+                                   UiText(root.GetScene(), "Text", root,
+                                          root.Instance().Service<engine::Localisation>().Text("Game.Saving"), 20.0f)
+                                       .color = GOLDEN;
+                               });
     resources.RegisterTemplate(STACK_SLOT,
                                [](GameObject& root)
                                {
@@ -915,7 +915,7 @@ engine::GameObject& BuildSoloHud(engine::Scene& scene, engine::GameObject* canva
     return *canvas;
 }
 
-void WireSoloHud(engine::Scene& scene, engine::GameObject& /*canvas*/, engine::GameObject& ship)
+void WireSoloHud(engine::Scene& scene, engine::GameObject& canvas, engine::GameObject& ship)
 {
     auto* controller = ship.GetComponent<PlayerController>();
     if (!controller)
@@ -940,19 +940,11 @@ void WireSoloHud(engine::Scene& scene, engine::GameObject& /*canvas*/, engine::G
     wire("MapButton", [](PlayerController& s) { s.MiniMapButtonUp(); });
     wire("PauseButton", [](PlayerController& s) { s.OptionsButtonUp(); });
     wire("StackButton", [](PlayerController& s) { s.PowerStackButtonUp(); });
-    wire("BerthaButton", [](PlayerController& s) { s.MiniMapButtonUp(); });
-    wire("LeftFire",
-         [](PlayerController& s)
-         {
-             s.FireOneButtonDown();
-             s.FireOneButtonUp();
-         });
-    wire("RightFire",
-         [](PlayerController& s)
-         {
-             s.FireTwoButtonDown();
-             s.FireTwoButtonUp();
-         });
+    if (GameObject* o = Existing(scene, "BerthaButton"))
+        if (auto* button = o->GetComponent<engine::Button>())
+            if (auto* hud = canvas.GetComponent<CanvasController>())
+                OnClick(*button, engine::Handle<CanvasController>(hud), [](CanvasController& c) { c.GrosseBertha(); });
+    // The fire buttons are the cannons' own: they charge on press and fire on release.
 }
 
 void BuildSoloCamera(engine::Scene& scene, engine::GameObject& ship, float minOrtho, float maxOrtho)

@@ -25,6 +25,7 @@
 #include "engine/Text.h"
 #include "engine/Toggle.h"
 #include "engine/VirtualCamera.h"
+#include "input/CrossPlatformDisplayManager.h"
 #include "solo/GoldTracker.h"
 #include "solo/PauseOwners.h"
 #include "solo/PlayerController.h"
@@ -116,6 +117,8 @@ void CanvasController::OnCreate()
             if (config.InGameGroupFarmingSize > 0.0f)
                 vcam->groupFramingSize = config.InGameGroupFarmingSize;
         }
+
+    CrossPlatformDisplayManager::DisplayButtonInformationController();
 
     gamePanel = FindAny(scene, "GamePanel");
     stackPanel = FindAny(scene, "StackPanel");
