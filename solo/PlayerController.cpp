@@ -51,6 +51,7 @@ namespace
 {
 
 constexpr const char* TAG = "solo";
+constexpr const char* MINES_DROP_POINT = "MinesDropPoint"; // child at the stern
 
 constexpr float MARKER_SECONDS = 1.2f;
 constexpr float NAV_VOICE_EVERY = 10.0f; // seconds between two navigation voice lines
@@ -261,6 +262,8 @@ void PlayerController::OnCreate()
 
     alertAmbush = GetObject().FindChild("Lookout/VigieAlerts");
     alertMerchant = GetObject().FindChild("Lookout/VigieMerchantSpotted");
+    if (!minesDropPoint.Get())
+        minesDropPoint = GetObject().FindChild(MINES_DROP_POINT);
     if (mode != SoloMode::GoldenRun)
     {
         if (engine::GameObject* alert = alertAmbush.Get())
@@ -344,7 +347,8 @@ void PlayerController::OnStart()
     LoadShipForMode();
     Instance().Service<engine::InputDevices>().ResetHaptics();
 
-    PlayerCannonsManager::SetGenericCoolDownForShoooting(health->ReloadSpeed);
+    // An hourglass still running keeps its halving on the newly loaded reload time.
+    PlayerCannonsManager::LoadShipCoolDown(health->ReloadSpeed);
     if (PlayerCannonsManager* cannons = Cannons())
     {
         cannons->leftCanonsCooldown = PlayerCannonsManager::GenericCoolDownForShoooting();

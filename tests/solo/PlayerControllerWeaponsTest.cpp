@@ -113,6 +113,34 @@ TEST_F(SoloBroadside, ArmedAmmunitionFiresInItsOrderOfPrecedence)
     }
 }
 
+TEST_F(SoloBroadside, MinesGoOverTheSternAndSlicksUnderTheShip)
+{
+    engine::GameObject& sternPoint = *ShipObject().FindChild("MinesDropPoint");
+    ASSERT_GT(Vec2::Distance(sternPoint.GetTransform().Position(), ShipObject().GetTransform().Position()), 1.0f);
+    struct Case
+    {
+        const char* name;
+        bool mines;
+        const char* templatePath;
+    };
+    const Case cases[] = {{"mine", true, MINE_TEMPLATE}, {"slick", false, OIL_TEMPLATE}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Clear();
+        Stack().minesLeft = c.mines;
+        Stack().oilLeft = !c.mines;
+        TapFireKey(true);
+        // The ship sails on a little after the frame it laid the charge.
+        const Vec2 expected = c.mines ? sternPoint.GetTransform().Position() : ShipObject().GetTransform().Position();
+        const std::string name = Game().GetResources().TemplateName(c.templatePath) + "(Clone)";
+        const auto laid = GetScene().FindAllNamed(name);
+        ASSERT_EQ(laid.size(), 1u);
+        EXPECT_LT(Vec2::Distance(laid.front()->GetTransform().Position(), expected), 0.5f);
+        Reload();
+    }
+}
+
 TEST_F(SoloBroadside, HudFireButtonChargesOnPressAndFiresOnRelease)
 {
     engine::InputDevices& devices = Game().Service<engine::InputDevices>();

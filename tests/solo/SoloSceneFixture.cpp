@@ -176,6 +176,7 @@ void SoloSceneFixture::Build(SoloSceneDef def)
     GameObject& lookout = scene.CreateObject("Lookout", &ship);
     scene.CreateObject("VigieAlerts", &lookout);
     scene.CreateObject("VigieMerchantSpotted", &lookout);
+    scene.CreateObject("MinesDropPoint", &ship).GetTransform().SetLocalPosition({0.0f, -2.2f});
     game::PlayerController& controller = ship.AddComponent<game::PlayerController>();
     controller.fullInventory = FULL_INVENTORY_TEMPLATE;
     controller.destinationPointer = MARKER_TEMPLATE;
