@@ -10,6 +10,7 @@
 #include "engine/Resources.h"
 #include "engine/Rigidbody2D.h"
 #include "engine/Scene.h"
+#include "solo/CannonBulletMove.h"
 #include "solo/PlayerController.h"
 
 #include <algorithm>
@@ -111,14 +112,7 @@ engine::Routine BallisticBulletMove::WaterTrail()
 
 void BallisticBulletMove::UnparentTrail()
 {
-    engine::ParticleSystem* wake = trail.Get();
-    if (!wake)
-        return;
-    wake->Stop(true, engine::ParticleStop::StopEmitting);
-    wake->destroyWhenFinished = true;
-    wake->GetObject().SetParent(nullptr, true);
-    wake->GetTransform().SetLocalScale({1.0f, 1.0f});
-    trail = {};
+    CannonBulletMove::ReleaseTrail(trail);
 }
 
 void BallisticBulletMove::TreatRealTimeSound()
@@ -132,11 +126,7 @@ void BallisticBulletMove::OnUpdate(float /*dt*/)
     movement = direction * static_cast<float>(bulletSpeed);
     engine::AudioSource* source = audioSource.Get();
     if (source && source->IsPlaying())
-    {
-        source->SetPanStereo(SoundPlayerManager::getPanForSound(GetObject()));
-        source->SetVolume(SoundPlayerManager::getVolumeForSound(GetObject()) *
-                          GameConfigurationManager::Get().SFXVolumeSetting / 100.0f);
-    }
+        BulletRealTimeSoundManager::Place(*source, GetObject());
 }
 
 void BallisticBulletMove::OnFixedUpdate(float /*dt*/)

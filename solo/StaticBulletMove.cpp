@@ -140,11 +140,7 @@ void StaticBulletMove::OnUpdate(float dt)
 {
     engine::AudioSource* source = audioSource.Get();
     if (source && source->IsPlaying())
-    {
-        source->SetPanStereo(SoundPlayerManager::getPanForSound(GetObject()));
-        source->SetVolume(SoundPlayerManager::getVolumeForSound(GetObject()) *
-                          GameConfigurationManager::Get().SFXVolumeSetting / 100.0f);
-    }
+        BulletRealTimeSoundManager::Place(*source, GetObject());
     if (oilOnFire)
     {
         oilTimer += dt;
