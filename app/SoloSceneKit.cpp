@@ -116,14 +116,6 @@ engine::ShapeRenderer& Circle(GameObject& o, float radius, Color color, int sort
     return shape;
 }
 
-std::vector<Vec2> Scaled(const std::vector<Vec2>& points, float factor)
-{
-    std::vector<Vec2> out;
-    for (Vec2 p : points)
-        out.push_back(p * factor);
-    return out;
-}
-
 engine::AudioClipPtr Tone(const char* name, float hz, float seconds, float amplitude = 0.3f)
 {
     return engine::AudioClip::Tone(name, hz, seconds, amplitude);
@@ -698,6 +690,14 @@ void BuildGameOver(engine::Scene& scene, GameObject& canvas, CanvasController& h
 
 // ---------------------------------------------------------------- art
 
+std::vector<Vec2> SoloScaled(const std::vector<Vec2>& points, float factor)
+{
+    std::vector<Vec2> out;
+    for (Vec2 p : points)
+        out.push_back(p * factor);
+    return out;
+}
+
 std::vector<Vec2> SoloBlob(Vec2 radii, int points, float wobble, float phase)
 {
     std::vector<Vec2> out;
@@ -711,19 +711,20 @@ std::vector<Vec2> SoloBlob(Vec2 radii, int points, float wobble, float phase)
     return out;
 }
 
-void SoloCoast(engine::Scene& scene, const std::string& name, Vec2 at, const std::vector<Vec2>& outline)
+engine::GameObject& SoloCoast(engine::Scene& scene, const std::string& name, Vec2 at, const std::vector<Vec2>& outline)
 {
     GameObject& land = scene.CreateObject(name);
     land.SetTag("Land");
     land.GetTransform().SetPosition(at);
-    Polygon(land, Scaled(outline, 1.25f), Color::Rgba8(64, 160, 175), SHALLOWS);
-    Polygon(land, Scaled(outline, 1.1f), Color::Rgba8(95, 190, 190), SHALLOWS, 1);
+    Polygon(land, SoloScaled(outline, 1.25f), Color::Rgba8(64, 160, 175), SHALLOWS);
+    Polygon(land, SoloScaled(outline, 1.1f), Color::Rgba8(95, 190, 190), SHALLOWS, 1);
     land.AddComponent<engine::EdgeCollider2D>(outline, true);
     auto& sand = Polygon(land, outline, Color::Rgba8(226, 204, 150), SAND);
     sand.outlineColor = Color::Rgba8(250, 245, 225, 200);
     sand.outlineWidth = 2.0f;
-    Polygon(land, Scaled(outline, 0.75f), Color::Rgba8(92, 150, 70), GRASS);
-    Polygon(land, Scaled(outline, 0.4f), Color::Rgba8(70, 125, 55), GRASS, 1);
+    Polygon(land, SoloScaled(outline, 0.75f), Color::Rgba8(92, 150, 70), GRASS);
+    Polygon(land, SoloScaled(outline, 0.4f), Color::Rgba8(70, 125, 55), GRASS, 1);
+    return land;
 }
 
 void SoloRock(engine::Scene& scene, Vec2 at, float radius)
@@ -732,7 +733,7 @@ void SoloRock(engine::Scene& scene, Vec2 at, float radius)
     rock.SetTag("Rock");
     rock.GetTransform().SetPosition(at);
     rock.AddComponent<engine::CircleCollider2D>(radius);
-    Polygon(rock, Scaled(SoloBlob({radius, radius}, 12, 0.12f, at.x), 1.4f), Color::Rgba8(200, 230, 240, 120),
+    Polygon(rock, SoloScaled(SoloBlob({radius, radius}, 12, 0.12f, at.x), 1.4f), Color::Rgba8(200, 230, 240, 120),
             SHALLOWS);
     auto& shape = Polygon(rock, SoloBlob({radius, radius}, 12, 0.12f, at.x), Color::Rgba8(118, 112, 106), ROCKS);
     shape.outlineColor = Color::Rgba8(60, 56, 52);

@@ -43,9 +43,12 @@ void BuildSoloCamera(engine::Scene& scene, engine::GameObject& ship, float minOr
 void BuildSoloServices(engine::Scene& scene, const std::string& mapName);
 
 // Placeholder sea art.
+std::vector<engine::Vec2> SoloScaled(const std::vector<engine::Vec2>& points, float factor);
+// A closed wobbly outline round the origin, `points` corners; the same phase gives the same shape.
 std::vector<engine::Vec2> SoloBlob(engine::Vec2 radii, int points, float wobble, float phase);
-void SoloCoast(engine::Scene& scene, const std::string& name, engine::Vec2 at,
-               const std::vector<engine::Vec2>& outline);
+// A "Land"-tagged island with shallows, beach (its edge collider), grass; returned to add to it.
+engine::GameObject& SoloCoast(engine::Scene& scene, const std::string& name, engine::Vec2 at,
+                              const std::vector<engine::Vec2>& outline);
 void SoloRock(engine::Scene& scene, engine::Vec2 at, float radius);
 void SoloWaves(engine::Scene& scene, engine::Vec2 from, engine::Vec2 to, int count);
 
