@@ -200,36 +200,7 @@ void RegisterTemplates(engine::Resources& resources)
             bolt.outlineWidth = 1.5f;
             root.AddComponent<Treasure>();
         });
-    resources.RegisterTemplate(
-        GOLD_POPUP_TEMPLATE,
-        [](GameObject& root)
-        {
-            root.AddComponent<engine::RectTransform>().SetFixed({0.5f, 0.5f}, {0.0f, 120.0f}, {260.0f, 60.0f});
-            engine::AnimatorController pop;
-            engine::AnimatorState idle;
-            idle.name = "Idle";
-            engine::AnimatorState shown;
-            shown.name = "Pop";
-            pop.states = {idle, shown};
-            engine::AnimatorTransition toPop;
-            toPop.from = "*";
-            toPop.to = "Pop";
-            toPop.trigger = "Event";
-            pop.transitions = {toPop};
-            root.AddComponent<engine::Animator>().SetController(pop);
-            engine::Scene& scene = root.GetScene();
-            scene.CreateObject("Upgrade", &root).AddComponent<engine::RectTransform>();
-            GameObject& damages = scene.CreateObject("Damages", &root);
-            damages.AddComponent<engine::RectTransform>().Stretch();
-            GameObject& text = scene.CreateObject("DamagesText", &damages);
-            text.AddComponent<engine::RectTransform>().Stretch();
-            auto& t = text.AddComponent<engine::Text>();
-            t.fontSize = 34.0f;
-            t.alignment = engine::TextAnchor::MiddleCenter;
-            GameObject& arrow = scene.CreateObject("DamagesArrow", &damages);
-            arrow.AddComponent<engine::RectTransform>().SetFixed({0.0f, 0.5f}, {10.0f, 0.0f}, {40.0f, 40.0f});
-            arrow.AddComponent<engine::Image>().color = Color::Rgba8(255, 205, 60);
-        });
+    resources.RegisterTemplate(GOLD_POPUP_TEMPLATE, [](GameObject& root) { BuildSoloPopup(root).fontSize = 34.0f; });
     resources.RegisterTemplate(BURY_GOLD_TEMPLATE,
                                [](GameObject& root)
                                {

@@ -153,6 +153,15 @@ void Ball(GameObject& root, Color color, float radius)
     move.trail = &trail;
 }
 
+// The HUD's text look: light ink with a dark outline, never catching clicks.
+void InkStyle(engine::Text& t)
+{
+    t.color = INK;
+    t.outline = true;
+    t.outlineColor = Color::Rgba8(10, 10, 20, 220);
+    t.raycastTarget = false;
+}
+
 GameObject& UiBox(engine::Scene& scene, const std::string& name, GameObject& parent, Vec2 anchor, Vec2 offset,
                   Vec2 size)
 {
@@ -169,11 +178,8 @@ engine::Text& UiText(engine::Scene& scene, const std::string& name, GameObject& 
     engine::Text& t = o.AddComponent<engine::Text>();
     t.text = text;
     t.fontSize = size;
-    t.color = INK;
     t.alignment = alignment;
-    t.outline = true;
-    t.outlineColor = Color::Rgba8(10, 10, 20, 220);
-    t.raycastTarget = false;
+    InkStyle(t);
     return t;
 }
 
@@ -185,11 +191,8 @@ engine::Text& UiLabel(engine::Scene& scene, const std::string& name, GameObject&
     engine::Text& t = o.AddComponent<engine::Text>();
     t.text = text;
     t.fontSize = 22.0f;
-    t.color = INK;
     t.alignment = alignment;
-    t.outline = true;
-    t.outlineColor = Color::Rgba8(10, 10, 20, 220);
-    t.raycastTarget = false;
+    InkStyle(t);
     return t;
 }
 
@@ -280,32 +283,13 @@ void RegisterTemplates(engine::Resources& resources)
                                    icon.AddComponent<engine::Image>().raycastTarget = false;
                                    UiText(root.GetScene(), "Text", root, "", 16.0f, engine::TextAnchor::LowerRight);
                                });
-    resources.RegisterTemplate(
-        POPUP,
-        [](GameObject& root)
-        {
-            root.AddComponent<engine::RectTransform>().SetFixed({0.5f, 0.5f}, {0.0f, 120.0f}, {260.0f, 60.0f});
-            engine::AnimatorController pop;
-            engine::AnimatorState idle;
-            idle.name = "Idle";
-            engine::AnimatorState shown;
-            shown.name = "Pop";
-            pop.states = {idle, shown};
-            engine::AnimatorTransition toPop;
-            toPop.from = "*";
-            toPop.to = "Pop";
-            toPop.trigger = "Event";
-            pop.transitions = {toPop};
-            root.AddComponent<engine::Animator>().SetController(pop);
-            engine::Scene& scene = root.GetScene();
-            scene.CreateObject("Upgrade", &root).AddComponent<engine::RectTransform>();
-            GameObject& damages = scene.CreateObject("Damages", &root);
-            damages.AddComponent<engine::RectTransform>().Stretch();
-            UiText(scene, "DamagesText", damages, "", 30.0f);
-            GameObject& arrow = scene.CreateObject("DamagesArrow", &damages);
-            arrow.AddComponent<engine::RectTransform>().SetFixed({0.0f, 0.5f}, {10.0f, 0.0f}, {40.0f, 40.0f});
-            arrow.AddComponent<engine::Image>().color = GOLDEN;
-        });
+    resources.RegisterTemplate(POPUP,
+                               [](GameObject& root)
+                               {
+                                   engine::Text& t = BuildSoloPopup(root);
+                                   t.fontSize = 30.0f;
+                                   InkStyle(t);
+                               });
 }
 
 // ---- HUD pieces
@@ -689,6 +673,35 @@ void BuildGameOver(engine::Scene& scene, GameObject& canvas, CanvasController& h
 } // namespace
 
 // ---------------------------------------------------------------- art
+
+engine::Text& BuildSoloPopup(engine::GameObject& root)
+{
+    root.AddComponent<engine::RectTransform>().SetFixed({0.5f, 0.5f}, {0.0f, 120.0f}, {260.0f, 60.0f});
+    engine::AnimatorController pop;
+    engine::AnimatorState idle;
+    idle.name = "Idle";
+    engine::AnimatorState shown;
+    shown.name = "Pop";
+    pop.states = {idle, shown};
+    engine::AnimatorTransition toPop;
+    toPop.from = "*";
+    toPop.to = "Pop";
+    toPop.trigger = "Event";
+    pop.transitions = {toPop};
+    root.AddComponent<engine::Animator>().SetController(pop);
+    engine::Scene& scene = root.GetScene();
+    scene.CreateObject("Upgrade", &root).AddComponent<engine::RectTransform>();
+    GameObject& damages = scene.CreateObject("Damages", &root);
+    damages.AddComponent<engine::RectTransform>().Stretch();
+    GameObject& text = scene.CreateObject("DamagesText", &damages);
+    text.AddComponent<engine::RectTransform>().Stretch();
+    engine::Text& t = text.AddComponent<engine::Text>();
+    t.alignment = engine::TextAnchor::MiddleCenter;
+    GameObject& arrow = scene.CreateObject("DamagesArrow", &damages);
+    arrow.AddComponent<engine::RectTransform>().SetFixed({0.0f, 0.5f}, {10.0f, 0.0f}, {40.0f, 40.0f});
+    arrow.AddComponent<engine::Image>().color = GOLDEN;
+    return t;
+}
 
 std::vector<Vec2> SoloScaled(const std::vector<Vec2>& points, float factor)
 {

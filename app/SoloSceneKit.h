@@ -12,6 +12,7 @@ namespace engine
 class GameInstance;
 class GameObject;
 class Scene;
+class Text;
 } // namespace engine
 
 namespace game
@@ -27,6 +28,10 @@ struct SoloShipDef
 // The templates every solo scene uses (balls, shell, mine, slick, pointer, markers, pop-ups).
 // Registered once per instance.
 void RegisterSoloTemplates(engine::GameInstance& instance);
+
+// The body of a pop-up template: "Upgrade", and "Damages" with its "DamagesText" and gold
+// "DamagesArrow", shown by the "Event" trigger. Returns the damages text for the caller to style.
+engine::Text& BuildSoloPopup(engine::GameObject& root);
 
 // Call inside a scene batch. The ship is tagged "Player".
 engine::GameObject& BuildSoloShip(engine::Scene& scene, const SoloShipDef& def);
