@@ -31,7 +31,6 @@
 #include "engine/ShapeRenderer.h"
 #include "engine/Text.h"
 #include "engine/TextRenderer.h"
-#include "engine/VirtualCamera.h"
 #include "solo/GoldRunEconomyBuilder.h"
 #include "solo/GoldRunShip.h"
 #include "solo/GoldRunUi.h"
@@ -277,9 +276,7 @@ void BuildGoldenRunScene(engine::Scene& scene)
     BuildSoloCamera(scene, ship, CAMERA_SIZE, CAMERA_SIZE + 14.0f);
     scene.CreateObject("Pointing").AddComponent<Pointing>().destinationPointer = MARKER_TEMPLATE;
     scene.EndBatch();
-    if (GameObject* rig = scene.Find("Main Camera/CM vcam1"))
-        if (auto* vcam = rig->GetComponent<engine::VirtualCamera>())
-            vcam->SnapToTarget();
+    SnapSoloCamera(scene);
 }
 
 void RegisterGoldenRunScene(engine::GameInstance& instance, int buildIndex)

@@ -984,4 +984,22 @@ void BuildSoloServices(engine::Scene& scene, const std::string& mapName)
     scene.CreateObject(mapName);
 }
 
+engine::GameObject& BuildSoloPlayer(engine::Scene& scene, const std::string& mapName, const SoloShipDef& ship)
+{
+    scene.CreateObject("MouseTarget");
+    BuildSoloAudio(scene, false);
+    BuildSoloServices(scene, mapName);
+    GameObject& canvas = BuildSoloHud(scene, nullptr);
+    GameObject& player = BuildSoloShip(scene, ship);
+    WireSoloHud(scene, canvas, player);
+    return player;
+}
+
+void SnapSoloCamera(engine::Scene& scene)
+{
+    if (GameObject* rig = scene.Find("Main Camera/CM vcam1"))
+        if (auto* vcam = rig->GetComponent<engine::VirtualCamera>())
+            vcam->SnapToTarget();
+}
+
 } // namespace game

@@ -46,6 +46,11 @@ void WireSoloHud(engine::Scene& scene, engine::GameObject& canvas, engine::GameO
 void BuildSoloCamera(engine::Scene& scene, engine::GameObject& ship, float minOrtho, float maxOrtho);
 // "LeaderboardManager" and the map root of the mode.
 void BuildSoloServices(engine::Scene& scene, const std::string& mapName);
+// The player's side of a solo scene with no gold-run economy, inside a batch: "MouseTarget", the
+// audio, the services, a new HUD canvas and the ship wired to it. Returns the ship.
+engine::GameObject& BuildSoloPlayer(engine::Scene& scene, const std::string& mapName, const SoloShipDef& ship);
+// After the batch: the camera starts on the ship instead of gliding to it.
+void SnapSoloCamera(engine::Scene& scene);
 
 // Placeholder sea art.
 std::vector<engine::Vec2> SoloScaled(const std::vector<engine::Vec2>& points, float factor);
