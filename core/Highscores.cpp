@@ -249,18 +249,39 @@ engine::UrlFields Highscores::BuildResultForm(engine::GameInstance& instance, co
     return form;
 }
 
+std::string Highscores::BuildResultUrl(engine::GameInstance& instance)
+{
+    const GameConfigurationManager& config = GameConfigurationManager::Of(instance);
+    if (config.appUserType == GameConfigurationManager::AppUserType::Login)
+        return DataBaseHttpCallController::BuildRequestUrl(instance, DataBaseHttpCallController::ControllerSuffix,
+                                                           "UpdateProfilData",
+                                                           {{"AccountEmail", config.appUserLoginName}});
+    return DataBaseHttpCallController::BuildRequestUrl(instance, DataBaseHttpCallController::ControllerSuffix,
+                                                       "UpdateGuestData");
+}
+
+SoloRunCounters Highscores::ReadRunCounters(engine::Scene& scene)
+{
+    if (engine::GameObject* player = scene.FindWithTag(PLAYER_TAG))
+        if (const auto* source = player->GetComponent<SoloRunCounterSource>())
+            return source->GetSoloRunCounters();
+    return {};
+}
+
+float Highscores::ReadTimePassed(engine::Scene& scene)
+{
+    if (engine::GameObject* canvas = scene.FindWithTag(CANVAS_TAG))
+        if (const auto* clock = canvas->GetComponent<SoloRunClock>())
+            return clock->TimePassed();
+    return 0.0f;
+}
+
 void Highscores::SaveData()
 {
     engine::GameInstance& instance = Instance();
     engine::Scene& scene = GetScene();
-    SoloRunCounters run;
-    if (engine::GameObject* player = scene.FindWithTag(PLAYER_TAG))
-        if (const auto* source = player->GetComponent<SoloRunCounterSource>())
-            run = source->GetSoloRunCounters();
-    float timePassed = 0.0f;
-    if (engine::GameObject* canvas = scene.FindWithTag(CANVAS_TAG))
-        if (const auto* clock = canvas->GetComponent<SoloRunClock>())
-            timePassed = clock->TimePassed();
+    const SoloRunCounters run = ReadRunCounters(scene);
+    const float timePassed = ReadTimePassed(scene);
 
     GameConfigurationManager& config = GameConfigurationManager::Of(instance);
     const bool loggedIn = config.appUserType == GameConfigurationManager::AppUserType::Login;
@@ -270,12 +291,7 @@ void Highscores::SaveData()
     record.data_BestGoldInOneRun = 0;
     record.data_GoldInSoloMod = 0;
 
-    const std::string url =
-        loggedIn ? DataBaseHttpCallController::BuildRequestUrl(instance, DataBaseHttpCallController::ControllerSuffix,
-                                                               "UpdateProfilData",
-                                                               {{"AccountEmail", config.appUserLoginName}})
-                 : DataBaseHttpCallController::BuildRequestUrl(instance, DataBaseHttpCallController::ControllerSuffix,
-                                                               "UpdateGuestData");
+    const std::string url = BuildResultUrl(instance);
     engine::Log::Info(LOG_TAG, UPLOAD_HEADER + DataBaseHttpCallController::MaskRequestForLog(url, form));
     config.ReloadData();
     StartRoutine(Upload(url, std::move(form)));
