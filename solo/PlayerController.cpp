@@ -616,17 +616,15 @@ void PlayerController::NavigationVoiceRule()
 
 void PlayerController::JoysticLeft()
 {
-    if (IsPaused() || isBerthaActive)
-        return;
-    float heading = (rb ? rb->Rotation() : GetTransform().Rotation()) + 90.0f;
-    if (heading < 0.0f)
-        heading += 360.0f;
-    else if (heading > 360.0f)
-        heading -= 360.0f;
-    ShipDirectionNormalize(heading + STICK_TURN_DEGREES);
+    StickTurn(STICK_TURN_DEGREES);
 }
 
 void PlayerController::JoysticRight()
+{
+    StickTurn(-STICK_TURN_DEGREES);
+}
+
+void PlayerController::StickTurn(float degrees)
 {
     if (IsPaused() || isBerthaActive)
         return;
@@ -635,7 +633,7 @@ void PlayerController::JoysticRight()
         heading += 360.0f;
     else if (heading > 360.0f)
         heading -= 360.0f;
-    ShipDirectionNormalize(heading - STICK_TURN_DEGREES);
+    ShipDirectionNormalize(heading + degrees);
 }
 
 void PlayerController::ShipDirectionNormalize(float angle)
