@@ -33,12 +33,6 @@ constexpr float RING_TENTH = 0.75f;
 // One unit per second more than the outer ring needs, so a step's rounding never brings it closer.
 constexpr int SAFE_SPEED_MARGIN = 1;
 
-float Distance(engine::Vec2 a, engine::Vec2 b)
-{
-    const engine::Vec2 d = a - b;
-    return std::sqrt(d.x * d.x + d.y * d.y);
-}
-
 } // namespace
 
 int BallisticBulletMove::RingDamage(float distance, float range, int wholeShip)
@@ -166,7 +160,7 @@ void BallisticBulletMove::OnExplosion()
     // Every ship once, the firing one included.
     for (HealthController* health : GetScene().FindObjectsOfType<HealthController>())
     {
-        const int hurt = RingDamage(Distance(health->GetTransform().Position(), at), bulletRange,
+        const int hurt = RingDamage(engine::Vec2::Distance(health->GetTransform().Position(), at), bulletRange,
                                     health->MaxHealth + health->MaxArmor);
         if (hurt > 0)
             health->TreatDamage(hurt);
