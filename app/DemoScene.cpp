@@ -1,5 +1,6 @@
 #include "app/DemoScene.h"
 
+#include "app/SoloSceneKit.h"
 #include "engine/Camera.h"
 #include "engine/Component.h"
 #include "engine/EdgeCollider2D.h"
@@ -136,27 +137,6 @@ void RegisterSprites(engine::Resources& resources)
 }
 
 // A wobbly closed outline round a centre: an island or headland. Concave on purpose.
-std::vector<Vec2> Coastline(Vec2 radii, int points, float wobble, float phase)
-{
-    std::vector<Vec2> out;
-    for (int i = 0; i < points; ++i)
-    {
-        const float a = 2.0f * engine::PI * i / points;
-        const float k = 1.0f + wobble * (0.55f * std::sin(3.0f * a + phase) + 0.3f * std::sin(7.0f * a + 2.0f * phase) +
-                                         0.15f * std::sin(13.0f * a + phase));
-        out.push_back({std::cos(a) * radii.x * k, std::sin(a) * radii.y * k});
-    }
-    return out;
-}
-
-std::vector<Vec2> Scaled(const std::vector<Vec2>& points, float factor)
-{
-    std::vector<Vec2> out;
-    for (Vec2 p : points)
-        out.push_back(p * factor);
-    return out;
-}
-
 engine::ShapeRenderer& AddPolygon(engine::GameObject& object, std::vector<Vec2> points, Color color, int sortingLayer,
                                   int order = 0)
 {
@@ -174,14 +154,14 @@ void AddLand(engine::Scene& scene, const char* name, Vec2 at, std::vector<Vec2> 
     engine::GameObject& land = scene.CreateObject(name);
     land.SetLayer(engine::layer::Land);
     land.GetTransform().SetPosition(at);
-    AddPolygon(land, Scaled(outline, 1.22f), Color::Rgba8(64, 160, 175), SHALLOWS);
-    AddPolygon(land, Scaled(outline, 1.1f), Color::Rgba8(95, 190, 190), SHALLOWS, 1);
+    AddPolygon(land, SoloScaled(outline, 1.22f), Color::Rgba8(64, 160, 175), SHALLOWS);
+    AddPolygon(land, SoloScaled(outline, 1.1f), Color::Rgba8(95, 190, 190), SHALLOWS, 1);
     land.AddComponent<engine::EdgeCollider2D>(outline, true); // the beach line stops ships
     auto& sand = AddPolygon(land, outline, Color::Rgba8(226, 204, 150), SAND);
     sand.outlineColor = Color::Rgba8(250, 245, 225, 200);
     sand.outlineWidth = 2.0f;
-    AddPolygon(land, Scaled(outline, 0.78f), Color::Rgba8(92, 150, 70), GRASS);
-    AddPolygon(land, Scaled(outline, 0.45f), Color::Rgba8(70, 125, 55), GRASS, 1);
+    AddPolygon(land, SoloScaled(outline, 0.78f), Color::Rgba8(92, 150, 70), GRASS);
+    AddPolygon(land, SoloScaled(outline, 0.45f), Color::Rgba8(70, 125, 55), GRASS, 1);
 }
 
 void AddSprite(engine::Scene& scene, const char* path, Vec2 at, float rotation, float scale, int sortingLayer,
@@ -383,7 +363,7 @@ void BuildDemoScene(engine::Scene& scene)
         engine::GameObject& deep = scene.CreateObject("DeepWater");
         deep.SetLayer(engine::layer::Water);
         deep.GetTransform().SetPosition({random.Range(-18.0f, 18.0f), random.Range(-10.0f, 10.0f)});
-        AddPolygon(deep, Coastline({random.Range(3.0f, 6.0f), random.Range(2.0f, 4.0f)}, 24, 0.2f, i * 1.3f),
+        AddPolygon(deep, SoloBlob({random.Range(3.0f, 6.0f), random.Range(2.0f, 4.0f)}, 24, 0.2f, i * 1.3f),
                    Color::Rgba8(20, 70, 118, 160), SEA_DECOR, -1);
     }
     for (int i = 0; i < 55; ++i)
@@ -391,10 +371,10 @@ void BuildDemoScene(engine::Scene& scene)
                   random.Range(-15.0f, 15.0f), random.Range(0.7f, 1.4f), SEA_DECOR, engine::layer::Water);
 
     // The mainland coast along the top right, and an island on the left.
-    std::vector<Vec2> mainland = Coastline({13.0f, 5.5f}, 64, 0.18f, 0.7f);
+    std::vector<Vec2> mainland = SoloBlob({13.0f, 5.5f}, 64, 0.18f, 0.7f);
     AddLand(scene, "Mainland", {12.0f, 10.5f}, mainland);
-    AddLand(scene, "Isle of Varn", {-11.0f, 3.0f}, Coastline({4.2f, 3.1f}, 48, 0.22f, 2.1f));
-    AddLand(scene, "Skerry", {3.0f, -7.6f}, Coastline({1.3f, 0.8f}, 20, 0.25f, 4.0f));
+    AddLand(scene, "Isle of Varn", {-11.0f, 3.0f}, SoloBlob({4.2f, 3.1f}, 48, 0.22f, 2.1f));
+    AddLand(scene, "Skerry", {3.0f, -7.6f}, SoloBlob({1.3f, 0.8f}, 20, 0.25f, 4.0f));
 
     for (Vec2 p : {Vec2{-12.2f, 3.8f}, Vec2{-10.0f, 2.2f}, Vec2{-11.4f, 1.6f}, Vec2{6.0f, 8.2f}, Vec2{9.5f, 7.0f},
                    Vec2{14.0f, 7.2f}})

@@ -6,7 +6,6 @@
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
 #include "engine/SceneManager.h"
-#include "engine/VirtualCamera.h"
 
 #include <string>
 
@@ -29,17 +28,11 @@ void BuildFreeModeScene(engine::Scene& scene)
     for (engine::Vec2 p : {engine::Vec2{14.0f, 14.0f}, engine::Vec2{18.0f, 18.0f}, engine::Vec2{-12.0f, -10.0f},
                            engine::Vec2{30.0f, 4.0f}})
         SoloRock(scene, p, 1.4f);
-    scene.CreateObject("MouseTarget");
-    BuildSoloAudio(scene, false);
-    BuildSoloServices(scene, "FreeMode_Map");
-    engine::GameObject& canvas = BuildSoloHud(scene, nullptr);
-    engine::GameObject& ship = BuildSoloShip(scene, {{0.0f, 0.0f}, -90.0f}); // bow along the coast, to +x
-    WireSoloHud(scene, canvas, ship);
+    engine::GameObject& ship =
+        BuildSoloPlayer(scene, "FreeMode_Map", {{0.0f, 0.0f}, -90.0f}); // bow to +x, along the coast
     BuildSoloCamera(scene, ship, 24.0f, 40.0f);
     scene.EndBatch();
-    if (engine::GameObject* rig = scene.Find("Main Camera/CM vcam1"))
-        if (auto* vcam = rig->GetComponent<engine::VirtualCamera>())
-            vcam->SnapToTarget();
+    SnapSoloCamera(scene);
 }
 
 void RegisterFreeModeScene(engine::GameInstance& instance, int buildIndex)

@@ -31,7 +31,6 @@
 #include "engine/ShapeRenderer.h"
 #include "engine/Text.h"
 #include "engine/TextRenderer.h"
-#include "engine/VirtualCamera.h"
 #include "solo/GoldRunEconomyBuilder.h"
 #include "solo/GoldRunShip.h"
 #include "solo/GoldRunUi.h"
@@ -66,35 +65,11 @@ constexpr Vec2 SHIP_START{-9.0f, -27.0f};
 constexpr float CAMERA_SIZE = 26.0f;
 constexpr int CHEST_PRIME = 250; // gold in a chest, times the multiplier
 
-// Sorting layers, back to front.
+// Sorting layers, back to front; the scene kit's coasts take 2 to 4.
 constexpr int SEA_DECOR = 0;
-constexpr int SHALLOWS = 2;
-constexpr int SAND = 3;
-constexpr int GRASS = 4;
 constexpr int PROPS = 5;
 constexpr int PICK_UPS = 25;
 constexpr int LABELS = 40;
-
-std::vector<Vec2> Coastline(Vec2 radii, int points, float wobble, float phase)
-{
-    std::vector<Vec2> out;
-    for (int i = 0; i < points; ++i)
-    {
-        const float a = 2.0f * engine::PI * static_cast<float>(i) / static_cast<float>(points);
-        const float k = 1.0f + wobble * (0.55f * std::sin(3.0f * a + phase) + 0.3f * std::sin(7.0f * a + 2.0f * phase) +
-                                         0.15f * std::sin(13.0f * a + phase));
-        out.push_back({std::cos(a) * radii.x * k, std::sin(a) * radii.y * k});
-    }
-    return out;
-}
-
-std::vector<Vec2> Scaled(const std::vector<Vec2>& points, float factor)
-{
-    std::vector<Vec2> out;
-    for (Vec2 p : points)
-        out.push_back(p * factor);
-    return out;
-}
 
 engine::ShapeRenderer& Shape(GameObject& o, engine::ShapeKind kind, Color color, int sortingLayer, int order = 0)
 {
@@ -113,20 +88,10 @@ engine::ShapeRenderer& Polygon(GameObject& o, std::vector<Vec2> points, Color co
     return shape;
 }
 
+// The gold run's islands are on the land layer as well.
 void Land(engine::Scene& scene, const char* name, Vec2 at, const std::vector<Vec2>& outline)
 {
-    GameObject& land = scene.CreateObject(name);
-    land.SetLayer(engine::layer::Land);
-    land.SetTag("Land");
-    land.GetTransform().SetPosition(at);
-    Polygon(land, Scaled(outline, 1.25f), Color::Rgba8(64, 160, 175), SHALLOWS);
-    Polygon(land, Scaled(outline, 1.1f), Color::Rgba8(95, 190, 190), SHALLOWS, 1);
-    land.AddComponent<engine::EdgeCollider2D>(outline, true);
-    auto& sand = Polygon(land, outline, Color::Rgba8(226, 204, 150), SAND);
-    sand.outlineColor = Color::Rgba8(250, 245, 225, 200);
-    sand.outlineWidth = 2.0f;
-    Polygon(land, Scaled(outline, 0.75f), Color::Rgba8(92, 150, 70), GRASS);
-    Polygon(land, Scaled(outline, 0.4f), Color::Rgba8(70, 125, 55), GRASS, 1);
+    SoloCoast(scene, name, at, outline).SetLayer(engine::layer::Land);
 }
 
 void Label(engine::Scene& scene, const std::string& text, Vec2 at, float size)
@@ -150,7 +115,7 @@ void BuildSea(engine::Scene& scene)
         GameObject& deep = scene.CreateObject("DeepWater");
         deep.SetLayer(engine::layer::Water);
         deep.GetTransform().SetPosition({random.Range(-70.0f, 70.0f), random.Range(-60.0f, 40.0f)});
-        Polygon(deep, Coastline({random.Range(5.0f, 10.0f), random.Range(3.0f, 7.0f)}, 24, 0.2f, 1.3f * i),
+        Polygon(deep, SoloBlob({random.Range(5.0f, 10.0f), random.Range(3.0f, 7.0f)}, 24, 0.2f, 1.3f * i),
                 Color::Rgba8(20, 70, 118, 150), SEA_DECOR);
     }
     for (int i = 0; i < 90; ++i)
@@ -162,10 +127,10 @@ void BuildSea(engine::Scene& scene)
         line.points = {{-0.8f, -0.15f}, {-0.3f, 0.1f}, {0.3f, 0.1f}, {0.8f, -0.15f}};
         line.lineWidth = 1.5f;
     }
-    Land(scene, "Mainland", {10.0f, 44.0f}, Coastline({60.0f, 18.0f}, 96, 0.12f, 0.7f));
-    Land(scene, "LairIsle", {0.0f, 0.0f}, Coastline({9.0f, 6.5f}, 48, 0.2f, 2.1f));
-    Land(scene, "PortIsle", {56.0f, 10.0f}, Coastline({7.0f, 5.0f}, 40, 0.22f, 4.0f));
-    Land(scene, "Skerry", {-42.0f, -6.0f}, Coastline({3.0f, 2.0f}, 20, 0.25f, 1.0f));
+    Land(scene, "Mainland", {10.0f, 44.0f}, SoloBlob({60.0f, 18.0f}, 96, 0.12f, 0.7f));
+    Land(scene, "LairIsle", {0.0f, 0.0f}, SoloBlob({9.0f, 6.5f}, 48, 0.2f, 2.1f));
+    Land(scene, "PortIsle", {56.0f, 10.0f}, SoloBlob({7.0f, 5.0f}, 40, 0.22f, 4.0f));
+    Land(scene, "Skerry", {-42.0f, -6.0f}, SoloBlob({3.0f, 2.0f}, 20, 0.25f, 1.0f));
     Label(scene, "The Lair", {0.0f, 1.0f}, 1.6f);
     Label(scene, "Merchant's Port", {56.0f, 11.0f}, 1.4f);
 
@@ -234,36 +199,7 @@ void RegisterTemplates(engine::Resources& resources)
             bolt.outlineWidth = 1.5f;
             root.AddComponent<Treasure>();
         });
-    resources.RegisterTemplate(
-        GOLD_POPUP_TEMPLATE,
-        [](GameObject& root)
-        {
-            root.AddComponent<engine::RectTransform>().SetFixed({0.5f, 0.5f}, {0.0f, 120.0f}, {260.0f, 60.0f});
-            engine::AnimatorController pop;
-            engine::AnimatorState idle;
-            idle.name = "Idle";
-            engine::AnimatorState shown;
-            shown.name = "Pop";
-            pop.states = {idle, shown};
-            engine::AnimatorTransition toPop;
-            toPop.from = "*";
-            toPop.to = "Pop";
-            toPop.trigger = "Event";
-            pop.transitions = {toPop};
-            root.AddComponent<engine::Animator>().SetController(pop);
-            engine::Scene& scene = root.GetScene();
-            scene.CreateObject("Upgrade", &root).AddComponent<engine::RectTransform>();
-            GameObject& damages = scene.CreateObject("Damages", &root);
-            damages.AddComponent<engine::RectTransform>().Stretch();
-            GameObject& text = scene.CreateObject("DamagesText", &damages);
-            text.AddComponent<engine::RectTransform>().Stretch();
-            auto& t = text.AddComponent<engine::Text>();
-            t.fontSize = 34.0f;
-            t.alignment = engine::TextAnchor::MiddleCenter;
-            GameObject& arrow = scene.CreateObject("DamagesArrow", &damages);
-            arrow.AddComponent<engine::RectTransform>().SetFixed({0.0f, 0.5f}, {10.0f, 0.0f}, {40.0f, 40.0f});
-            arrow.AddComponent<engine::Image>().color = Color::Rgba8(255, 205, 60);
-        });
+    resources.RegisterTemplate(GOLD_POPUP_TEMPLATE, [](GameObject& root) { BuildSoloPopup(root).fontSize = 34.0f; });
     resources.RegisterTemplate(BURY_GOLD_TEMPLATE,
                                [](GameObject& root)
                                {
@@ -340,9 +276,7 @@ void BuildGoldenRunScene(engine::Scene& scene)
     BuildSoloCamera(scene, ship, CAMERA_SIZE, CAMERA_SIZE + 14.0f);
     scene.CreateObject("Pointing").AddComponent<Pointing>().destinationPointer = MARKER_TEMPLATE;
     scene.EndBatch();
-    if (GameObject* rig = scene.Find("Main Camera/CM vcam1"))
-        if (auto* vcam = rig->GetComponent<engine::VirtualCamera>())
-            vcam->SnapToTarget();
+    SnapSoloCamera(scene);
 }
 
 void RegisterGoldenRunScene(engine::GameInstance& instance, int buildIndex)

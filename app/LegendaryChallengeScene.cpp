@@ -7,7 +7,6 @@
 #include "engine/Math.h"
 #include "engine/Scene.h"
 #include "engine/SceneManager.h"
-#include "engine/VirtualCamera.h"
 
 #include <cmath>
 #include <string>
@@ -43,17 +42,10 @@ void BuildLegendaryChallengeScene(engine::Scene& scene)
     }
     SoloRock(scene, {12.0f, 10.0f}, 1.2f);
     SoloRock(scene, {-15.0f, -8.0f}, 1.5f);
-    scene.CreateObject("MouseTarget");
-    BuildSoloAudio(scene, false);
-    BuildSoloServices(scene, "Legendary_Map");
-    engine::GameObject& canvas = BuildSoloHud(scene, nullptr);
-    engine::GameObject& ship = BuildSoloShip(scene, {{0.0f, -20.0f}, 0.0f});
-    WireSoloHud(scene, canvas, ship);
+    engine::GameObject& ship = BuildSoloPlayer(scene, "Legendary_Map", {{0.0f, -20.0f}, 0.0f});
     BuildSoloCamera(scene, ship, 24.0f, 40.0f);
     scene.EndBatch();
-    if (engine::GameObject* rig = scene.Find("Main Camera/CM vcam1"))
-        if (auto* vcam = rig->GetComponent<engine::VirtualCamera>())
-            vcam->SnapToTarget();
+    SnapSoloCamera(scene);
 }
 
 void RegisterLegendaryChallengeScene(engine::GameInstance& instance, int buildIndex)

@@ -116,14 +116,6 @@ engine::ShapeRenderer& Circle(GameObject& o, float radius, Color color, int sort
     return shape;
 }
 
-std::vector<Vec2> Scaled(const std::vector<Vec2>& points, float factor)
-{
-    std::vector<Vec2> out;
-    for (Vec2 p : points)
-        out.push_back(p * factor);
-    return out;
-}
-
 engine::AudioClipPtr Tone(const char* name, float hz, float seconds, float amplitude = 0.3f)
 {
     return engine::AudioClip::Tone(name, hz, seconds, amplitude);
@@ -161,6 +153,15 @@ void Ball(GameObject& root, Color color, float radius)
     move.trail = &trail;
 }
 
+// The HUD's text look: light ink with a dark outline, never catching clicks.
+void InkStyle(engine::Text& t)
+{
+    t.color = INK;
+    t.outline = true;
+    t.outlineColor = Color::Rgba8(10, 10, 20, 220);
+    t.raycastTarget = false;
+}
+
 GameObject& UiBox(engine::Scene& scene, const std::string& name, GameObject& parent, Vec2 anchor, Vec2 offset,
                   Vec2 size)
 {
@@ -177,11 +178,8 @@ engine::Text& UiText(engine::Scene& scene, const std::string& name, GameObject& 
     engine::Text& t = o.AddComponent<engine::Text>();
     t.text = text;
     t.fontSize = size;
-    t.color = INK;
     t.alignment = alignment;
-    t.outline = true;
-    t.outlineColor = Color::Rgba8(10, 10, 20, 220);
-    t.raycastTarget = false;
+    InkStyle(t);
     return t;
 }
 
@@ -193,11 +191,8 @@ engine::Text& UiLabel(engine::Scene& scene, const std::string& name, GameObject&
     engine::Text& t = o.AddComponent<engine::Text>();
     t.text = text;
     t.fontSize = 22.0f;
-    t.color = INK;
     t.alignment = alignment;
-    t.outline = true;
-    t.outlineColor = Color::Rgba8(10, 10, 20, 220);
-    t.raycastTarget = false;
+    InkStyle(t);
     return t;
 }
 
@@ -288,32 +283,13 @@ void RegisterTemplates(engine::Resources& resources)
                                    icon.AddComponent<engine::Image>().raycastTarget = false;
                                    UiText(root.GetScene(), "Text", root, "", 16.0f, engine::TextAnchor::LowerRight);
                                });
-    resources.RegisterTemplate(
-        POPUP,
-        [](GameObject& root)
-        {
-            root.AddComponent<engine::RectTransform>().SetFixed({0.5f, 0.5f}, {0.0f, 120.0f}, {260.0f, 60.0f});
-            engine::AnimatorController pop;
-            engine::AnimatorState idle;
-            idle.name = "Idle";
-            engine::AnimatorState shown;
-            shown.name = "Pop";
-            pop.states = {idle, shown};
-            engine::AnimatorTransition toPop;
-            toPop.from = "*";
-            toPop.to = "Pop";
-            toPop.trigger = "Event";
-            pop.transitions = {toPop};
-            root.AddComponent<engine::Animator>().SetController(pop);
-            engine::Scene& scene = root.GetScene();
-            scene.CreateObject("Upgrade", &root).AddComponent<engine::RectTransform>();
-            GameObject& damages = scene.CreateObject("Damages", &root);
-            damages.AddComponent<engine::RectTransform>().Stretch();
-            UiText(scene, "DamagesText", damages, "", 30.0f);
-            GameObject& arrow = scene.CreateObject("DamagesArrow", &damages);
-            arrow.AddComponent<engine::RectTransform>().SetFixed({0.0f, 0.5f}, {10.0f, 0.0f}, {40.0f, 40.0f});
-            arrow.AddComponent<engine::Image>().color = GOLDEN;
-        });
+    resources.RegisterTemplate(POPUP,
+                               [](GameObject& root)
+                               {
+                                   engine::Text& t = BuildSoloPopup(root);
+                                   t.fontSize = 30.0f;
+                                   InkStyle(t);
+                               });
 }
 
 // ---- HUD pieces
@@ -698,6 +674,43 @@ void BuildGameOver(engine::Scene& scene, GameObject& canvas, CanvasController& h
 
 // ---------------------------------------------------------------- art
 
+engine::Text& BuildSoloPopup(engine::GameObject& root)
+{
+    root.AddComponent<engine::RectTransform>().SetFixed({0.5f, 0.5f}, {0.0f, 120.0f}, {260.0f, 60.0f});
+    engine::AnimatorController pop;
+    engine::AnimatorState idle;
+    idle.name = "Idle";
+    engine::AnimatorState shown;
+    shown.name = "Pop";
+    pop.states = {idle, shown};
+    engine::AnimatorTransition toPop;
+    toPop.from = "*";
+    toPop.to = "Pop";
+    toPop.trigger = "Event";
+    pop.transitions = {toPop};
+    root.AddComponent<engine::Animator>().SetController(pop);
+    engine::Scene& scene = root.GetScene();
+    scene.CreateObject("Upgrade", &root).AddComponent<engine::RectTransform>();
+    GameObject& damages = scene.CreateObject("Damages", &root);
+    damages.AddComponent<engine::RectTransform>().Stretch();
+    GameObject& text = scene.CreateObject("DamagesText", &damages);
+    text.AddComponent<engine::RectTransform>().Stretch();
+    engine::Text& t = text.AddComponent<engine::Text>();
+    t.alignment = engine::TextAnchor::MiddleCenter;
+    GameObject& arrow = scene.CreateObject("DamagesArrow", &damages);
+    arrow.AddComponent<engine::RectTransform>().SetFixed({0.0f, 0.5f}, {10.0f, 0.0f}, {40.0f, 40.0f});
+    arrow.AddComponent<engine::Image>().color = GOLDEN;
+    return t;
+}
+
+std::vector<Vec2> SoloScaled(const std::vector<Vec2>& points, float factor)
+{
+    std::vector<Vec2> out;
+    for (Vec2 p : points)
+        out.push_back(p * factor);
+    return out;
+}
+
 std::vector<Vec2> SoloBlob(Vec2 radii, int points, float wobble, float phase)
 {
     std::vector<Vec2> out;
@@ -711,19 +724,20 @@ std::vector<Vec2> SoloBlob(Vec2 radii, int points, float wobble, float phase)
     return out;
 }
 
-void SoloCoast(engine::Scene& scene, const std::string& name, Vec2 at, const std::vector<Vec2>& outline)
+engine::GameObject& SoloCoast(engine::Scene& scene, const std::string& name, Vec2 at, const std::vector<Vec2>& outline)
 {
     GameObject& land = scene.CreateObject(name);
     land.SetTag("Land");
     land.GetTransform().SetPosition(at);
-    Polygon(land, Scaled(outline, 1.25f), Color::Rgba8(64, 160, 175), SHALLOWS);
-    Polygon(land, Scaled(outline, 1.1f), Color::Rgba8(95, 190, 190), SHALLOWS, 1);
+    Polygon(land, SoloScaled(outline, 1.25f), Color::Rgba8(64, 160, 175), SHALLOWS);
+    Polygon(land, SoloScaled(outline, 1.1f), Color::Rgba8(95, 190, 190), SHALLOWS, 1);
     land.AddComponent<engine::EdgeCollider2D>(outline, true);
     auto& sand = Polygon(land, outline, Color::Rgba8(226, 204, 150), SAND);
     sand.outlineColor = Color::Rgba8(250, 245, 225, 200);
     sand.outlineWidth = 2.0f;
-    Polygon(land, Scaled(outline, 0.75f), Color::Rgba8(92, 150, 70), GRASS);
-    Polygon(land, Scaled(outline, 0.4f), Color::Rgba8(70, 125, 55), GRASS, 1);
+    Polygon(land, SoloScaled(outline, 0.75f), Color::Rgba8(92, 150, 70), GRASS);
+    Polygon(land, SoloScaled(outline, 0.4f), Color::Rgba8(70, 125, 55), GRASS, 1);
+    return land;
 }
 
 void SoloRock(engine::Scene& scene, Vec2 at, float radius)
@@ -732,7 +746,7 @@ void SoloRock(engine::Scene& scene, Vec2 at, float radius)
     rock.SetTag("Rock");
     rock.GetTransform().SetPosition(at);
     rock.AddComponent<engine::CircleCollider2D>(radius);
-    Polygon(rock, Scaled(SoloBlob({radius, radius}, 12, 0.12f, at.x), 1.4f), Color::Rgba8(200, 230, 240, 120),
+    Polygon(rock, SoloScaled(SoloBlob({radius, radius}, 12, 0.12f, at.x), 1.4f), Color::Rgba8(200, 230, 240, 120),
             SHALLOWS);
     auto& shape = Polygon(rock, SoloBlob({radius, radius}, 12, 0.12f, at.x), Color::Rgba8(118, 112, 106), ROCKS);
     shape.outlineColor = Color::Rgba8(60, 56, 52);
@@ -968,6 +982,24 @@ void BuildSoloServices(engine::Scene& scene, const std::string& mapName)
 {
     scene.CreateObject(Highscores::LEADERBOARD_MANAGER).AddComponent<Highscores>();
     scene.CreateObject(mapName);
+}
+
+engine::GameObject& BuildSoloPlayer(engine::Scene& scene, const std::string& mapName, const SoloShipDef& ship)
+{
+    scene.CreateObject("MouseTarget");
+    BuildSoloAudio(scene, false);
+    BuildSoloServices(scene, mapName);
+    GameObject& canvas = BuildSoloHud(scene, nullptr);
+    GameObject& player = BuildSoloShip(scene, ship);
+    WireSoloHud(scene, canvas, player);
+    return player;
+}
+
+void SnapSoloCamera(engine::Scene& scene)
+{
+    if (GameObject* rig = scene.Find("Main Camera/CM vcam1"))
+        if (auto* vcam = rig->GetComponent<engine::VirtualCamera>())
+            vcam->SnapToTarget();
 }
 
 } // namespace game

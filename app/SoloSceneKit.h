@@ -12,6 +12,7 @@ namespace engine
 class GameInstance;
 class GameObject;
 class Scene;
+class Text;
 } // namespace engine
 
 namespace game
@@ -28,6 +29,10 @@ struct SoloShipDef
 // Registered once per instance.
 void RegisterSoloTemplates(engine::GameInstance& instance);
 
+// The body of a pop-up template: "Upgrade", and "Damages" with its "DamagesText" and gold
+// "DamagesArrow", shown by the "Event" trigger. Returns the damages text for the caller to style.
+engine::Text& BuildSoloPopup(engine::GameObject& root);
+
 // Call inside a scene batch. The ship is tagged "Player".
 engine::GameObject& BuildSoloShip(engine::Scene& scene, const SoloShipDef& def);
 // "AUDIO_SOURCES" with its sound hub and generated clips, and "SoundManager" for positional hits.
@@ -41,11 +46,19 @@ void WireSoloHud(engine::Scene& scene, engine::GameObject& canvas, engine::GameO
 void BuildSoloCamera(engine::Scene& scene, engine::GameObject& ship, float minOrtho, float maxOrtho);
 // "LeaderboardManager" and the map root of the mode.
 void BuildSoloServices(engine::Scene& scene, const std::string& mapName);
+// The player's side of a solo scene with no gold-run economy, inside a batch: "MouseTarget", the
+// audio, the services, a new HUD canvas and the ship wired to it. Returns the ship.
+engine::GameObject& BuildSoloPlayer(engine::Scene& scene, const std::string& mapName, const SoloShipDef& ship);
+// After the batch: the camera starts on the ship instead of gliding to it.
+void SnapSoloCamera(engine::Scene& scene);
 
 // Placeholder sea art.
+std::vector<engine::Vec2> SoloScaled(const std::vector<engine::Vec2>& points, float factor);
+// A closed wobbly outline round the origin, `points` corners; the same phase gives the same shape.
 std::vector<engine::Vec2> SoloBlob(engine::Vec2 radii, int points, float wobble, float phase);
-void SoloCoast(engine::Scene& scene, const std::string& name, engine::Vec2 at,
-               const std::vector<engine::Vec2>& outline);
+// A "Land"-tagged island with shallows, beach (its edge collider), grass; returned to add to it.
+engine::GameObject& SoloCoast(engine::Scene& scene, const std::string& name, engine::Vec2 at,
+                              const std::vector<engine::Vec2>& outline);
 void SoloRock(engine::Scene& scene, engine::Vec2 at, float radius);
 void SoloWaves(engine::Scene& scene, engine::Vec2 from, engine::Vec2 to, int count);
 

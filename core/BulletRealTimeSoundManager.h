@@ -24,6 +24,9 @@ public:
     void OnUpdate(float dt) override;
 
     void TreatRealTimeSound();
+    // Pans and sets the volume of a projectile's sound from where the projectile is now, with the
+    // effects volume setting; for every frame the sound plays.
+    static void Place(engine::AudioSource& source, const engine::GameObject& projectile);
 
     std::vector<engine::AudioClipPtr> simpleShotCannonsClip;
     std::vector<engine::AudioClipPtr> longShotCannonsClip;
@@ -43,7 +46,6 @@ public:
 
 private:
     engine::AudioClipPtr RandomOf(const std::vector<engine::AudioClipPtr>& clips);
-    void Place(engine::AudioSource& source, const engine::GameObject& projectile);
 };
 
 } // namespace game

@@ -475,6 +475,35 @@ void DataBaseHttpCallController::FormatActionRequiredData(std::string_view textS
 
 // ---- checks and conversions ----
 
+std::string DataBaseHttpCallController::DescribeFailure(const engine::HttpRequest& request)
+{
+    return request.Result() == engine::HttpResult::HttpError ? "HTTP status " + std::to_string(request.StatusCode())
+                                                             : request.Error();
+}
+
+std::vector<std::string_view> DataBaseHttpCallController::SplitFields(std::string_view text, char separator)
+{
+    std::vector<std::string_view> parts;
+    std::size_t start = 0;
+    while (true)
+    {
+        const auto end = text.find(separator, start);
+        parts.push_back(text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
+        if (end == std::string_view::npos)
+            return parts;
+        start = end + 1;
+    }
+}
+
+std::vector<std::string_view> DataBaseHttpCallController::AnswerLines(std::string_view text)
+{
+    std::vector<std::string_view> lines;
+    for (std::string_view line : SplitFields(text, '\n'))
+        if (!line.empty())
+            lines.push_back(line);
+    return lines;
+}
+
 std::optional<int> DataBaseHttpCallController::ParseWholeNumber(std::string_view text)
 {
     text = Trim(text);

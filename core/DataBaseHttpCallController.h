@@ -15,6 +15,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine
 {
@@ -135,6 +136,14 @@ public:
     // that read the answer themselves (pipe tables).
     static std::shared_ptr<engine::HttpRequest> SendGet(engine::GameInstance& instance, std::string url);
     static std::shared_ptr<engine::HttpRequest> SendForm(engine::GameInstance& instance, std::string url, Form form);
+    // Why a finished request failed, for a log line: "HTTP status N" or the transfer's own error.
+    static std::string DescribeFailure(const engine::HttpRequest& request);
+
+    // ---- pipe tables ----
+    // The pieces between separators, empty ones kept: "a||b" gives "a", "", "b".
+    static std::vector<std::string_view> SplitFields(std::string_view text, char separator);
+    // The lines of an answer, empty ones left out.
+    static std::vector<std::string_view> AnswerLines(std::string_view text);
 
     std::string loadPanel; // the wait panel template last asked for
     engine::Handle<engine::GameObject> waitPanel;

@@ -314,6 +314,12 @@ void HealthController::SetPlayerCanvans(engine::GameObject* canvas)
             else if (slider->GetObject().Name() == "ArmorSlider")
                 ArmorSlider = slider;
         }
+    ResetBars();
+    AdrenalineHealth = MaxHealth / 2;
+}
+
+void HealthController::ResetBars()
+{
     if (engine::Slider* bar = HealthSlider.Get())
     {
         bar->SetMaxValue(static_cast<float>(MaxHealth));
@@ -324,7 +330,6 @@ void HealthController::SetPlayerCanvans(engine::GameObject* canvas)
         bar->SetMaxValue(static_cast<float>(MaxArmor));
         bar->SetValue(static_cast<float>(Armor));
     }
-    AdrenalineHealth = MaxHealth / 2;
 }
 
 std::shared_ptr<UpgradableShipDefinition> HealthController::reloadBasicShip(int shipID)
@@ -475,16 +480,7 @@ void HealthController::reloadShip(const UpgradableShipDefinition& def)
     Armor = def.shield;
 
     // 9. Bars.
-    if (engine::Slider* bar = HealthSlider.Get())
-    {
-        bar->SetMaxValue(static_cast<float>(MaxHealth));
-        bar->SetValue(static_cast<float>(MaxHealth));
-    }
-    if (engine::Slider* bar = ArmorSlider.Get())
-    {
-        bar->SetMaxValue(static_cast<float>(MaxArmor));
-        bar->SetValue(static_cast<float>(Armor));
-    }
+    ResetBars();
 }
 
 void HealthController::TreatDamage(int damageTaken)

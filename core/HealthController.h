@@ -134,6 +134,8 @@ private:
     int HalfCurrentShipMaxHealth() const;
     int CatalogueMaxHealth() const;
     void ApplyRepairLoaderMax();
+    // The hull bar full at MaxHealth, the armour bar at Armor out of MaxArmor.
+    void ResetBars();
 
     bool CanInstantiate(const std::string& templatePath) const;
 

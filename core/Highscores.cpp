@@ -26,32 +26,9 @@ constexpr const char* UPLOAD_HEADER = "[SaveData Upload Header]  ";
 constexpr const char* PLAYER_TAG = "Player";
 constexpr const char* CANVAS_TAG = "Canvas";
 
-std::vector<std::string_view> Split(std::string_view text, char separator)
-{
-    std::vector<std::string_view> parts;
-    std::size_t start = 0;
-    while (true)
-    {
-        const auto end = text.find(separator, start);
-        parts.push_back(text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
-        if (end == std::string_view::npos)
-            return parts;
-        start = end + 1;
-    }
-}
-
-std::vector<std::string_view> Lines(std::string_view text)
-{
-    std::vector<std::string_view> lines;
-    for (std::string_view line : Split(text, '\n'))
-        if (!line.empty())
-            lines.push_back(line);
-    return lines;
-}
-
 std::optional<Highscore> ReadScoreRow(std::string_view line)
 {
-    const auto fields = Split(line, '|');
+    const auto fields = DataBaseHttpCallController::SplitFields(line, '|');
     if (fields.size() < 3)
         return std::nullopt;
     const auto score = DataBaseHttpCallController::ParseWholeNumber(fields[1]);
@@ -116,10 +93,7 @@ engine::Routine Highscores::DownloadHighscoresFromDatabase()
     co_await engine::WaitForRequest(request);
     if (request->Result() != engine::HttpResult::Success)
     {
-        const std::string why = request->Result() == engine::HttpResult::HttpError
-                                    ? "HTTP status " + std::to_string(request->StatusCode())
-                                    : request->Error();
-        engine::Log::Warning(LOG_TAG, ERROR_DOWNLOADING + why);
+        engine::Log::Warning(LOG_TAG, ERROR_DOWNLOADING + DataBaseHttpCallController::DescribeFailure(*request));
         co_return;
     }
     FormatHighscores(request->Body());
@@ -134,7 +108,7 @@ engine::Routine Highscores::DownloadHighscoresFromDatabase()
 
 void Highscores::FormatHighscores(std::string_view textStream)
 {
-    const auto lines = Lines(textStream);
+    const auto lines = DataBaseHttpCallController::AnswerLines(textStream);
     std::size_t size = lines.size();
     if (!lines.empty() && lines.front().find('|') == std::string_view::npos)
         --size;
@@ -203,7 +177,7 @@ engine::Routine Highscores::Download(std::string url)
 
 void Highscores::FormatProfilData(std::string_view textStream, ::game::SaveData& record)
 {
-    for (std::string_view line : Lines(textStream))
+    for (std::string_view line : DataBaseHttpCallController::AnswerLines(textStream))
     {
         if (line.find('|') == std::string_view::npos)
             continue;
@@ -216,7 +190,7 @@ void Highscores::FormatProfilData(std::string_view textStream, ::game::SaveData&
             record.data_BestGoldInOneRun = 0;
             return;
         }
-        const auto fields = Split(line, '|');
+        const auto fields = DataBaseHttpCallController::SplitFields(line, '|');
         int v[STATISTICS_COLUMNS] = {};
         bool readable = fields.size() >= static_cast<std::size_t>(STATISTICS_COLUMNS);
         for (int i = 0; readable && i < STATISTICS_COLUMNS; ++i)
@@ -275,18 +249,39 @@ engine::UrlFields Highscores::BuildResultForm(engine::GameInstance& instance, co
     return form;
 }
 
+std::string Highscores::BuildResultUrl(engine::GameInstance& instance)
+{
+    const GameConfigurationManager& config = GameConfigurationManager::Of(instance);
+    if (config.appUserType == GameConfigurationManager::AppUserType::Login)
+        return DataBaseHttpCallController::BuildRequestUrl(instance, DataBaseHttpCallController::ControllerSuffix,
+                                                           "UpdateProfilData",
+                                                           {{"AccountEmail", config.appUserLoginName}});
+    return DataBaseHttpCallController::BuildRequestUrl(instance, DataBaseHttpCallController::ControllerSuffix,
+                                                       "UpdateGuestData");
+}
+
+SoloRunCounters Highscores::ReadRunCounters(engine::Scene& scene)
+{
+    if (engine::GameObject* player = scene.FindWithTag(PLAYER_TAG))
+        if (const auto* source = player->GetComponent<SoloRunCounterSource>())
+            return source->GetSoloRunCounters();
+    return {};
+}
+
+float Highscores::ReadTimePassed(engine::Scene& scene)
+{
+    if (engine::GameObject* canvas = scene.FindWithTag(CANVAS_TAG))
+        if (const auto* clock = canvas->GetComponent<SoloRunClock>())
+            return clock->TimePassed();
+    return 0.0f;
+}
+
 void Highscores::SaveData()
 {
     engine::GameInstance& instance = Instance();
     engine::Scene& scene = GetScene();
-    SoloRunCounters run;
-    if (engine::GameObject* player = scene.FindWithTag(PLAYER_TAG))
-        if (const auto* source = player->GetComponent<SoloRunCounterSource>())
-            run = source->GetSoloRunCounters();
-    float timePassed = 0.0f;
-    if (engine::GameObject* canvas = scene.FindWithTag(CANVAS_TAG))
-        if (const auto* clock = canvas->GetComponent<SoloRunClock>())
-            timePassed = clock->TimePassed();
+    const SoloRunCounters run = ReadRunCounters(scene);
+    const float timePassed = ReadTimePassed(scene);
 
     GameConfigurationManager& config = GameConfigurationManager::Of(instance);
     const bool loggedIn = config.appUserType == GameConfigurationManager::AppUserType::Login;
@@ -296,12 +291,7 @@ void Highscores::SaveData()
     record.data_BestGoldInOneRun = 0;
     record.data_GoldInSoloMod = 0;
 
-    const std::string url =
-        loggedIn ? DataBaseHttpCallController::BuildRequestUrl(instance, DataBaseHttpCallController::ControllerSuffix,
-                                                               "UpdateProfilData",
-                                                               {{"AccountEmail", config.appUserLoginName}})
-                 : DataBaseHttpCallController::BuildRequestUrl(instance, DataBaseHttpCallController::ControllerSuffix,
-                                                               "UpdateGuestData");
+    const std::string url = BuildResultUrl(instance);
     engine::Log::Info(LOG_TAG, UPLOAD_HEADER + DataBaseHttpCallController::MaskRequestForLog(url, form));
     config.ReloadData();
     StartRoutine(Upload(url, std::move(form)));

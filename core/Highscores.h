@@ -93,6 +93,13 @@ public:
     // The solo result form of a run, in the order the backend reads it.
     static engine::UrlFields BuildResultForm(engine::GameInstance& instance, const SoloRunCounters& run,
                                              float timePassed, const ::game::SaveData& record);
+    // Where the result form goes: "UpdateProfilData" with the logged-in player's e-mail, else
+    // "UpdateGuestData".
+    static std::string BuildResultUrl(engine::GameInstance& instance);
+    // The run's counters from the "Player"-tagged ship and its time (seconds) from the
+    // "Canvas"-tagged HUD; zero for what the scene does not hold.
+    static SoloRunCounters ReadRunCounters(engine::Scene& scene);
+    static float ReadTimePassed(engine::Scene& scene);
 
     engine::Routine DownloadHighscoresFromDatabase();
     engine::Routine Download(std::string url);

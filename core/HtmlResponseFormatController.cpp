@@ -14,23 +14,6 @@ namespace
 
 constexpr const char* LOG_TAG = "friends";
 
-std::vector<std::string_view> Split(std::string_view text, char separator, bool dropEmpty)
-{
-    std::vector<std::string_view> parts;
-    std::size_t start = 0;
-    while (start <= text.size())
-    {
-        auto end = text.find(separator, start);
-        if (end == std::string_view::npos)
-            end = text.size();
-        const std::string_view part = text.substr(start, end - start);
-        if (!dropEmpty || !part.empty())
-            parts.push_back(part);
-        start = end + 1;
-    }
-    return parts;
-}
-
 std::shared_ptr<GameConfigurationManager::Friend> ReadRow(const std::vector<std::string_view>& f)
 {
     int numbers[13] = {};
@@ -62,11 +45,11 @@ GameConfigurationManager::FriendList HtmlResponseFormatController::FormatPlayerF
 {
     GameConfigurationManager::FriendList list;
     int skipped = 0;
-    for (std::string_view line : Split(textStream, '\n', true))
+    for (std::string_view line : DataBaseHttpCallController::AnswerLines(textStream))
     {
         if (line.find('|') == std::string_view::npos)
             continue;
-        const auto fields = Split(line, '|', false);
+        const auto fields = DataBaseHttpCallController::SplitFields(line, '|');
         std::shared_ptr<GameConfigurationManager::Friend> row;
         if (fields.size() >= FRIEND_COLUMNS)
             row = ReadRow(fields);

@@ -272,15 +272,8 @@ UpgradableShipDefinition::UpgradableShipDefinition(int id, int levelValue, int e
     level = levelValue;
     storeType = StoreShipType::Owned;
     experienceGain = experienceGainValue;
-    SetConditionOfUse(conditionOfUseValue);
-    maxHealthUpgradeID = maxHealthUpgrade;
-    maxShieldUpgradeID = maxShieldUpgrade;
-    speedUpgradeID = speedUpgrade;
-    turningRadiusUpgradeID = turningRadiusUpgrade;
-    itemStackNumberUpgradeID = itemStackUpgrade;
-    cannonNumberUpgradeID = cannonNumberUpgrade;
-    reloadSpeedUpgradeID = reloadSpeedUpgrade;
-    repairSpeedUpgradeID = repairSpeedUpgrade;
+    BuildSave(conditionOfUseValue, maxHealthUpgrade, maxShieldUpgrade, speedUpgrade, turningRadiusUpgrade,
+              itemStackUpgrade, cannonNumberUpgrade, reloadSpeedUpgrade, repairSpeedUpgrade);
     BuildStats();
 }
 

@@ -15,20 +15,6 @@ constexpr const char* LOG_TAG = "highscores";
 constexpr const char* DISPLAY_SCORE = "DisplayScore";
 constexpr const char* ERROR_DOWNLOADING = "Error Downloading: ";
 
-std::vector<std::string_view> SplitKeepEmpty(std::string_view text, char separator)
-{
-    std::vector<std::string_view> parts;
-    std::size_t start = 0;
-    while (true)
-    {
-        const auto end = text.find(separator, start);
-        parts.push_back(text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
-        if (end == std::string_view::npos)
-            return parts;
-        start = end + 1;
-    }
-}
-
 } // namespace
 
 void ZarnDatabaseController::OnStart()
@@ -47,10 +33,7 @@ engine::Routine ZarnDatabaseController::DownloadHighscoresFromDatabase()
     co_await engine::WaitForRequest(request);
     if (request->Result() != engine::HttpResult::Success)
     {
-        const std::string why = request->Result() == engine::HttpResult::HttpError
-                                    ? "HTTP status " + std::to_string(request->StatusCode())
-                                    : request->Error();
-        engine::Log::Warning(LOG_TAG, ERROR_DOWNLOADING + why);
+        engine::Log::Warning(LOG_TAG, ERROR_DOWNLOADING + DataBaseHttpCallController::DescribeFailure(*request));
         co_return;
     }
     FormatHighscores(request->Body());
@@ -58,16 +41,13 @@ engine::Routine ZarnDatabaseController::DownloadHighscoresFromDatabase()
 
 void ZarnDatabaseController::FormatHighscores(std::string_view textStream)
 {
-    std::vector<std::string_view> lines;
-    for (std::string_view line : SplitKeepEmpty(textStream, '\n'))
-        if (!line.empty())
-            lines.push_back(line);
+    const std::vector<std::string_view> lines = DataBaseHttpCallController::AnswerLines(textStream);
     highscoresList.assign(lines.size(), Highscore{});
     for (std::size_t i = 0; i < lines.size(); ++i)
     {
         if (lines[i].find('|') == std::string_view::npos)
             continue;
-        const auto fields = SplitKeepEmpty(lines[i], '|');
+        const auto fields = DataBaseHttpCallController::SplitFields(lines[i], '|');
         const auto score = fields.size() > 1 ? DataBaseHttpCallController::ParseWholeNumber(fields[1]) : std::nullopt;
         const auto time = fields.size() > 2 ? DataBaseHttpCallController::ParseWholeNumber(fields[2]) : std::nullopt;
         if (!score || !time)

@@ -1,6 +1,7 @@
 #include "input/ControlsManager.h"
 
 #include "core/GameConfigurationManager.h"
+#include "core/GameGenericMethods.h"
 #include "engine/Button.h"
 #include "engine/EventSystem.h"
 #include "engine/GameInstance.h"
@@ -63,17 +64,6 @@ std::optional<ResolvedKey> Resolve(engine::GameInstance& instance, const std::st
         return std::nullopt;
     out.shown = path->DisplayName(instance.Service<engine::InputDevices>());
     return out;
-}
-
-// Focus as the menus give it: only where a keyboard or pad drives the UI.
-void Focus(engine::GameInstance& instance, engine::GameObject* object)
-{
-    if (!object || GameConfigurationManager::Of(instance).appDevice != GameConfigurationManager::AppDeviceType::PC)
-        return;
-    engine::Selectable* selectable = object->GetComponentInChildren<engine::Selectable>();
-    engine::EventSystem* events = engine::EventSystem::Current(instance);
-    if (selectable && events)
-        events->SetSelectedGameObject(&selectable->GetObject());
 }
 
 bool Alive(const engine::Component* c)
@@ -198,7 +188,7 @@ void ControlsManager::BeginRebind(engine::Button* button)
     engine::GameObject* buttonObject = button ? &button->GetObject() : &GetObject();
     engine::Log::Info(LOG_TAG, "RebindTreatment  button name  : " + buttonObject->Name());
     engine::Log::Info(LOG_TAG, "RebindTreatment  lastControleCode  : " + Text());
-    Focus(Instance(), buttonObject);
+    GameGenericMethods::SelectGameObject(buttonObject);
     rebindInProgress = true;
     Dispatch().rebindInProgress = true;
     if (button)

@@ -1,6 +1,7 @@
 #include "input/ControlsMenu.h"
 
 #include "core/GameConfigurationManager.h"
+#include "core/GameGenericMethods.h"
 #include "core/StringExtensions.h"
 #include "engine/Button.h"
 #include "engine/EventSystem.h"
@@ -40,16 +41,6 @@ void ReplaceAll(std::string& text, std::string_view what, std::string_view with)
         return;
     for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + with.size()))
         text.replace(at, what.size(), with);
-}
-
-void Focus(engine::GameInstance& instance, engine::GameObject* object)
-{
-    if (!object || GameConfigurationManager::Of(instance).appDevice != GameConfigurationManager::AppDeviceType::PC)
-        return;
-    engine::Selectable* selectable = object->GetComponentInChildren<engine::Selectable>();
-    engine::EventSystem* events = engine::EventSystem::Current(instance);
-    if (selectable && events)
-        events->SetSelectedGameObject(&selectable->GetObject());
 }
 
 void SetRowColour(engine::Button& button, float r, float g, float b)
@@ -209,7 +200,7 @@ void ControlsMenu::OpenChangesPanel()
             text->text = line;
         }
     // The rows are hidden now: the focus goes to the panel's answers.
-    Focus(Instance(), panel);
+    GameGenericMethods::SelectGameObject(panel);
 }
 
 void ControlsMenu::ConfirmChange()
@@ -252,7 +243,7 @@ void ControlsMenu::CloseChangesPanel()
     engine::GameObject* target = host ? host->KeyboardScreenButton() : nullptr;
     if (!target && swapButton1)
         target = &swapButton1->GetObject();
-    Focus(Instance(), target);
+    GameGenericMethods::SelectGameObject(target);
 }
 
 bool ControlsMenu::IsChangesPanelOpen() const

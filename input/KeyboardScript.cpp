@@ -1,6 +1,7 @@
 #include "input/KeyboardScript.h"
 
 #include "core/GameConfigurationManager.h"
+#include "core/GameGenericMethods.h"
 #include "engine/EventSystem.h"
 #include "engine/GameInstance.h"
 #include "engine/GameObject.h"
@@ -346,12 +347,7 @@ engine::GameObject* KeyboardScript::Focused() const
 
 void KeyboardScript::Focus(engine::GameObject* object)
 {
-    if (!object || GameConfigurationManager::Of(Instance()).appDevice != GameConfigurationManager::AppDeviceType::PC)
-        return;
-    engine::Selectable* selectable = object->GetComponentInChildren<engine::Selectable>();
-    engine::EventSystem* events = engine::EventSystem::Current(Instance());
-    if (selectable && events)
-        events->SetSelectedGameObject(&selectable->GetObject());
+    GameGenericMethods::SelectGameObject(object);
 }
 
 bool KeyboardScript::IsKey(const engine::GameObject* object) const

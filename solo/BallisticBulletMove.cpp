@@ -10,6 +10,7 @@
 #include "engine/Resources.h"
 #include "engine/Rigidbody2D.h"
 #include "engine/Scene.h"
+#include "solo/CannonBulletMove.h"
 #include "solo/PlayerController.h"
 
 #include <algorithm>
@@ -31,12 +32,6 @@ constexpr float RING_FIFTH = 0.50f;
 constexpr float RING_TENTH = 0.75f;
 // One unit per second more than the outer ring needs, so a step's rounding never brings it closer.
 constexpr int SAFE_SPEED_MARGIN = 1;
-
-float Distance(engine::Vec2 a, engine::Vec2 b)
-{
-    const engine::Vec2 d = a - b;
-    return std::sqrt(d.x * d.x + d.y * d.y);
-}
 
 } // namespace
 
@@ -111,14 +106,7 @@ engine::Routine BallisticBulletMove::WaterTrail()
 
 void BallisticBulletMove::UnparentTrail()
 {
-    engine::ParticleSystem* wake = trail.Get();
-    if (!wake)
-        return;
-    wake->Stop(true, engine::ParticleStop::StopEmitting);
-    wake->destroyWhenFinished = true;
-    wake->GetObject().SetParent(nullptr, true);
-    wake->GetTransform().SetLocalScale({1.0f, 1.0f});
-    trail = {};
+    CannonBulletMove::ReleaseTrail(trail);
 }
 
 void BallisticBulletMove::TreatRealTimeSound()
@@ -132,11 +120,7 @@ void BallisticBulletMove::OnUpdate(float /*dt*/)
     movement = direction * static_cast<float>(bulletSpeed);
     engine::AudioSource* source = audioSource.Get();
     if (source && source->IsPlaying())
-    {
-        source->SetPanStereo(SoundPlayerManager::getPanForSound(GetObject()));
-        source->SetVolume(SoundPlayerManager::getVolumeForSound(GetObject()) *
-                          GameConfigurationManager::Get().SFXVolumeSetting / 100.0f);
-    }
+        BulletRealTimeSoundManager::Place(*source, GetObject());
 }
 
 void BallisticBulletMove::OnFixedUpdate(float /*dt*/)
@@ -176,7 +160,7 @@ void BallisticBulletMove::OnExplosion()
     // Every ship once, the firing one included.
     for (HealthController* health : GetScene().FindObjectsOfType<HealthController>())
     {
-        const int hurt = RingDamage(Distance(health->GetTransform().Position(), at), bulletRange,
+        const int hurt = RingDamage(engine::Vec2::Distance(health->GetTransform().Position(), at), bulletRange,
                                     health->MaxHealth + health->MaxArmor);
         if (hurt > 0)
             health->TreatDamage(hurt);

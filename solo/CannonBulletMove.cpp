@@ -110,10 +110,14 @@ engine::Routine CannonBulletMove::WaterTrail()
 
 void CannonBulletMove::UnparentTrail()
 {
+    ReleaseTrail(trail);
+}
+
+void CannonBulletMove::ReleaseTrail(engine::Handle<engine::ParticleSystem>& trail)
+{
     engine::ParticleSystem* wake = trail.Get();
     if (!wake)
         return;
-    // The wake stays where it is and fades out there.
     wake->Stop(true, engine::ParticleStop::StopEmitting);
     wake->destroyWhenFinished = true;
     wake->GetObject().SetParent(nullptr, true);
@@ -126,11 +130,7 @@ void CannonBulletMove::OnUpdate(float /*dt*/)
     movement = direction * static_cast<float>(bulletSpeed);
     engine::AudioSource* source = audioSource.Get();
     if (source && source->IsPlaying())
-    {
-        source->SetPanStereo(SoundPlayerManager::getPanForSound(GetObject()));
-        source->SetVolume(SoundPlayerManager::getVolumeForSound(GetObject()) *
-                          GameConfigurationManager::Get().SFXVolumeSetting / 100.0f);
-    }
+        BulletRealTimeSoundManager::Place(*source, GetObject());
 }
 
 void CannonBulletMove::OnFixedUpdate(float /*dt*/)

@@ -43,6 +43,9 @@ public:
     void TreatRealTimeSound();
     void UnparentTrail();
     engine::Routine WaterTrail();
+    // Leaves a projectile's wake where it is, to fade out there, and forgets it. Nothing when the
+    // handle is empty.
+    static void ReleaseTrail(engine::Handle<engine::ParticleSystem>& trail);
 
     int shooterId = 0;          // HealthController::PlayerId of the ship that fired
     bool fromHighLands = false; // a fort's ball flies over rocks and land

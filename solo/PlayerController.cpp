@@ -134,6 +134,20 @@ template <class T> T* ComponentOf(engine::GameObject* object)
     return object ? object->GetComponent<T>() : nullptr;
 }
 
+// The flight component of a new projectile, or null when the template is missing or has none. A
+// projectile without its flight still goes after `life` seconds, rather than pile up.
+template <class Move>
+Move* SpawnProjectile(engine::Scene& scene, const std::string& bullet, engine::Vec2 at, float rotation, float life)
+{
+    if (bullet.empty() || !scene.Instance().GetResources().HasTemplate(bullet))
+        return nullptr;
+    engine::GameObject* projectile = scene.Instantiate(bullet, at, rotation);
+    Move* move = ComponentOf<Move>(projectile);
+    if (!move && projectile)
+        scene.Destroy(*projectile, life);
+    return move;
+}
+
 void SetInteractable(engine::Button* button, bool on)
 {
     if (button)
@@ -602,17 +616,15 @@ void PlayerController::NavigationVoiceRule()
 
 void PlayerController::JoysticLeft()
 {
-    if (IsPaused() || isBerthaActive)
-        return;
-    float heading = (rb ? rb->Rotation() : GetTransform().Rotation()) + 90.0f;
-    if (heading < 0.0f)
-        heading += 360.0f;
-    else if (heading > 360.0f)
-        heading -= 360.0f;
-    ShipDirectionNormalize(heading + STICK_TURN_DEGREES);
+    StickTurn(STICK_TURN_DEGREES);
 }
 
 void PlayerController::JoysticRight()
+{
+    StickTurn(-STICK_TURN_DEGREES);
+}
+
+void PlayerController::StickTurn(float degrees)
 {
     if (IsPaused() || isBerthaActive)
         return;
@@ -621,7 +633,7 @@ void PlayerController::JoysticRight()
         heading += 360.0f;
     else if (heading > 360.0f)
         heading -= 360.0f;
-    ShipDirectionNormalize(heading - STICK_TURN_DEGREES);
+    ShipDirectionNormalize(heading + degrees);
 }
 
 void PlayerController::ShipDirectionNormalize(float angle)
@@ -1348,17 +1360,10 @@ void PlayerController::CannonSimpleShot(const std::string& bullet, engine::Trans
                                         int vitesse, const std::string& type)
 {
     ++cannonsFired;
-    if (bullet.empty() || !Instance().GetResources().HasTemplate(bullet))
-        return;
-    engine::GameObject* ball = GetScene().Instantiate(bullet, spawnPoint.Position(), spawnPoint.Rotation());
-    CannonBulletMove* move = ball ? ball->GetComponent<CannonBulletMove>() : nullptr;
+    CannonBulletMove* move = SpawnProjectile<CannonBulletMove>(
+        GetScene(), bullet, spawnPoint.Position(), spawnPoint.Rotation(), static_cast<float>(SIMPLE_BALL_LIFE));
     if (!move)
-    {
-        // A template without its flight still goes when a ball would, rather than pile up.
-        if (ball)
-            GetScene().Destroy(*ball, static_cast<float>(SIMPLE_BALL_LIFE));
         return;
-    }
     const GameConfigurationManager& config = GameConfigurationManager::Get();
     const HealthController* health = Health();
     move->shooterId = health ? health->PlayerId : 0;
@@ -1399,16 +1404,10 @@ void PlayerController::CannonLongShot(const std::string& bullet, engine::Transfo
                                       const std::string& type)
 {
     ++cannonsFired;
-    if (bullet.empty() || !Instance().GetResources().HasTemplate(bullet))
-        return;
-    engine::GameObject* ball = GetScene().Instantiate(bullet, spawnPoint.Position());
-    CannonBulletMove* move = ball ? ball->GetComponent<CannonBulletMove>() : nullptr;
+    CannonBulletMove* move = SpawnProjectile<CannonBulletMove>(GetScene(), bullet, spawnPoint.Position(), 0.0f,
+                                                               static_cast<float>(LONG_BALL_LIFE));
     if (!move)
-    {
-        if (ball)
-            GetScene().Destroy(*ball, static_cast<float>(LONG_BALL_LIFE));
         return;
-    }
     const GameConfigurationManager& config = GameConfigurationManager::Get();
     const HealthController* health = Health();
     move->shooterId = health ? health->PlayerId : 0;
@@ -1440,16 +1439,10 @@ void PlayerController::CannonBallisticShot(const std::string& bullet, engine::Tr
 {
     grosseBerthaFired = true;
     ++cannonsFired;
-    if (bullet.empty() || !Instance().GetResources().HasTemplate(bullet))
-        return;
-    engine::GameObject* shell = GetScene().Instantiate(bullet, spawnPoint.Position());
-    BallisticBulletMove* move = shell ? shell->GetComponent<BallisticBulletMove>() : nullptr;
+    BallisticBulletMove* move =
+        SpawnProjectile<BallisticBulletMove>(GetScene(), bullet, spawnPoint.Position(), 0.0f, SHELL_LIFE);
     if (!move)
-    {
-        if (shell)
-            GetScene().Destroy(*shell, SHELL_LIFE);
         return;
-    }
     const HealthController* health = Health();
     move->isGrosseBertha = true;
     move->bulletLife = SHELL_LIFE;
@@ -1470,19 +1463,12 @@ void PlayerController::CannonStaticShot(const std::string& bullet, engine::Trans
         return;
     if (oil)
         engine::Log::Info(TAG, "Oil Instantiated");
-    if (bullet.empty() || !Instance().GetResources().HasTemplate(bullet))
-        return;
     // Mines go over the stern; a ship built without the drop point lays them under itself.
     const engine::GameObject* drop = minesDropPoint.Get();
     const engine::Vec2 at = mines && drop ? drop->GetTransform().Position() : GetTransform().Position();
-    engine::GameObject* laid = GetScene().Instantiate(bullet, at);
-    StaticBulletMove* move = laid ? laid->GetComponent<StaticBulletMove>() : nullptr;
+    StaticBulletMove* move = SpawnProjectile<StaticBulletMove>(GetScene(), bullet, at, 0.0f, mines ? MINE_LIFE : life);
     if (!move)
-    {
-        if (laid)
-            GetScene().Destroy(*laid, mines ? MINE_LIFE : life);
         return;
-    }
     move->isMines = mines;
     move->isOil = oil;
     move->bulletLife = mines ? MINE_LIFE : life;

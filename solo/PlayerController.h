@@ -276,6 +276,8 @@ private:
     engine::AudioSource* Source(const char* name) const;
     bool IsPaused() const;
     bool IsStackShown() const;
+    // A pad stick push: the bow turns by degrees (counter-clockwise) from where it points now.
+    void StickTurn(float degrees);
     void SetTargetAtScreen(engine::Vec2 screenBottomLeft);
     void AimAt(engine::Vec2 world);
     void NavigationVoiceRule();

@@ -25,25 +25,14 @@ constexpr const char* STATUS_SUCCESS = "<Status>Success</Status>";
 SoloResultsUpload* SoloResultsUpload::Start(engine::Scene& scene, std::function<void(bool)> done)
 {
     engine::GameInstance& instance = scene.Instance();
-    SoloRunCounters run;
-    if (engine::GameObject* player = scene.FindWithTag("Player"))
-        if (const auto* source = player->GetComponent<SoloRunCounterSource>())
-            run = source->GetSoloRunCounters();
-    float timePassed = 0.0f;
-    if (engine::GameObject* canvas = scene.FindWithTag("Canvas"))
-        if (const auto* clock = canvas->GetComponent<SoloRunClock>())
-            timePassed = clock->TimePassed();
+    const SoloRunCounters run = Highscores::ReadRunCounters(scene);
+    const float timePassed = Highscores::ReadTimePassed(scene);
 
     GameConfigurationManager& config = GameConfigurationManager::Of(instance);
     const bool loggedIn = config.appUserType == GameConfigurationManager::AppUserType::Login;
     SaveData& record = SaveDataManager::Of(instance).LoadDatas();
     engine::UrlFields form = Highscores::BuildResultForm(instance, run, timePassed, record);
-    const std::string url =
-        loggedIn ? DataBaseHttpCallController::BuildRequestUrl(instance, DataBaseHttpCallController::ControllerSuffix,
-                                                               "UpdateProfilData",
-                                                               {{"AccountEmail", config.appUserLoginName}})
-                 : DataBaseHttpCallController::BuildRequestUrl(instance, DataBaseHttpCallController::ControllerSuffix,
-                                                               "UpdateGuestData");
+    const std::string url = Highscores::BuildResultUrl(instance);
     engine::Log::Info(LOG_TAG, UPLOAD_HEADER + DataBaseHttpCallController::MaskRequestForLog(url, form));
 
     engine::GameObject& holder = scene.CreateObject(OBJECT_NAME);

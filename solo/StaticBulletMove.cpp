@@ -32,12 +32,6 @@ constexpr float VOLUME_UNITS = 1.3f;
 constexpr float PAN_UNITS = 20.0f;
 constexpr float EFFECT_SECONDS = 5.0f;
 
-float Distance(engine::Vec2 a, engine::Vec2 b)
-{
-    const engine::Vec2 d = a - b;
-    return std::sqrt(d.x * d.x + d.y * d.y);
-}
-
 // A flame or its smoke left in the world to die out where it is.
 void LetBurnOut(engine::ParticleSystem& flame)
 {
@@ -140,11 +134,7 @@ void StaticBulletMove::OnUpdate(float dt)
 {
     engine::AudioSource* source = audioSource.Get();
     if (source && source->IsPlaying())
-    {
-        source->SetPanStereo(SoundPlayerManager::getPanForSound(GetObject()));
-        source->SetVolume(SoundPlayerManager::getVolumeForSound(GetObject()) *
-                          GameConfigurationManager::Get().SFXVolumeSetting / 100.0f);
-    }
+        BulletRealTimeSoundManager::Place(*source, GetObject());
     if (oilOnFire)
     {
         oilTimer += dt;
@@ -159,7 +149,7 @@ void StaticBulletMove::CheckDistance()
     const engine::Vec2 at = GetTransform().Position();
     const int burn = GameConfigurationManager::Get().DefaultShipDamage / 2;
     for (HealthController* health : GetScene().FindObjectsOfType<HealthController>())
-        if (Distance(health->GetTransform().Position(), at) < BLAST_RADIUS)
+        if (engine::Vec2::Distance(health->GetTransform().Position(), at) < BLAST_RADIUS)
             health->TreatDamage(burn);
 }
 
@@ -213,7 +203,7 @@ void StaticBulletMove::OnExplosion()
     const engine::Vec2 at = GetTransform().Position();
     const HealthController* toucher = toucher_.Get();
     for (HealthController* health : GetScene().FindObjectsOfType<HealthController>())
-        if (health == toucher || Distance(health->GetTransform().Position(), at) < BLAST_RADIUS)
+        if (health == toucher || engine::Vec2::Distance(health->GetTransform().Position(), at) < BLAST_RADIUS)
             health->TreatDamage(health->MaxHealth + health->MaxArmor);
 }
 
@@ -246,9 +236,9 @@ float StaticBulletMove::GetVolumeForSound(const engine::GameObject& o)
     const engine::GameObject* listener = SoundPlayerManager::LocalShip(o.GetScene());
     if (!listener)
         return FULL_VOLUME;
-    return std::min(FULL_VOLUME,
-                    FULL_VOLUME -
-                        Distance(listener->GetTransform().Position(), o.GetTransform().Position()) / VOLUME_UNITS);
+    return std::min(FULL_VOLUME, FULL_VOLUME - engine::Vec2::Distance(listener->GetTransform().Position(),
+                                                                      o.GetTransform().Position()) /
+                                                   VOLUME_UNITS);
 }
 
 } // namespace game
