@@ -2,10 +2,10 @@
 
 #include "core/ConsumableDefinition.h"
 #include "core/GameConfigurationManager.h"
+#include "core/GameGenericMethods.h"
 #include "core/GameSettings.h"
 #include "core/HealthController.h"
 #include "core/PlayerCannonsManager.h"
-#include "core/GameGenericMethods.h"
 #include "core/ShipItemsUploader.h"
 #include "core/StackCase.h"
 #include "core/UIController.h"

@@ -3,4 +3,7 @@
 #include <gtest/gtest.h>
 
 // Keeps the input test program non-empty while its suites grow.
-TEST(InputLibrary, Links) { SUCCEED(); }
+TEST(InputLibrary, Links)
+{
+    SUCCEED();
+}

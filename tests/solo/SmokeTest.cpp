@@ -3,4 +3,7 @@
 #include <gtest/gtest.h>
 
 // Keeps the solo test program non-empty while its suites grow.
-TEST(SoloLibrary, Links) { SUCCEED(); }
+TEST(SoloLibrary, Links)
+{
+    SUCCEED();
+}
