@@ -88,10 +88,10 @@ engine::ShapeRenderer& Polygon(GameObject& o, std::vector<Vec2> points, Color co
     return shape;
 }
 
-// The gold run's islands are on the land layer as well.
+// Islands stand on the default layer like every coast: the balls' shore rays look there.
 void Land(engine::Scene& scene, const char* name, Vec2 at, const std::vector<Vec2>& outline)
 {
-    SoloCoast(scene, name, at, outline).SetLayer(engine::layer::Land);
+    SoloCoast(scene, name, at, outline);
 }
 
 void Label(engine::Scene& scene, const std::string& text, Vec2 at, float size)

@@ -1,6 +1,8 @@
 #include "core/HealthController.h"
 #include "engine/AudioSource.h"
+#include "engine/Collider.h"
 #include "engine/GameObject.h"
+#include "engine/Layers.h"
 #include "engine/Scene.h"
 #include "engine/SceneManager.h"
 #include "engine/Text.h"
@@ -62,6 +64,15 @@ TEST_P(SoloScene, LoadsWithEverythingTheRunWires)
     ASSERT_NE(hull, nullptr);
     EXPECT_EQ(hull->GetComponent<engine::Text>()->text, std::to_string(Health().Health));
     EXPECT_EQ(Game().GetTime().TimeScale(), 1.0f);
+    // Cannon balls find the shore by rays on the default layer, so every coast must stand there.
+    int coasts = 0;
+    for (engine::GameObject* land : GetScene().FindAllWithTag("Land"))
+        if (land->GetComponent<engine::Collider>())
+        {
+            ++coasts;
+            EXPECT_EQ(land->Layer(), engine::layer::Default) << land->Name();
+        }
+    EXPECT_GT(coasts, 0);
 }
 
 TEST_P(SoloScene, AScriptedRunSailsFiresBanksAndEnds)
