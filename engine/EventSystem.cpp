@@ -132,9 +132,27 @@ bool EventSystem::IsPointerOverGameObject(int pointerId)
     return false;
 }
 
+std::vector<Canvas*> EventSystem::RootCanvases() const
+{
+    const uint64_t frame = Instance().GetTime().frameCount;
+    if (frame != rootsFrame_)
+    {
+        rootsFrame_ = frame;
+        roots_.clear();
+        for (Canvas* c : Canvas::RootCanvases(GetScene()))
+            roots_.emplace_back(c);
+    }
+    std::vector<Canvas*> out;
+    out.reserve(roots_.size());
+    for (const Handle<Canvas>& h : roots_)
+        if (Canvas* c = h.Get())
+            out.push_back(c);
+    return out;
+}
+
 GameObject* EventSystem::RaycastScreen(Vec2 screen) const
 {
-    const std::vector<Canvas*> canvases = Canvas::RootCanvases(GetScene());
+    const std::vector<Canvas*> canvases = RootCanvases();
     for (auto c = canvases.rbegin(); c != canvases.rend(); ++c)
     {
         const std::vector<Graphic*> graphics = (*c)->GraphicsInDrawOrder();
@@ -219,7 +237,8 @@ void EventSystem::Process()
     if (Current(Instance()) != this)
         return;
     const UiInput in = CurrentInput(); // a copy: handlers may set a new provider
-    const std::vector<Canvas*> canvases = Canvas::RootCanvases(GetScene());
+    rootsFrame_ = UINT64_MAX;          // canvases made since the last frame count from now on
+    const std::vector<Canvas*> canvases = RootCanvases();
     for (Canvas* c : canvases)
     {
         if (in.screenSize.x > 0.0f && in.screenSize.y > 0.0f)

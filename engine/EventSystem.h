@@ -13,6 +13,7 @@
 namespace engine
 {
 
+class Canvas;
 class InputField;
 
 class EventSystem final : public Component
@@ -76,6 +77,8 @@ private:
     void UpdateHover(PointerState& p, GameObject* hit);
     void ProcessNavigation(const UiInput& input);
     UiEventData MakeData(UiEventType type, const PointerState& p) const;
+    // The scene's root canvases, found once a frame: every raycast of the frame reuses them.
+    std::vector<Canvas*> RootCanvases() const;
 
     std::function<UiInput()> provider_;
     UiInput input_;
@@ -84,6 +87,8 @@ private:
     bool selecting_ = false;
     std::vector<PointerState> pointers_;
     uint64_t hook_ = 0;
+    mutable std::vector<Handle<Canvas>> roots_;
+    mutable uint64_t rootsFrame_ = UINT64_MAX;
 };
 
 } // namespace engine
