@@ -1,5 +1,6 @@
 #include "solo/GoldRunEconomyBuilder.h"
 
+#include "engine/Animator.h"
 #include "engine/Button.h"
 #include "engine/Canvas.h"
 #include "engine/CircleCollider2D.h"
@@ -35,7 +36,8 @@ using engine::Vec2;
 
 constexpr Vec2 REFERENCE_SIZE{1280.0f, 720.0f};
 constexpr int PICTURES = 12;
-constexpr int WORLD_MARKS = 20; // sorting layer of the zones and guides drawn on the sea
+constexpr float GOLD_GAIN_SECONDS = 1.5f; // how long "+gold" stays on screen
+constexpr int WORLD_MARKS = 20;           // sorting layer of the zones and guides drawn on the sea
 const Color PANEL = Color::Rgba8(28, 22, 14, 235);
 const Color PARCHMENT = Color::Rgba8(236, 220, 180);
 const Color INK = Color::Rgba8(245, 238, 220);
@@ -175,6 +177,34 @@ void BuildHud(engine::Scene& scene, GameObject& canvas, GoldTracker& tracker)
     }
     GameObject& goldAnim = Box(scene, "goldAnim", canvas, {560, 120}, {160, 40});
     Label(scene, "GoldPlus", goldAnim, {0, 0}, {160, 40}, "", 26.0f, engine::TextAnchor::MiddleCenter).color = GOLD;
+    // "+gold" shows for a moment each time the "Gold" trigger is set, then hides again.
+    auto showGain = [](bool shown)
+    {
+        return [shown](GameObject& o)
+        {
+            if (auto* text = o.GetComponentInChildren<engine::Text>(true))
+                text->SetEnabled(shown);
+        };
+    };
+    engine::AnimatorController gain;
+    engine::AnimatorState idle;
+    idle.name = "Idle";
+    idle.onEnter = showGain(false);
+    engine::AnimatorState shown;
+    shown.name = "Gold";
+    shown.duration = GOLD_GAIN_SECONDS;
+    shown.onEnter = showGain(true);
+    gain.states = {idle, shown};
+    engine::AnimatorTransition toShown;
+    toShown.from = "*";
+    toShown.to = "Gold";
+    toShown.trigger = "Gold";
+    engine::AnimatorTransition back;
+    back.from = "Gold";
+    back.to = "Idle";
+    back.onExitTime = true;
+    gain.transitions = {toShown, back};
+    goldAnim.AddComponent<engine::Animator>().SetController(gain);
 }
 
 void BuildMoneyPanel(engine::Scene& scene, GameObject& canvas, GoldTracker& tracker)

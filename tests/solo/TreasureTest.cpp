@@ -1,6 +1,7 @@
 #include "solo/Treasure.h"
 
 #include "engine/Resources.h"
+#include "engine/Text.h"
 #include "tests/solo/GoldRunFixture.h"
 
 #include <gtest/gtest.h>
@@ -45,10 +46,19 @@ TEST_F(TreasureTest, GoldIsTakenOnlyAtAOnceASecondCheckWithinFourUnits)
     EXPECT_EQ(Tracker().gold, 0);
     ASSERT_NE(GetScene().Find("GoldBoost"), nullptr);
 
+    engine::GameObject* gain = GetScene().Find("GoldPlus");
+    ASSERT_NE(gain, nullptr);
+    EXPECT_FALSE(gain->GetComponent<engine::Text>()->IsEnabled());
+
     MoveShip({103.5f, 100.0f});
     StepSeconds(1.1f);
     EXPECT_EQ(Tracker().gold, 500);
     EXPECT_EQ(GetScene().Find("GoldBoost"), nullptr);
+    // The gain shows for a moment, then goes away.
+    EXPECT_TRUE(gain->GetComponent<engine::Text>()->IsEnabled());
+    EXPECT_EQ(gain->GetComponent<engine::Text>()->text, "+500");
+    StepSeconds(2.0f);
+    EXPECT_FALSE(gain->GetComponent<engine::Text>()->IsEnabled());
 }
 
 TEST_F(TreasureTest, ASecondSpeedBoostAddsTimeButNotSpeed)
