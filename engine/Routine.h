@@ -133,6 +133,11 @@ inline detail::WaitAwaiter WaitRealSeconds(float realSeconds)
 {
     return {WaitKind::RealSeconds, realSeconds, {}};
 }
+// g++ 12 destroys a capturing lambda written inside a co_await expression twice, so a condition
+// that captures anything with a destructor (a shared_ptr, a string) is built first:
+//   auto ready = WaitUntil([request] { return request->IsDone(); });
+//   co_await ready;
+// Helpers that make the lambda themselves (WaitForRequest) are safe to await directly.
 inline detail::WaitAwaiter WaitUntil(std::function<bool()> condition)
 {
     return {WaitKind::Until, 0.0, std::move(condition)};

@@ -469,6 +469,14 @@ TEST_F(HttpLoopback, CancelEndsAtOnceAndFreesTheTransfer)
     EXPECT_EQ(Http().Transport().ActiveCount(), 0u);
 }
 
+engine::Routine WaitUntilDone(std::shared_ptr<HttpRequest> r, bool& flag)
+{
+    // Built before the co_await: see WaitUntil.
+    auto done = engine::WaitUntil([r] { return r->IsDone(); });
+    co_await done;
+    flag = r->Result() == HttpResult::Success;
+}
+
 TEST_F(HttpLoopback, RoutineResumesWhenTheRequestIsDone)
 {
     auto& fetcher = GetScene().CreateObject("fetcher").AddComponent<Fetcher>();
@@ -479,12 +487,7 @@ TEST_F(HttpLoopback, RoutineResumesWhenTheRequestIsDone)
     // The same wait, written out in place of WaitForRequest.
     bool sawDone = false;
     auto& other = GetScene().CreateObject("other").AddComponent<Fetcher>();
-    other.StartRoutine(
-        [](std::shared_ptr<HttpRequest> r, bool& flag) -> engine::Routine
-        {
-            co_await engine::WaitUntil([r] { return r->IsDone(); });
-            flag = r->Result() == HttpResult::Success;
-        }(request, sawDone));
+    other.StartRoutine(WaitUntilDone(request, sawDone));
 
     ASSERT_TRUE(StepUntil([&] { return !body->empty() && sawDone; }, LOOPBACK_FRAMES));
     EXPECT_EQ(*body, "hello");
