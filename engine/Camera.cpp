@@ -1,5 +1,6 @@
 #include "engine/Camera.h"
 
+#include "engine/Display.h"
 #include "engine/GameInstance.h"
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
@@ -27,6 +28,14 @@ Vec2 Camera::ScreenToWorld(Vec2 screen, Vec2 viewport) const
     const float ppu = PixelsPerUnit(viewport);
     const Vec2 local{(screen.x - viewport.x * 0.5f) / ppu, (viewport.y * 0.5f - screen.y) / ppu};
     return GetTransform().Position() + Vec2::Rotate(local, GetTransform().Rotation());
+}
+
+Vec2 Camera::PointerToWorld(Vec2 pointer) const
+{
+    const Display& display = Instance().Service<Display>();
+    const Vec2 viewport{static_cast<float>(display.Width()), static_cast<float>(display.Height())};
+    // Screen conversions count from the top.
+    return ScreenToWorld({pointer.x, viewport.y - pointer.y}, viewport);
 }
 
 Camera* Camera::Main(GameInstance& instance)

@@ -26,6 +26,9 @@ public:
     // Conversions for a viewport of the given pixel size.
     Vec2 WorldToScreen(Vec2 world, Vec2 viewport) const;
     Vec2 ScreenToWorld(Vec2 screen, Vec2 viewport) const;
+    // A pointer position as the mouse and touches report it (pixels from the bottom left of the
+    // display) to world, for the display's current size.
+    Vec2 PointerToWorld(Vec2 pointer) const;
     float PixelsPerUnit(Vec2 viewport) const;
 
     // The enabled camera with the lowest depth, or null.

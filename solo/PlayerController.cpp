@@ -15,7 +15,6 @@
 #include "engine/Camera.h"
 #include "engine/Collider.h"
 #include "engine/Collision.h"
-#include "engine/Display.h"
 #include "engine/EventSystem.h"
 #include "engine/GameInstance.h"
 #include "engine/GameObject.h"
@@ -581,10 +580,7 @@ void PlayerController::SetTargetAtScreen(engine::Vec2 screenBottomLeft)
     engine::Camera* camera = engine::Camera::Main(Instance());
     if (!camera)
         return;
-    const engine::Display& display = Instance().Service<engine::Display>();
-    const engine::Vec2 viewport{static_cast<float>(display.Width()), static_cast<float>(display.Height())};
-    // Devices count pixels from the bottom, the camera from the top.
-    const engine::Vec2 world = camera->ScreenToWorld({screenBottomLeft.x, viewport.y - screenBottomLeft.y}, viewport);
+    const engine::Vec2 world = camera->PointerToWorld(screenBottomLeft);
     AimAt(world);
     if (!destinationPointer.empty() && Instance().GetResources().HasTemplate(destinationPointer))
         if (engine::GameObject* marker = GetScene().Instantiate(destinationPointer, world))

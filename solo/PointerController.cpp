@@ -3,7 +3,6 @@
 #include "core/GameConfigurationManager.h"
 #include "core/PlayerCannonsManager.h"
 #include "engine/Camera.h"
-#include "engine/Display.h"
 #include "engine/EventSystem.h"
 #include "engine/GameInstance.h"
 #include "engine/GameObject.h"
@@ -146,9 +145,7 @@ void PointerController::AimAt(engine::Vec2 screenBottomLeft)
     engine::GameObject* ship = mainPlayer.Get();
     if (!camera || !ship)
         return;
-    const engine::Display& display = Instance().Service<engine::Display>();
-    const engine::Vec2 viewport{static_cast<float>(display.Width()), static_cast<float>(display.Height())};
-    const engine::Vec2 world = camera->ScreenToWorld({screenBottomLeft.x, viewport.y - screenBottomLeft.y}, viewport);
+    const engine::Vec2 world = camera->PointerToWorld(screenBottomLeft);
     GetTransform().SetPosition(world);
     if (engine::Rigidbody2D* body = rb.Get())
         body->SetPosition(world);

@@ -2,7 +2,6 @@
 
 #include "core/GameConfigurationManager.h"
 #include "engine/Camera.h"
-#include "engine/Display.h"
 #include "engine/EventSystem.h"
 #include "engine/GameInstance.h"
 #include "engine/InputDevices.h"
@@ -58,12 +57,7 @@ void Pointing::Mark(engine::Vec2 screen)
     engine::Camera* camera = engine::Camera::Main(game);
     if (!camera || destinationPointer.empty() || !game.GetResources().HasTemplate(destinationPointer))
         return;
-    const engine::Display& display = game.Service<engine::Display>();
-    const engine::Vec2 viewport{static_cast<float>(display.Width()), static_cast<float>(display.Height())};
-    // Pointer positions count from the bottom left; the camera's conversion counts from the top.
-    const engine::Vec2 fromTop{screen.x, viewport.y - screen.y};
-    if (engine::GameObject* marker =
-            GetScene().InstantiateAt(destinationPointer, camera->ScreenToWorld(fromTop, viewport)))
+    if (engine::GameObject* marker = GetScene().InstantiateAt(destinationPointer, camera->PointerToWorld(screen)))
         GetScene().Destroy(*marker, MARKER_SECONDS);
 }
 
