@@ -4,6 +4,9 @@
 #include "backend/ServerLog.h"
 #include "backend/TextRules.h"
 
+#include <utility>
+#include <variant>
+
 namespace backend
 {
 
@@ -251,7 +254,8 @@ Answer AskTemporaryCode(BackendContext& context, const ActionRequest& request)
     return Answer::Success(keys::CODE_SENT);
 }
 
-Answer ValidateEmail(BackendContext& context, const ActionRequest& request)
+// The account whose e-mailed code the request carries, or the refusal to answer with.
+std::variant<StoredAccount, Answer> AccountWithValidCode(BackendContext& context, const ActionRequest& request)
 {
     const auto email = EmailField(request);
     const auto code = request.Field("Code");
@@ -262,6 +266,15 @@ Answer ValidateEmail(BackendContext& context, const ActionRequest& request)
         return Answer::Failure(keys::CODE_INCORRECT);
     if (const auto check = CheckCode(context, account->id, *code); check != CodeCheck::Valid)
         return CodeFailure(check);
+    return *account;
+}
+
+Answer ValidateEmail(BackendContext& context, const ActionRequest& request)
+{
+    auto checked = AccountWithValidCode(context, request);
+    if (Answer* refusal = std::get_if<Answer>(&checked))
+        return std::move(*refusal);
+    const StoredAccount* account = &std::get<StoredAccount>(checked);
     if (!account->validated)
     {
         context.Store().Execute("UPDATE accounts SET validated = 1 WHERE id = ?", {account->id});
@@ -272,15 +285,10 @@ Answer ValidateEmail(BackendContext& context, const ActionRequest& request)
 
 Answer ValidateTemporaryCode(BackendContext& context, const ActionRequest& request)
 {
-    const auto email = EmailField(request);
-    const auto code = request.Field("Code");
-    if (!request.Field("AccountEmail") || !code)
-        return Answer::Failure(keys::PARAMETER_MISSING);
-    const auto account = email ? FindAccount(context, *email) : std::nullopt;
-    if (!account)
-        return Answer::Failure(keys::CODE_INCORRECT);
-    if (const auto check = CheckCode(context, account->id, *code); check != CodeCheck::Valid)
-        return CodeFailure(check);
+    auto checked = AccountWithValidCode(context, request);
+    if (Answer* refusal = std::get_if<Answer>(&checked))
+        return std::move(*refusal);
+    const StoredAccount* account = &std::get<StoredAccount>(checked);
     const bool granted = context.Store().Transaction(
         [&]
         {
