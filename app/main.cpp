@@ -1,9 +1,4 @@
 // The game's entry point. Until the menus exist it starts in the gold run, or in the scene named by --scene.
-#include "app/DemoScene.h"
-#include "app/FreeModeScene.h"
-#include "app/GoldenRunScene.h"
-#include "app/LegendaryChallengeScene.h"
-#include "app/UiDemoScene.h"
 #include "core/GameConfigurationManager.h"
 #include "core/SaveDataManager.h"
 #include "engine/Display.h"
@@ -14,6 +9,9 @@
 #include "engine/Settings.h"
 #include "engine/WindowRunner.h"
 #include "input/InputManagerListener.h"
+#include "samples/SampleScenes.h"
+#include "scenes/GameScenes.h"
+#include "scenes/GoldenRunScene.h"
 
 #include <memory>
 #include <string>
@@ -22,24 +20,6 @@ namespace
 {
 
 constexpr int DEFAULT_HEADLESS_FRAMES = 1;
-constexpr const char* UI_DEMO_SCENE = "UiDemo";
-
-// Build indices: the menus keep 0 (splash), 1 (login), 2 (main menu) and 9 (version obsolete);
-// retrying a run reloads its scene by index, so every scene has its own.
-constexpr int GOLDEN_RUN_BUILD_INDEX = 3;
-constexpr int LEGENDARY_CHALLENGE_BUILD_INDEX = 4;
-constexpr int FREE_MODE_BUILD_INDEX = 5;
-constexpr int DEMO_BUILD_INDEX = 20;
-constexpr int UI_DEMO_BUILD_INDEX = 21;
-
-void RegisterScenes(engine::GameInstance& game)
-{
-    game::RegisterGoldenRunScene(game, GOLDEN_RUN_BUILD_INDEX);
-    game::RegisterLegendaryChallengeScene(game, LEGENDARY_CHALLENGE_BUILD_INDEX);
-    game::RegisterFreeModeScene(game, FREE_MODE_BUILD_INDEX);
-    game::RegisterDemoScene(game, DEMO_BUILD_INDEX);
-    game.Scenes().Register(UI_DEMO_SCENE, UI_DEMO_BUILD_INDEX, BuildUiDemoScene);
-}
 
 // What the splash does before any other scene: the save record exists and is loaded, then the
 // configuration (with the controls and the input dispatch) is built once.
@@ -68,7 +48,8 @@ int main(int argc, char** argv)
     engine::Display& display = game.Service<engine::Display>();
     display.SetMobile(settings->IsMobile());
 
-    RegisterScenes(game);
+    game::RegisterGameScenes(game);
+    game::RegisterSampleScenes(game);
     StartUp(game);
     const std::string scene = settings->scene.empty() ? std::string(game::GOLDEN_RUN_SCENE) : settings->scene;
     if (!game.Scenes().LoadNow(scene))

@@ -1,6 +1,6 @@
 // One frame of the "GoldenRun" scene headless with 40 cannon balls in flight: the ship, the gold
 // economy, the HUD, the camera rig and every ball's flight, rays and wake.
-#include "app/GoldenRunScene.h"
+#include "scenes/GoldenRunScene.h"
 #include "core/GameConfigurationManager.h"
 #include "core/HealthController.h"
 #include "core/SaveData.h"

@@ -1,6 +1,6 @@
 // One frame of the FreeMode solo scene, headless: the ship sailing and steering, its health and
 // cannons, the camera rig and the HUD's UI pass.
-#include "app/FreeModeScene.h"
+#include "scenes/FreeModeScene.h"
 #include "engine/GameInstance.h"
 #include "engine/HeadlessRunner.h"
 #include "engine/InputDevices.h"

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <nlohmann/json.hpp>
 
 namespace engine
@@ -48,6 +49,30 @@ std::string Localisation::SystemLanguage()
     return ENGLISH;
 }
 
+namespace
+{
+
+// Adds one file's texts to a table; false when the file is not a table of texts.
+bool MergeTable(const std::string& path, const std::string& text, std::map<std::string, std::string, std::less<>>& table)
+{
+    const nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
+    if (doc.is_discarded() || !doc.is_object())
+    {
+        Log::Error(TAG, path + " is not a table of texts");
+        return false;
+    }
+    for (auto it = doc.begin(); it != doc.end(); ++it)
+    {
+        if (!it.value().is_string())
+            Log::Warning(TAG, path + ": \"" + it.key() + "\" is not a text");
+        else if (!table.emplace(it.key(), it.value().get<std::string>()).second)
+            Log::Warning(TAG, path + ": \"" + it.key() + "\" is given twice; the first text is kept");
+    }
+    return true;
+}
+
+} // namespace
+
 const Localisation::Table& Localisation::TableFor(const std::string& code) const
 {
     if (auto it = tables_.find(code); it != tables_.end())
@@ -61,20 +86,23 @@ const Localisation::Table& Localisation::TableFor(const std::string& code) const
             Log::Error(TAG, "no table " + TablePath(code));
         else
             Log::Warning(TAG, "no table " + TablePath(code) + "; English is used");
-        return table;
     }
-    const nlohmann::json doc = nlohmann::json::parse(*text, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object())
+    else
+        (void)MergeTable(TablePath(code), *text, table);
+
+    // Each part of the game may keep its texts in a file of its own: localisation/<code>/*.json.
+    std::error_code error;
+    const std::filesystem::path folder = resources_->PackagedFolder() / "localisation" / code;
+    std::vector<std::filesystem::path> parts;
+    for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end; it.increment(error))
+        if (it->path().extension() == ".json")
+            parts.push_back(it->path());
+    std::sort(parts.begin(), parts.end());
+    for (const std::filesystem::path& part : parts)
     {
-        Log::Error(TAG, TablePath(code) + " is not a table of texts; English is used");
-        return table;
-    }
-    for (auto it = doc.begin(); it != doc.end(); ++it)
-    {
-        if (it.value().is_string())
-            table.emplace(it.key(), it.value().get<std::string>());
-        else
-            Log::Warning(TAG, TablePath(code) + ": \"" + it.key() + "\" is not a text");
+        const std::string relative = "localisation/" + code + "/" + part.filename().string();
+        if (const auto partText = resources_->TryReadText(relative))
+            (void)MergeTable(relative, *partText, table);
     }
     return table;
 }

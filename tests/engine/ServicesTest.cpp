@@ -415,6 +415,28 @@ TEST_F(LocalisationTest, TwoInstancesKeepTheirOwnLanguage)
     EXPECT_EQ(second->Service<Localisation>().Text("Menu.Play"), "Jouer!");
 }
 
+TEST(PartLocalisation, FilesOfEachPartJoinTheLanguageTable)
+{
+    engine::LogCapture logs;
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "varnholt-loc-parts";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder / "localisation" / "en");
+    const auto write = [&](const std::string& path, const std::string& text)
+    { std::ofstream(folder / path) << text; };
+    write("localisation/en.json", R"({"Menu.Play":"Play"})");
+    write("localisation/en/world.json", R"({"World.Fort":"Fort","Menu.Play":"Again"})");
+    write("localisation/en/menu.json", R"({"Menu.Quit":"Quit"})");
+    write("localisation/en/notes.txt", R"({"Menu.Notes":"not a table"})");
+    const engine::Resources resources(folder);
+    Localisation loc(resources);
+    EXPECT_EQ(loc.Text("World.Fort"), "Fort");
+    EXPECT_EQ(loc.Text("Menu.Quit"), "Quit");
+    EXPECT_EQ(loc.Text("Menu.Play"), "Play"); // the main table wins a key given twice
+    EXPECT_FALSE(loc.Find("Menu.Notes"));
+    EXPECT_EQ(logs.Count(LogLevel::Warning, "localisation", "given twice"), 1u);
+    std::filesystem::remove_all(folder);
+}
+
 TEST(PackagedLocalisation, TablesLoadAndOnlyTranslateEnglishKeys)
 {
     engine::LogCapture logs;

@@ -1,4 +1,4 @@
-#include "app/FreeModeScene.h"
+#include "scenes/FreeModeScene.h"
 
 #include "core/HealthController.h"
 #include "engine/Camera.h"

@@ -1,8 +1,8 @@
 #include "tests/solo/SoloRunFixture.h"
 
-#include "app/FreeModeScene.h"
-#include "app/GoldenRunScene.h"
-#include "app/LegendaryChallengeScene.h"
+#include "scenes/FreeModeScene.h"
+#include "scenes/GoldenRunScene.h"
+#include "scenes/LegendaryChallengeScene.h"
 #include "core/DataBaseHttpCallController.h"
 #include "core/HealthController.h"
 #include "core/SaveDataManager.h"

@@ -1,4 +1,4 @@
-#include "app/SoloSceneKit.h"
+#include "scenes/SoloSceneKit.h"
 
 #include "core/BonusAndStackController.h"
 #include "core/BulletSpawnsPointManager.h"

@@ -1,6 +1,6 @@
-#include "app/GoldenRunScene.h"
+#include "scenes/GoldenRunScene.h"
 
-#include "app/SoloSceneKit.h"
+#include "scenes/SoloSceneKit.h"
 #include "core/GameConfigurationManager.h"
 #include "core/GameSettings.h"
 #include "core/HealthController.h"

@@ -1,6 +1,6 @@
-#include "app/FreeModeScene.h"
+#include "scenes/FreeModeScene.h"
 
-#include "app/SoloSceneKit.h"
+#include "scenes/SoloSceneKit.h"
 #include "core/GameSettings.h"
 #include "engine/GameInstance.h"
 #include "engine/GameObject.h"

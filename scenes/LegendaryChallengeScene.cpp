@@ -1,6 +1,6 @@
-#include "app/LegendaryChallengeScene.h"
+#include "scenes/LegendaryChallengeScene.h"
 
-#include "app/SoloSceneKit.h"
+#include "scenes/SoloSceneKit.h"
 #include "core/GameSettings.h"
 #include "engine/GameInstance.h"
 #include "engine/GameObject.h"

@@ -1,6 +1,6 @@
-#include "app/DemoScene.h"
+#include "samples/DemoScene.h"
 
-#include "app/SoloSceneKit.h"
+#include "scenes/SoloSceneKit.h"
 #include "engine/Camera.h"
 #include "engine/Component.h"
 #include "engine/EdgeCollider2D.h"

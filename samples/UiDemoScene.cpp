@@ -1,4 +1,4 @@
-#include "app/UiDemoScene.h"
+#include "samples/UiDemoScene.h"
 
 #include "engine/Button.h"
 #include "engine/Canvas.h"

@@ -1,0 +1,21 @@
+#include "samples/SampleScenes.h"
+
+#include "engine/GameInstance.h"
+#include "engine/SceneManager.h"
+#include "samples/DemoScene.h"
+#include "samples/UiDemoScene.h"
+
+namespace game
+{
+namespace
+{
+constexpr const char* UI_DEMO_SCENE = "UiDemo";
+}
+
+void RegisterSampleScenes(engine::GameInstance& game)
+{
+    RegisterDemoScene(game, DEMO_BUILD_INDEX);
+    game.Scenes().Register(UI_DEMO_SCENE, UI_DEMO_BUILD_INDEX, BuildUiDemoScene);
+}
+
+} // namespace game

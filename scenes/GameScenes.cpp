@@ -1,0 +1,17 @@
+#include "scenes/GameScenes.h"
+
+#include "scenes/FreeModeScene.h"
+#include "scenes/GoldenRunScene.h"
+#include "scenes/LegendaryChallengeScene.h"
+
+namespace game
+{
+
+void RegisterGameScenes(engine::GameInstance& game)
+{
+    RegisterGoldenRunScene(game, GOLDEN_RUN_BUILD_INDEX);
+    RegisterLegendaryChallengeScene(game, LEGENDARY_CHALLENGE_BUILD_INDEX);
+    RegisterFreeModeScene(game, FREE_MODE_BUILD_INDEX);
+}
+
+} // namespace game
