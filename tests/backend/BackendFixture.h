@@ -39,6 +39,7 @@ protected:
     static bool IsSuccess(const std::string& body) { return Tag(body, "Status") == "Success"; }
 
     std::int64_t now_ = 1700000000;
+    int port_ = 0;
     std::filesystem::path dir_;
     std::unique_ptr<backend::SqliteStorage> storage_;
     std::unique_ptr<backend::Backend> backend_;
