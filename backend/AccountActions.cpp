@@ -116,6 +116,7 @@ CodeCheck CheckCode(BackendContext& context, std::int64_t accountId, std::string
     const bool done = store.Transaction(
         [&]
         {
+            result = CodeCheck::Incorrect;
             auto rows = store.Query("SELECT code_hash, code_salt, expires, attempts FROM codes WHERE account_id = ?",
                                     {accountId});
             if (!rows)
@@ -186,6 +187,7 @@ Answer CreationAccount(BackendContext& context, const ActionRequest& request)
     const bool ok = store.Transaction(
         [&]
         {
+            refusal.reset();
             if (context.QueryInt("SELECT COUNT(*) FROM accounts WHERE email = ?", {*email}).value_or(1) > 0)
             {
                 refusal = Answer::Failure(keys::EMAIL_ALREADY_USED);
@@ -233,6 +235,7 @@ bool LoginTryAllowed(BackendContext& context, const std::string& email)
     const bool stored = store.Transaction(
         [&]
         {
+            allowed = false;
             auto rows =
                 store.Query("SELECT failures, window_start, last_try FROM login_failures WHERE email = ?", {email});
             if (!rows)
@@ -443,7 +446,8 @@ Answer DeleteAccount(BackendContext& context, const ActionRequest& request)
                    store.Execute("DELETE FROM friendships WHERE account_id = ? OR friend_id = ?",
                                  {player.id, player.id}) &&
                    store.Execute("DELETE FROM login_failures WHERE email = ?", {player.email}) &&
-                   store.Execute("DELETE FROM result_clock WHERE owner = ?", {"account:" + std::to_string(player.id)}) &&
+                   store.Execute("DELETE FROM result_clock WHERE owner = ?",
+                                 {"account:" + std::to_string(player.id)}) &&
                    // The name is free for another captain now: its scores must not pass to them.
                    store.Execute("DELETE FROM highscores WHERE name = ?", {player.nick}) &&
                    store.Execute("INSERT INTO retired_accounts (id, retired) VALUES (?, ?)",

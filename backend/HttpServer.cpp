@@ -29,8 +29,7 @@ using tcp = asio::ip::tcp;
 constexpr const char* CONTENT_TYPE = "text/plain; charset=utf-8";
 constexpr const char* SCRIPTS[] = {"VarnholtLogin", "VarnholtShopTransaction", "VarnholtDefinition", "Varnholt"};
 constexpr const char* REQUEST_TOO_LARGE = "Login.System.RequestTooLarge";
-constexpr const char* SERVER_ERROR_BODY =
-    "<Status>Error</Status><Information>Login.System.ServerError</Information>";
+constexpr const char* SERVER_ERROR_BODY = "<Status>Error</Status><Information>Login.System.ServerError</Information>";
 // After refusing a request whose body is still coming, read (and drop) a little of it before closing,
 // so the client sees the answer rather than a reset.
 constexpr std::chrono::seconds DRAIN_TIME{2};
@@ -305,8 +304,9 @@ private:
         if (error == http::error::header_limit)
             return Plain(http::status::request_header_fields_too_large, false);
         if (error == http::error::end_of_stream || error == beast::error::timeout ||
-            error == asio::error::operation_aborted || error.category() != http::make_error_code(http::error::body_limit).category())
-            return Close(); // the client left, or was too slow
+            error == asio::error::operation_aborted ||
+            error.category() != http::make_error_code(http::error::body_limit).category())
+            return Close();                      // the client left, or was too slow
         Plain(http::status::bad_request, false); // malformed HTTP
     }
 

@@ -158,6 +158,7 @@ bool ClaimRunTime(BackendContext& context, const std::string& owner, std::int64_
     const bool stored = store.Transaction(
         [&]
         {
+            fits = false;
             const auto lastEnd = context.QueryInt("SELECT last_end FROM result_clock WHERE owner = ?", {owner});
             fits = !lastEnd || now - seconds >= *lastEnd - context.Config().resultSlackSeconds;
             if (!fits)

@@ -1,8 +1,7 @@
 // What a hostile client cannot get from the backend: oversized requests, minted gold, reused ids,
 // a locked-out owner, stale sessions, extra code guesses.
-#include "tests/backend/BackendFixture.h"
-
 #include "backend/Crypto.h"
+#include "tests/backend/BackendFixture.h"
 
 #include <algorithm>
 #include <arpa/inet.h>
@@ -90,8 +89,9 @@ protected:
         std::thread sender(
             [&]
             {
-                raw.Send("POST " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n"
-                                          "Content-Type: application/x-www-form-urlencoded\r\n" +
+                raw.Send("POST " + path +
+                         " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n"
+                         "Content-Type: application/x-www-form-urlencoded\r\n" +
                          headers + "\r\n" + body);
             });
         std::string answer = raw.ReadAll();
@@ -106,9 +106,9 @@ protected:
     static httplib::Params ResultForm(int seconds, int gold, int experience)
     {
         httplib::Params form{{"data_SaveGameCategory", "GoldenRunSolo"}, {"AccountPlayerName", "Guest_Jack"}};
-        for (const char* name : {"data_KillPirates", "data_KillMerchants", "data_KillGuards", "data_Deaths",
-                                 "data_Cannons", "data_Hits", "data_HitMiss", "data_BuildingShooted",
-                                 "data_CasualtiesKilled", "data_Multiplier", "data_GoldInOneRun"})
+        for (const char* name :
+             {"data_KillPirates", "data_KillMerchants", "data_KillGuards", "data_Deaths", "data_Cannons", "data_Hits",
+              "data_HitMiss", "data_BuildingShooted", "data_CasualtiesKilled", "data_Multiplier", "data_GoldInOneRun"})
             form.emplace(name, "0");
         form.emplace("data_TimePassed", std::to_string(seconds));
         form.emplace("data_GoldInLair", std::to_string(gold));
@@ -131,8 +131,7 @@ TEST_F(BackendLimits, OversizedBodiesGetAWellFormedRefusalWhateverTheirEncoding)
     const Case cases[] = {
         {"declared length", "Content-Length: " + std::to_string(big.size()) + "\r\n", "Action=Login&x=" + big,
          "HTTP/1.1 200", true},
-        {"chunked, far past the cap", "Transfer-Encoding: chunked\r\n", Chunked(3 * 1024 * 1024), "HTTP/1.1 200",
-         true},
+        {"chunked, far past the cap", "Transfer-Encoding: chunked\r\n", Chunked(3 * 1024 * 1024), "HTTP/1.1 200", true},
     };
     for (const Case& c : cases)
     {
@@ -240,17 +239,17 @@ TEST_F(BackendLimits, WrongPasswordsSlowTheOwnerDownButNeverLockThemOut)
 {
     auto anne = Register("anne@example.org", "AnneBonny");
     for (int i = 0; i < 10; ++i)
-        EXPECT_EQ(Tag(Post("VarnholtLogin", "Login", {{"AccountEmail", anne.email}, {"Password", "guess"}}),
-                      "Information"),
-                  "Login.System.LoginFailed");
-    const auto owner = [&]
-    { return Post("VarnholtLogin", "Login", {{"AccountEmail", anne.email}, {"Password", anne.password}}); };
+        EXPECT_EQ(
+            Tag(Post("VarnholtLogin", "Login", {{"AccountEmail", anne.email}, {"Password", "guess"}}), "Information"),
+            "Login.System.LoginFailed");
+    const auto owner = [&] {
+        return Post("VarnholtLogin", "Login", {{"AccountEmail", anne.email}, {"Password", anne.password}});
+    };
     EXPECT_EQ(Tag(owner(), "Information"), "Login.System.TooManyAttempts");
     now_ += 30; // the delay, not fifteen minutes
     EXPECT_TRUE(IsSuccess(owner()));
     // The owner's success cleared the count.
-    EXPECT_EQ(Tag(Post("VarnholtLogin", "Login", {{"AccountEmail", anne.email}, {"Password", "guess"}}),
-                  "Information"),
+    EXPECT_EQ(Tag(Post("VarnholtLogin", "Login", {{"AccountEmail", anne.email}, {"Password", "guess"}}), "Information"),
               "Login.System.LoginFailed");
 }
 
@@ -258,10 +257,9 @@ TEST_F(BackendLimits, OneAddressCannotTryManyEmails)
 {
     const auto login = [&](const std::string& peer, int i)
     {
-        const backend::ActionRequest call("VarnholtLogin", "Login",
-                                          {{"AccountEmail", "sailor" + std::to_string(i) + "@example.org"},
-                                           {"Password", "guess"}},
-                                          peer);
+        const backend::ActionRequest call(
+            "VarnholtLogin", "Login",
+            {{"AccountEmail", "sailor" + std::to_string(i) + "@example.org"}, {"Password", "guess"}}, peer);
         return backend_->Handle(call).Information();
     };
     int refusedAsFailed = 0;
