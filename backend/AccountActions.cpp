@@ -167,6 +167,7 @@ Answer CreationAccount(BackendContext& context, const ActionRequest& request)
     const bool ok = store.Transaction(
         [&]
         {
+            refusal.reset();
             if (context.QueryInt("SELECT COUNT(*) FROM accounts WHERE email = ?", {*email}).value_or(1) > 0)
             {
                 refusal = Answer::Failure(keys::EMAIL_ALREADY_USED);

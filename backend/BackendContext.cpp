@@ -66,6 +66,7 @@ bool BackendContext::WithinRate(const std::string& bucket, int limit)
     const bool stored = storage_.Transaction(
         [&]
         {
+            within = false;
             auto rows = storage_.Query("SELECT window_start, hits FROM rate_limits WHERE bucket = ?", {bucket});
             if (!rows)
                 return false;

@@ -175,6 +175,7 @@ Answer FriendRequest(BackendContext& context, const ActionRequest& request)
     const bool ok = context.Store().Transaction(
         [&]
         {
+            refusal.reset();
             if (context
                     .QueryInt("SELECT COUNT(*) FROM friend_requests WHERE from_account = ? AND to_account = ?",
                               {player.id, found->first})

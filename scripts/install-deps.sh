@@ -9,6 +9,7 @@ PACKAGES=(
     libbox2d-dev libimgui-dev
     libcurl4-openssl-dev libssl-dev nlohmann-json3-dev
     libenet-dev libcpp-httplib-dev libsqlite3-dev
+    libpq-dev postgresql
     libgtest-dev libgmock-dev googletest libbenchmark-dev
     fonts-dejavu-core
     xvfb xauth
