@@ -1,5 +1,6 @@
 #include "solo/PlayerController.h"
 
+#include "core/Bonus.h"
 #include "core/BonusAndStackController.h"
 #include "core/BulletSpawnsPointManager.h"
 #include "core/ConsumableOnMapController.h"
@@ -1243,18 +1244,26 @@ void PlayerController::EnterStoreZone()
 void PlayerController::PickUp(engine::GameObject& pickup)
 {
     auto* item = pickup.GetComponentInParent<ConsumableOnMapController>();
-    // TODO: the loot's own lock and pick-up feedback join with the world's loot component.
-    if (!item || item->IsLocked || !currentShip)
+    auto* feedback = pickup.GetComponentInParent<Bonus>();
+    if (!item || item->IsLocked || (feedback && feedback->isLocked) || !currentShip)
         return;
     if (currentShip->IsItemStocable(item->entityID))
     {
         item->IsLocked = true;
         currentShip->AddItemsInStorage(item->entityID);
         RebuildStack();
-        // The taken item leaves the sea with a chime.
-        if (engine::AudioSource* source = Source(BONUS_SOURCE); source && bonusGold)
-            source->PlayOneShot(bonusGold);
-        GetScene().Destroy(item->GetObject());
+        if (feedback)
+        {
+            feedback->isLocked = true;
+            feedback->PickBonus();
+        }
+        else
+        {
+            // A bare pick-up (no loot feedback of its own) leaves the sea with a chime.
+            if (engine::AudioSource* source = Source(BONUS_SOURCE); source && bonusGold)
+                source->PlayOneShot(bonusGold);
+            GetScene().Destroy(item->GetObject());
+        }
         if (GameSettings::Get().SoloMode == SoloMode::FreeMode)
             if (auto* uploader = GetComponent<ShipItemsUploader>())
                 uploader->TryUpdateShipOnDataBase();
