@@ -6,6 +6,7 @@
 #include "engine/Scene.h"
 #include "engine/SceneManager.h"
 #include "scenes/SoloSceneKit.h"
+#include "world/WorldTemplates.h"
 
 #include <string>
 
@@ -14,7 +15,8 @@ namespace game
 namespace
 {
 constexpr const char* FREE_MODE_MAP = "maps/FreeMode.json";
-}
+constexpr float FIRST_LAUNCH = 8.0f; // scaled seconds before the first bot comes
+} // namespace
 
 void BuildFreeModeScene(engine::Scene& scene)
 {
@@ -34,6 +36,7 @@ void BuildFreeModeScene(engine::Scene& scene)
     engine::GameObject& ship =
         BuildSoloPlayer(scene, "FreeMode_Map", {map->Point("shipStart"), -90.0f}); // bow to +x, along the coast
     BuildSoloCamera(scene, ship, 24.0f, 40.0f);
+    PlaceBotWorld(scene, FIRST_LAUNCH);
     scene.EndBatch();
     SnapSoloCamera(scene);
 }

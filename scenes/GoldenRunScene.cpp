@@ -40,6 +40,7 @@
 #include "solo/Pointing.h"
 #include "solo/StoreManager.h"
 #include "solo/Treasure.h"
+#include "world/WorldTemplates.h"
 
 #include <cmath>
 #include <memory>
@@ -63,6 +64,7 @@ constexpr const char* BONUS_TEMPLATE = "GoldenRun/Bonus";
 constexpr const char* GOLDEN_RUN_MAP = "maps/GoldenRun.json";
 constexpr float CAMERA_SIZE = 26.0f;
 constexpr int CHEST_PRIME = 250; // gold in a chest, times the multiplier
+constexpr float FIRST_LAUNCH = 10.0f; // scaled seconds before the first patrol
 
 // Sorting layers, back to front; the scene kit's coasts take 2 to 4.
 constexpr int SEA_DECOR = 0;
@@ -282,6 +284,7 @@ void BuildGoldenRunScene(engine::Scene& scene)
     BuildSoloHud(scene, &canvas);
     WireSoloHud(scene, canvas, ship);
     BuildSoloCamera(scene, ship, CAMERA_SIZE, CAMERA_SIZE + 14.0f);
+    PlaceBotWorld(scene, FIRST_LAUNCH);
     scene.CreateObject("Pointing").AddComponent<Pointing>().destinationPointer = MARKER_TEMPLATE;
     scene.EndBatch();
     SnapSoloCamera(scene);

@@ -7,6 +7,7 @@
 #include "engine/Scene.h"
 #include "engine/SceneManager.h"
 #include "scenes/SoloSceneKit.h"
+#include "world/WorldTemplates.h"
 
 #include <cmath>
 #include <string>
@@ -16,6 +17,7 @@ namespace game
 namespace
 {
 constexpr const char* LEGENDARY_CHALLENGE_MAP = "maps/LegendaryChallenge.json";
+constexpr float FIRST_LAUNCH = 5.0f; // scaled seconds before the first wave
 } // namespace
 
 void BuildLegendaryChallengeScene(engine::Scene& scene)
@@ -35,6 +37,7 @@ void BuildLegendaryChallengeScene(engine::Scene& scene)
     }
     engine::GameObject& ship = BuildSoloPlayer(scene, "Legendary_Map", {map->Point("shipStart"), 0.0f});
     BuildSoloCamera(scene, ship, 24.0f, 40.0f);
+    PlaceBotWorld(scene, FIRST_LAUNCH);
     scene.EndBatch();
     SnapSoloCamera(scene);
 }

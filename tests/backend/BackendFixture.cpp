@@ -50,6 +50,7 @@ void BackendFixture::SetUp()
     server_ = std::make_unique<backend::HttpServer>(*backend_);
     const int port = server_->Bind("127.0.0.1", 0);
     ASSERT_GT(port, 0);
+    port_ = port;
     thread_ = std::thread([this] { server_->Listen(); });
     client_ = std::make_unique<httplib::Client>("127.0.0.1", port);
     client_->set_read_timeout(5, 0);

@@ -40,6 +40,7 @@ protected:
     static bool IsSuccess(const std::string& body) { return Tag(body, "Status") == "Success"; }
 
     std::int64_t now_ = 1700000000;
+    int port_ = 0;
     std::filesystem::path dir_;
     // The store under test: SQLite by default, PostgreSQL when VARNHOLT_TEST_STORE=postgresql (then
     // VARNHOLT_TEST_POSTGRES_URL names a server where each test makes a database of its own).
