@@ -1,12 +1,12 @@
 #include "scenes/LegendaryChallengeScene.h"
 
-#include "scenes/SoloSceneKit.h"
 #include "core/GameSettings.h"
 #include "engine/GameInstance.h"
 #include "engine/GameObject.h"
 #include "engine/Math.h"
 #include "engine/Scene.h"
 #include "engine/SceneManager.h"
+#include "scenes/SoloSceneKit.h"
 
 #include <cmath>
 #include <string>
@@ -24,7 +24,8 @@ void BuildLegendaryChallengeScene(engine::Scene& scene)
     engine::GameInstance& instance = scene.Instance();
     GameSettings& settings = GameSettings::Of(instance);
     settings.GameMode = game::GameMode::SoloMode;
-    settings.SoloMode = game::SoloMode::Challenge;
+    if (settings.SoloMode != game::SoloMode::TryShip) // a ship trial is played on this sea too
+        settings.SoloMode = game::SoloMode::Challenge;
     RegisterSoloTemplates(instance);
 
     scene.BeginBatch();
