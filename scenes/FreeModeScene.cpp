@@ -6,11 +6,16 @@
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
 #include "engine/SceneManager.h"
+#include "world/WorldTemplates.h"
 
 #include <string>
 
 namespace game
 {
+namespace
+{
+constexpr float FIRST_LAUNCH = 8.0f; // scaled seconds before the first bot comes
+} // namespace
 
 void BuildFreeModeScene(engine::Scene& scene)
 {
@@ -31,6 +36,7 @@ void BuildFreeModeScene(engine::Scene& scene)
     engine::GameObject& ship =
         BuildSoloPlayer(scene, "FreeMode_Map", {{0.0f, 0.0f}, -90.0f}); // bow to +x, along the coast
     BuildSoloCamera(scene, ship, 24.0f, 40.0f);
+    PlaceBotWorld(scene, FIRST_LAUNCH);
     scene.EndBatch();
     SnapSoloCamera(scene);
 }
