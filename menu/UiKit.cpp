@@ -250,21 +250,22 @@ void RegisterMenuTemplates(engine::GameInstance& instance)
     engine::Resources& resources = instance.GetResources();
     if (resources.HasTemplate(INFO_BUBBLE_TEMPLATE))
         return;
-    resources.RegisterTemplate(INFO_BUBBLE_TEMPLATE,
-                               [](GameObject& root)
-                               {
-                                   root.AddComponent<engine::RectTransform>().SetFixed({0.5f, 0.5f}, {}, {300, 96}, {0.0f, 0.5f});
-                                   auto& image = root.AddComponent<engine::Image>();
-                                   image.color = engine::Color{0.98f, 0.94f, 0.82f, 0.97f};
-                                   image.raycastTarget = false;
-                                   GameObject& text = Group(root, "Text");
-                                   text.GetComponent<engine::RectTransform>()->Stretch(10, 10, 8, 8);
-                                   auto& t = text.AddComponent<engine::Text>();
-                                   t.fontSize = theme::SMALL_SIZE;
-                                   t.alignment = engine::TextAnchor::MiddleCenter;
-                                   t.color = engine::Color{0.12f, 0.10f, 0.08f, 1.0f};
-                                   t.raycastTarget = false;
-                               });
+    resources.RegisterTemplate(
+        INFO_BUBBLE_TEMPLATE,
+        [](GameObject& root)
+        {
+            root.AddComponent<engine::RectTransform>().SetFixed({0.5f, 0.5f}, {}, {300, 96}, {0.0f, 0.5f});
+            auto& image = root.AddComponent<engine::Image>();
+            image.color = engine::Color{0.98f, 0.94f, 0.82f, 0.97f};
+            image.raycastTarget = false;
+            GameObject& text = Group(root, "Text");
+            text.GetComponent<engine::RectTransform>()->Stretch(10, 10, 8, 8);
+            auto& t = text.AddComponent<engine::Text>();
+            t.fontSize = theme::SMALL_SIZE;
+            t.alignment = engine::TextAnchor::MiddleCenter;
+            t.color = engine::Color{0.12f, 0.10f, 0.08f, 1.0f};
+            t.raycastTarget = false;
+        });
 }
 
 } // namespace game::ui

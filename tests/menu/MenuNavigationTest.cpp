@@ -1,10 +1,12 @@
 // Moving between the main menu's panels, the pad and keyboard shortcuts, launching modes behind
 // the loading bar, and logging out.
 #include "core/GameSettings.h"
+#include "core/SaveDataManager.h"
 #include "engine/Animator.h"
 #include "engine/Button.h"
 #include "engine/EventSystem.h"
 #include "engine/GameObject.h"
+#include "engine/HeadlessRunner.h"
 #include "engine/RectTransform.h"
 #include "engine/Scene.h"
 #include "engine/SceneManager.h"
@@ -13,6 +15,7 @@
 #include "input/CheckControllerType.h"
 #include "input/InputManagerListener.h"
 #include "menu/UiKit.h"
+#include "scenes/MainMenuScene.h"
 #include "tests/menu/MainMenuFixture.h"
 
 #include <gtest/gtest.h>
@@ -276,17 +279,36 @@ TEST_F(MainMenuFixture, ModeNamesSetTheSoloModeAndLoadTheirScene)
     }
 }
 
-TEST_F(MainMenuFixture, UnknownModeAndAMissingLobbyStayOnTheMenu)
+TEST_F(MainMenuFixture, UnknownModeStaysOnTheMenu)
 {
     Open();
     Menu().PlayMode("Tournament");
-    Menu().PlayMode("OnlineLobby");
     Step(3);
     EXPECT_EQ(GetScene().Name(), "MainMenu");
     EXPECT_FALSE(Shown("Loading Bar"));
-    engine::Button* multiplayer = ButtonNamed("MultiplayerButton");
+    EXPECT_TRUE(ButtonNamed("MultiplayerButton")->IsInteractable());
+}
+
+TEST_F(MainMenuFixture, WithoutTheLobbyTheMultiplayerButtonSaysSo)
+{
+    // A build without the online lobby: only the menu is registered.
+    auto other = MakeInstance(7, "no_lobby");
+    engine::GameInstance::Scope scope(*other);
+    game::InputManagerListener::InstallConfigurationHooks(*other);
+    game::SaveDataManager::Of(*other).InitializeSaveDatas();
+    (void)game::SaveDataManager::Of(*other).LoadDatas();
+    game::GameConfigurationManager::Of(*other).loadConfiguration();
+    game::RegisterMainMenuScene(*other, 2);
+    ASSERT_TRUE(other->Scenes().LoadNow("MainMenu"));
+    engine::HeadlessRunner runner(*other);
+    runner.Step();
+    auto* multiplayer =
+        other->GetScene().FindAllNamed("MultiplayerButton", true).front()->GetComponent<engine::Button>();
     EXPECT_FALSE(multiplayer->IsInteractable());
     EXPECT_NE(game::ui::CaptionOf(*multiplayer)->text.find("not available"), std::string::npos);
+    other->GetScene().FindWithTag("Canvas")->GetComponent<game::MenuManager>()->PlayMode("OnlineLobby");
+    runner.Step(3);
+    EXPECT_EQ(other->GetScene().Name(), "MainMenu");
 }
 
 TEST(LoadingBar, ProgressIsShownAgainstTheLoadedMark)
