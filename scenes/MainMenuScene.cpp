@@ -160,7 +160,7 @@ std::vector<engine::Handle<engine::Button>> BuildMainPanel(Builder& b, GameObjec
 {
     GameObject& panel = ui::Panel(root, names::MAIN_PANEL, {480.0f, 470.0f}, CENTRE, {0.0f, PANEL_OFFSET_Y - 40.0f});
     GameObject& central = ui::Box(panel, names::CENTRAL_MENU, TOP, {0.0f, -24.0f}, {440.0f, 420.0f});
-    b.Row(central, 0, names::GAME_MODE_BUTTON, "Menu.Play", [](MenuManager& m) { m.PlayGame(); });
+    b.Row(central, 0, names::GAME_MODE_BUTTON, "Menu.SetSail", [](MenuManager& m) { m.PlayGame(); });
     engine::Button& lair = b.Row(central, 1, names::LAIR_BUTTON, "Menu.Lair", [](MenuManager& m) { m.Lair(); });
     engine::Button& store = b.Row(central, 2, names::STORE_BUTTON, "Menu.Shops", [](MenuManager& m) { m.Shop(); });
     b.InfoPosition(lair);
@@ -172,7 +172,7 @@ std::vector<engine::Handle<engine::Button>> BuildMainPanel(Builder& b, GameObjec
                                         {16.0f, 16.0f}, ui::theme::WARNING);
     unread.GetObject().SetActive(false);
     b.Row(
-        central, 5, names::DISCONNECT_BUTTON, guest ? "Menu.Quit" : "Menu.Logout",
+        central, 5, names::DISCONNECT_BUTTON, guest ? "Menu.QuitGame" : "Menu.Logout",
         [](MenuManager& m) { m.Disconnect(); }, ui::ButtonStyle::Danger);
     return {&lair, &store, &captain};
 }
@@ -223,7 +223,7 @@ void BuildOptions(Builder& b, GameObject& root)
     const Entry entries[] = {
         {"VideoButton", "Menu.Video", names::VIDEO_MENU},          {"AudioButton", "Menu.Audio", names::AUDIO_MENU},
         {"ControlsButton", "Menu.Controls", names::CONTROLS_MENU}, {"OtherButton", "Menu.Other", names::OTHER_MENU},
-        {"CreditsButton", "Menu.Credits", names::CREDITS_PANEL},   {"QuitButton", "Menu.Quit", names::QUIT_PANEL}};
+        {"CreditsButton", "Menu.Credits", names::CREDITS_PANEL},   {"QuitButton", "Menu.QuitGame", names::QUIT_PANEL}};
     for (int i = 0; i < 6; ++i)
     {
         const std::string page = entries[i].page;
@@ -250,7 +250,7 @@ void BuildOptions(Builder& b, GameObject& root)
     GameObject& credits = b.Page(options, names::CREDITS_PANEL, "Menu.Credits", pageSize, 2);
     ui::Label(credits, "CreditsText", b.T("Menu.CreditsText"), ui::theme::BODY_SIZE, TOP, {0.0f, -110.0f},
               {580.0f, 300.0f}, engine::TextAnchor::UpperCenter);
-    GameObject& quit = b.Page(options, names::QUIT_PANEL, "Menu.Quit", {520.0f, 320.0f}, 2);
+    GameObject& quit = b.Page(options, names::QUIT_PANEL, "Menu.QuitGame", {520.0f, 320.0f}, 2);
     ui::Label(quit, "QuitText", b.T("Menu.QuitQuestion"), ui::theme::BODY_SIZE, TOP, {0.0f, -90.0f}, {460.0f, 40.0f});
     GameObject& quitCentral = *quit.FindChild(names::CENTRAL_MENU);
     b.MenuButton(quitCentral, "NoButton", "Menu.No", {0.0f, 0.0f}, {110.0f, 40.0f}, {200.0f, 54.0f},
