@@ -1,11 +1,12 @@
 #include "scenes/FreeModeScene.h"
 
-#include "scenes/SoloSceneKit.h"
 #include "core/GameSettings.h"
 #include "engine/GameInstance.h"
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
 #include "engine/SceneManager.h"
+#include "scenes/SoloSceneKit.h"
+#include "scenes/SoloShore.h"
 
 #include <string>
 
@@ -31,6 +32,7 @@ void BuildFreeModeScene(engine::Scene& scene)
     engine::GameObject& ship =
         BuildSoloPlayer(scene, "FreeMode_Map", {{0.0f, 0.0f}, -90.0f}); // bow to +x, along the coast
     BuildSoloCamera(scene, ship, 24.0f, 40.0f);
+    BuildFreeModeShore(scene, ship);
     scene.EndBatch();
     SnapSoloCamera(scene);
 }

@@ -1,6 +1,5 @@
 #include "scenes/GoldenRunScene.h"
 
-#include "scenes/SoloSceneKit.h"
 #include "core/GameConfigurationManager.h"
 #include "core/GameSettings.h"
 #include "core/HealthController.h"
@@ -31,6 +30,8 @@
 #include "engine/ShapeRenderer.h"
 #include "engine/Text.h"
 #include "engine/TextRenderer.h"
+#include "scenes/SoloSceneKit.h"
+#include "scenes/SoloShore.h"
 #include "solo/GoldRunEconomyBuilder.h"
 #include "solo/GoldRunShip.h"
 #include "solo/GoldRunUi.h"
@@ -275,6 +276,7 @@ void BuildGoldenRunScene(engine::Scene& scene)
     WireSoloHud(scene, canvas, ship);
     BuildSoloCamera(scene, ship, CAMERA_SIZE, CAMERA_SIZE + 14.0f);
     scene.CreateObject("Pointing").AddComponent<Pointing>().destinationPointer = MARKER_TEMPLATE;
+    BuildGoldenRunShore(scene, ship);
     scene.EndBatch();
     SnapSoloCamera(scene);
 }
