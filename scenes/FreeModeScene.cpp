@@ -7,11 +7,16 @@
 #include "engine/SceneManager.h"
 #include "scenes/SoloSceneKit.h"
 #include "scenes/SoloShore.h"
+#include "world/WorldTemplates.h"
 
 #include <string>
 
 namespace game
 {
+namespace
+{
+constexpr float FIRST_LAUNCH = 8.0f; // scaled seconds before the first bot comes
+} // namespace
 
 void BuildFreeModeScene(engine::Scene& scene)
 {
@@ -32,6 +37,7 @@ void BuildFreeModeScene(engine::Scene& scene)
     engine::GameObject& ship =
         BuildSoloPlayer(scene, "FreeMode_Map", {{0.0f, 0.0f}, -90.0f}); // bow to +x, along the coast
     BuildSoloCamera(scene, ship, 24.0f, 40.0f);
+    PlaceBotWorld(scene, FIRST_LAUNCH);
     BuildFreeModeShore(scene, ship);
     scene.EndBatch();
     SnapSoloCamera(scene);

@@ -40,6 +40,7 @@
 #include "solo/Pointing.h"
 #include "solo/StoreManager.h"
 #include "solo/Treasure.h"
+#include "world/WorldTemplates.h"
 
 #include <cmath>
 #include <memory>
@@ -65,6 +66,7 @@ constexpr Vec2 STORE{46.0f, 4.0f};
 constexpr Vec2 SHIP_START{-9.0f, -27.0f};
 constexpr float CAMERA_SIZE = 26.0f;
 constexpr int CHEST_PRIME = 250; // gold in a chest, times the multiplier
+constexpr float FIRST_LAUNCH = 10.0f; // scaled seconds before the first patrol
 
 // Sorting layers, back to front; the scene kit's coasts take 2 to 4.
 constexpr int SEA_DECOR = 0;
@@ -275,6 +277,7 @@ void BuildGoldenRunScene(engine::Scene& scene)
     BuildSoloHud(scene, &canvas);
     WireSoloHud(scene, canvas, ship);
     BuildSoloCamera(scene, ship, CAMERA_SIZE, CAMERA_SIZE + 14.0f);
+    PlaceBotWorld(scene, FIRST_LAUNCH);
     scene.CreateObject("Pointing").AddComponent<Pointing>().destinationPointer = MARKER_TEMPLATE;
     BuildGoldenRunShore(scene, ship);
     scene.EndBatch();

@@ -7,6 +7,7 @@
 #include "engine/Math.h"
 #include "engine/Scene.h"
 #include "engine/SceneManager.h"
+#include "world/WorldTemplates.h"
 
 #include <cmath>
 #include <string>
@@ -17,6 +18,7 @@ namespace
 {
 constexpr int ISLANDS = 6;
 constexpr float RING_RADIUS = 55.0f;
+constexpr float FIRST_LAUNCH = 5.0f; // scaled seconds before the first wave
 } // namespace
 
 void BuildLegendaryChallengeScene(engine::Scene& scene)
@@ -44,6 +46,7 @@ void BuildLegendaryChallengeScene(engine::Scene& scene)
     SoloRock(scene, {-15.0f, -8.0f}, 1.5f);
     engine::GameObject& ship = BuildSoloPlayer(scene, "Legendary_Map", {{0.0f, -20.0f}, 0.0f});
     BuildSoloCamera(scene, ship, 24.0f, 40.0f);
+    PlaceBotWorld(scene, FIRST_LAUNCH);
     scene.EndBatch();
     SnapSoloCamera(scene);
 }

@@ -7,7 +7,7 @@
 #include "world/FortressSpawner.h"
 #include "world/Screenshot.h"
 #include "world/SpriteShadow.h"
-#include "world/WorldTemplates.h"
+#include "world/ShoreTemplates.h"
 
 #include <algorithm>
 #include <cmath>
@@ -20,7 +20,7 @@ namespace
 {
 using engine::GameObject;
 using engine::Vec2;
-namespace wt = world_templates;
+namespace wt = shore_templates;
 
 struct Spot
 {
@@ -100,7 +100,7 @@ void AddDebugAids(engine::Scene& scene)
 
 void BuildGoldenRunShore(engine::Scene& scene, GameObject& ship)
 {
-    RegisterWorldTemplates(scene.Instance());
+    RegisterShoreTemplates(scene.Instance());
     GameObject* root = scene.Find("GoldenRun_Map");
     AddShadow(ship);
     PlaceTown(scene, root, "GR_", GoldRunTown());
@@ -126,7 +126,7 @@ void BuildGoldenRunShore(engine::Scene& scene, GameObject& ship)
 
 void BuildFreeModeShore(engine::Scene& scene, GameObject& ship)
 {
-    RegisterWorldTemplates(scene.Instance());
+    RegisterShoreTemplates(scene.Instance());
     GameObject* root = scene.Find("FreeMode_Map");
     AddShadow(ship);
     // A fishing village and a fort on the coast ahead, to practise broadsides on.

@@ -6,11 +6,11 @@
 #include "tests/world/ShoreTestKit.h"
 #include "world/ShoreSound.h"
 #include "world/SpriteShadow.h"
-#include "world/WorldTemplates.h"
+#include "world/ShoreTemplates.h"
 
 #include <gtest/gtest.h>
 
-namespace world_testing
+namespace shore_testing
 {
 namespace
 {
@@ -193,4 +193,4 @@ TEST_F(BuildingTest, TheRelayedStateSpriteIsReappliedWithoutEffects)
 }
 
 } // namespace
-} // namespace world_testing
+} // namespace shore_testing

@@ -11,12 +11,12 @@
 #include "world/Screenshot.h"
 #include "world/ShoreArt.h"
 #include "world/SpriteShadow.h"
-#include "world/WorldTemplates.h"
+#include "world/ShoreTemplates.h"
 
 #include <fstream>
 #include <gtest/gtest.h>
 
-namespace world_testing
+namespace shore_testing
 {
 namespace
 {
@@ -29,9 +29,9 @@ TEST_F(DecorTest, AShadowSitsAtItsOffsetOneOrderBehindAndKeepsToItsOwnCaster)
 {
     // Two forts from one template: their segments share names, and each keeps its own shadow.
     engine::GameObject* a =
-        game::PlaceFort(GetScene(), game::world_templates::FORT, "FortA", {0.0f, 0.0f}, 0.0f, nullptr);
+        game::PlaceFort(GetScene(), game::shore_templates::FORT, "FortA", {0.0f, 0.0f}, 0.0f, nullptr);
     engine::GameObject* b =
-        game::PlaceFort(GetScene(), game::world_templates::FORT, "FortB", {40.0f, 0.0f}, 0.0f, nullptr);
+        game::PlaceFort(GetScene(), game::shore_templates::FORT, "FortB", {40.0f, 0.0f}, 0.0f, nullptr);
     engine::GameObject& caster = GetScene().CreateObject("Crate");
     caster.GetTransform().SetPosition({10.0f, 10.0f});
     auto& picture = caster.AddComponent<engine::SpriteRenderer>();
@@ -156,4 +156,4 @@ TEST(ScreenResolutions, RepeatedSizesAreKeptOnceFirstFirst)
 }
 
 } // namespace
-} // namespace world_testing
+} // namespace shore_testing

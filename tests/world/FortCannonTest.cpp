@@ -9,11 +9,11 @@
 #include "world/FortHealthController.h"
 #include "world/FortressCollider.h"
 #include "world/FortressFire.h"
-#include "world/WorldTemplates.h"
+#include "world/ShoreTemplates.h"
 
 #include <gtest/gtest.h>
 
-namespace world_testing
+namespace shore_testing
 {
 namespace
 {
@@ -84,7 +84,7 @@ TEST_F(FortCannonTest, InRangeTheFortFiresASalvoPerMuzzleWithTheMultipliersBall)
         Load("GoldenRun");
         const engine::Vec2 ship = ShipObject().GetTransform().Position();
         Ship().goldMultiplier = c.m;
-        Raise(game::world_templates::FORT, ship + engine::Vec2{0.0f, 14.0f});
+        Raise(game::shore_templates::FORT, ship + engine::Vec2{0.0f, 14.0f});
         Hold(ship);
         Audio().ClearCalls();
         ASSERT_TRUE(StepUntil([&] { return !FortBalls().empty(); }, 120));
@@ -106,7 +106,7 @@ TEST_F(FortCannonTest, TheFortWaitsForTheTutorialAndSparesADeadShip)
 {
     Load("GoldenRun");
     const engine::Vec2 ship = ShipObject().GetTransform().Position();
-    Raise(game::world_templates::FORT, ship + engine::Vec2{0.0f, 14.0f});
+    Raise(game::shore_templates::FORT, ship + engine::Vec2{0.0f, 14.0f});
     Hold(ship);
     SetTutorialDone(false);
     StepSeconds(3.0f);
@@ -123,7 +123,7 @@ TEST_F(FortCannonTest, AFortOutOfRangeOrInFreeSailingStaysQuiet)
 {
     Load("GoldenRun");
     const engine::Vec2 ship = ShipObject().GetTransform().Position();
-    Raise(game::world_templates::FORT, ship + engine::Vec2{0.0f, 45.0f});
+    Raise(game::shore_templates::FORT, ship + engine::Vec2{0.0f, 45.0f});
     Hold(ship);
     StepSeconds(3.0f);
     EXPECT_TRUE(FortBalls().empty());
@@ -141,7 +141,7 @@ TEST_F(FortCannonTest, ARuinedSegmentsCannonsFallSilent)
     Load("GoldenRun");
     const engine::Vec2 ship = ShipObject().GetTransform().Position();
     Health().MaxHealth = Health().Health = 1000000; // stays afloat under the first salvo
-    Raise(game::world_templates::FORT, ship + engine::Vec2{0.0f, 14.0f});
+    Raise(game::shore_templates::FORT, ship + engine::Vec2{0.0f, 14.0f});
     Hold(ship);
     for (auto* s : fort_->GetComponentsInChildren<game::FortressCollider>())
         s->TreatDamage(s->maxHits);
@@ -155,4 +155,4 @@ TEST_F(FortCannonTest, ARuinedSegmentsCannonsFallSilent)
 }
 
 } // namespace
-} // namespace world_testing
+} // namespace shore_testing

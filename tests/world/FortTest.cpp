@@ -11,7 +11,7 @@
 
 #include <gtest/gtest.h>
 
-namespace world_testing
+namespace shore_testing
 {
 namespace
 {
@@ -150,4 +150,4 @@ TEST_F(FortTest, TwoBlastsInOneFrameOnRuinsMakeOneCollapse)
 }
 
 } // namespace
-} // namespace world_testing
+} // namespace shore_testing

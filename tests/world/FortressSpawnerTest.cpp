@@ -10,7 +10,7 @@
 
 #include <gtest/gtest.h>
 
-namespace world_testing
+namespace shore_testing
 {
 namespace
 {
@@ -196,4 +196,4 @@ TEST_F(FortressSpawnerTest, AStrongholdWithin110OfTheShipHidesUntilTheShipSailsA
 }
 
 } // namespace
-} // namespace world_testing
+} // namespace shore_testing

@@ -8,15 +8,15 @@
 #include "world/BuildingCollider.h"
 #include "world/CavernCollider.h"
 #include "world/FortressCollider.h"
-#include "world/WorldTemplates.h"
+#include "world/ShoreTemplates.h"
 
 #include <gtest/gtest.h>
 
-namespace world_testing
+namespace shore_testing
 {
 namespace
 {
-namespace wt = game::world_templates;
+namespace wt = game::shore_templates;
 
 // The player's own balls and shells, fired at the shore in the free sailing scene.
 class ShoreHitsTest : public ShoreFixture
@@ -126,4 +126,4 @@ TEST_F(ShoreHitsTest, AShellBringsDownACavernOnceAndBlastsBuildingsByRing)
 }
 
 } // namespace
-} // namespace world_testing
+} // namespace shore_testing

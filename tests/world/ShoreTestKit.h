@@ -9,14 +9,14 @@
 #include "engine/ParticleSystem.h"
 #include "engine/Scene.h"
 #include "engine/SpriteRenderer.h"
-#include "tests/world/WorldFixture.h"
+#include "tests/world/ShoreWorldFixture.h"
 
 #include <string>
 
-namespace world_testing
+namespace shore_testing
 {
 
-class ShoreFixture : public WorldFixture
+class ShoreFixture : public ShoreWorldFixture
 {
 protected:
     engine::AudioDevice& Audio() { return Game().Service<engine::AudioDevice>(); }
@@ -40,4 +40,4 @@ protected:
     }
 };
 
-} // namespace world_testing
+} // namespace shore_testing

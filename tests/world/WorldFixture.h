@@ -1,28 +1,38 @@
 #pragma once
-// The solo world's tests: a bare sea built in code for the shore structures, or one of the game's
-// solo scenes loaded headless with the tutorial done, with the world's templates registered.
+// A small solo sea for the world's tests: the player's ship with its HUD, audio and camera, the
+// bot rig and an idle enemy spawner, in the solo mode asked for; bots are placed by hand. The
+// tutorial is done and the configuration loaded offline, with the twelve lootable consumables.
 #include "core/GameConfigurationManager.h"
+#include "core/SoloMode.h"
 #include "engine/GameInstance.h"
 #include "engine/Math.h"
 #include "tests/support/HeadlessFixture.h"
+#include "world/EnemyController.h"
 
 #include <memory>
 #include <string>
-#include <string_view>
 
 namespace engine
 {
 class GameObject;
-} // namespace engine
+}
 
 namespace game
 {
-class PlayerController;
 class HealthController;
+class PlayerController;
 } // namespace game
 
 namespace world_testing
 {
+
+struct SeaDef
+{
+    game::SoloMode mode = game::SoloMode::GoldenRun;
+    engine::Vec2 shipAt{0.0f, 0.0f};
+    float shipRotation = 0.0f;
+    bool consumables = true; // the twelve lootable items in the catalogue
+};
 
 class WorldFixture : public testing_support::HeadlessFixture
 {
@@ -30,18 +40,24 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    // A one-object listener tagged "Player" at a point, for the shore's sounds.
-    engine::GameObject& AddListener(engine::Vec2 at);
-    // Loads a game scene and runs one frame, so every start step has run.
-    void Load(std::string_view scene);
+    // Loads the sea and runs one frame.
+    void Build(SeaDef def = {});
+    // A bot of the level at a point, bow along `rotation` (degrees; 0 is +y), started.
+    game::EnemyController& AddBot(engine::Vec2 at, int level = 1,
+                                  game::EnemyController::BotType type = game::EnemyController::BotType::Patrol,
+                                  float rotation = 0.0f);
+    // A closed box of shore on the default layer, tagged "Rock".
+    engine::GameObject& AddRock(engine::Vec2 centre, engine::Vec2 size);
+
     game::PlayerController& Ship();
-    game::HealthController& Health();
+    game::HealthController& ShipHealth();
     engine::GameObject& ShipObject();
     game::GameConfigurationManager& Config() { return game::GameConfigurationManager::Of(Game()); }
-    void SetTutorialDone(bool done);
+    int CountNamedLike(const std::string& prefix);
 
 private:
     std::unique_ptr<engine::GameInstance::Scope> scope_;
+    SeaDef def_;
 };
 
 } // namespace world_testing
