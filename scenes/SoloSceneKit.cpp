@@ -7,6 +7,7 @@
 #include "core/Highscores.h"
 #include "core/OnlineShipBddRequest.h"
 #include "core/PlayerCannonsManager.h"
+#include "core/RetriveveText.h"
 #include "core/SandFrictionController.h"
 #include "core/SoundPlayerManager.h"
 #include "engine/Animator.h"
@@ -34,6 +35,7 @@
 #include "engine/Resources.h"
 #include "engine/Rigidbody2D.h"
 #include "engine/Scene.h"
+#include "engine/SceneManager.h"
 #include "engine/ShapeRenderer.h"
 #include "engine/Slider.h"
 #include "engine/SpriteRenderer.h"
@@ -301,6 +303,26 @@ void RegisterTemplates(engine::Resources& resources)
 
 // ---- HUD pieces
 
+// The state colours are the whole colour of a white graphic, so the control that has keyboard or
+// pad focus stands out in amber from the others.
+void ShowFocus(engine::Selectable& control, Color normal = BUTTON)
+{
+    if (auto* graphic = control.targetGraphic.Get())
+        graphic->color = Color::White();
+    control.colors.normalColor = normal;
+    control.colors.highlightedColor = Color::Rgba8(70, 100, 150, 240);
+    control.colors.selectedColor = Color::Rgba8(215, 150, 40, 250);
+    control.colors.pressedColor = Color::Rgba8(150, 100, 30, 250);
+    control.colors.disabledColor = Color::Rgba8(60, 60, 70, 160);
+}
+
+// The caption follows the player's language at once, not only at the next scene.
+void Localised(GameObject& holder, const char* key)
+{
+    if (auto* text = holder.GetComponentInChildren<engine::Text>(true))
+        text->GetObject().AddComponent<RetriveveText>().key = key;
+}
+
 engine::GameObject* Existing(engine::Scene& scene, const std::string& name)
 {
     auto all = scene.FindAllNamed(name, true);
@@ -312,20 +334,53 @@ engine::Button& UiButton(engine::Scene& scene, const std::string& name, GameObje
 {
     GameObject& o = UiBox(scene, name, parent, anchor, offset, size);
     engine::Image& image = o.AddComponent<engine::Image>();
-    image.color = BUTTON;
     engine::Button& button = o.AddComponent<engine::Button>();
     button.targetGraphic = &image;
+    ShowFocus(button);
     UiText(scene, "Text", o, caption, fontSize);
     return button;
+}
+
+std::string Tr(engine::Scene& scene, std::string_view key)
+{
+    return scene.Instance().Service<engine::Localisation>().Text(key);
+}
+
+// A caption by localisation key: its text now, and again after each language change.
+struct Key
+{
+    const char* key;
+};
+
+engine::Button& UiButton(engine::Scene& scene, const std::string& name, GameObject& parent, Vec2 anchor, Vec2 offset,
+                         Vec2 size, Key caption, float fontSize = 22.0f)
+{
+    engine::Button& button = UiButton(scene, name, parent, anchor, offset, size, Tr(scene, caption.key), fontSize);
+    Localised(button.GetObject(), caption.key);
+    return button;
+}
+
+engine::Text& UiText(engine::Scene& scene, const std::string& name, GameObject& parent, Key caption, float size,
+                     engine::TextAnchor alignment = engine::TextAnchor::MiddleCenter)
+{
+    engine::Text& text = UiText(scene, name, parent, Tr(scene, caption.key), size, alignment);
+    text.GetObject().AddComponent<RetriveveText>().key = caption.key;
+    return text;
 }
 
 engine::Slider& UiBar(engine::Scene& scene, const std::string& name, GameObject& parent, Vec2 anchor, Vec2 offset,
                       Vec2 size, Color fillColor, bool interactable = false)
 {
     GameObject& o = UiBox(scene, name, parent, anchor, offset, size);
-    o.AddComponent<engine::Image>().color = Color::Rgba8(12, 14, 22, 200);
+    engine::Image& back = o.AddComponent<engine::Image>();
+    back.color = Color::Rgba8(12, 14, 22, 200);
     engine::Slider& slider = o.AddComponent<engine::Slider>();
     slider.SetInteractable(interactable);
+    if (interactable)
+    {
+        slider.targetGraphic = &back;
+        ShowFocus(slider, Color::Rgba8(12, 14, 22, 200));
+    }
     GameObject& fill = scene.CreateObject("Fill", &o);
     fill.AddComponent<engine::RectTransform>().Stretch();
     engine::Image& fillImage = fill.AddComponent<engine::Image>();
@@ -349,11 +404,6 @@ GameObject& Group(engine::Scene& scene, const std::string& name, GameObject& par
     GameObject& o = scene.CreateObject(name, &parent);
     o.AddComponent<engine::RectTransform>().Stretch();
     return o;
-}
-
-std::string Tr(engine::Scene& scene, std::string_view key)
-{
-    return scene.Instance().Service<engine::Localisation>().Text(key);
 }
 
 template <class F> void OnClick(engine::Button& button, engine::Handle<CanvasController> canvas, F action)
@@ -513,7 +563,7 @@ void BuildButtons(engine::Scene& scene, GameObject& canvas)
     for (const Piece& p : buttons)
         if (!Existing(scene, p.name))
         {
-            engine::Button& b = UiButton(scene, p.name, canvas, p.anchor, p.offset, p.size, Tr(scene, p.key), 18.0f);
+            engine::Button& b = UiButton(scene, p.name, canvas, p.anchor, p.offset, p.size, Key{p.key}, 18.0f);
             if (std::string_view(p.name).ends_with("Fire"))
                 UiBox(scene, std::string("Image") + (p.name[0] == 'L' ? "Left" : "Right") + "Fire", b.GetObject(),
                       {0, 1}, {4, -4}, {16, 16})
@@ -534,7 +584,7 @@ void BuildButtons(engine::Scene& scene, GameObject& canvas)
     {
         GameObject& mortar = UiBox(scene, "GrosseBertha", canvas, {1, 0}, {-140, 30}, {110, 50});
         GameObject& button =
-            UiButton(scene, "BerthaButton", mortar, {0, 0}, {}, {110, 50}, Tr(scene, "Game.Mortar"), 18.0f).GetObject();
+            UiButton(scene, "BerthaButton", mortar, {0, 0}, {}, {110, 50}, Key{"Game.Mortar"}, 18.0f).GetObject();
         UiBox(scene, "ImageGB", button, {0, 0}, {}, {0, 0}).AddComponent<engine::Image>().raycastTarget = false;
     }
     for (const char* name : {"SimpleTriggers", "DoubleTriggers"})
@@ -558,7 +608,7 @@ void BuildButtons(engine::Scene& scene, GameObject& canvas)
     fps.AddComponent<FrameCounter>();
     GameObject& gone = UiBox(scene, "MerchantGonePanel", canvas, {0.5f, 1.0f}, {0, -120}, {420, 50});
     gone.AddComponent<engine::Image>().color = PANEL;
-    UiText(scene, "Text", gone, Tr(scene, "Game.MerchantGone"), 20.0f);
+    UiText(scene, "Text", gone, Key{"Game.MerchantGone"}, 20.0f);
     gone.SetActive(false);
 }
 
@@ -569,17 +619,14 @@ void BuildPauseMenu(engine::Scene& scene, GameObject& canvas, CanvasController& 
     pause.AddComponent<engine::Image>().color = Color::Rgba8(0, 0, 0, 120);
 
     GameObject& main = UiPanel(scene, "MainPausePanel", pause, {420, 400});
-    UiText(scene, "Title", UiBox(scene, "TitleBox", main, {0.5f, 1}, {0, -16}, {380, 50}), Tr(scene, "Pause.Title"),
-           34.0f)
+    UiText(scene, "Title", UiBox(scene, "TitleBox", main, {0.5f, 1}, {0, -16}, {380, 50}), Key{"Pause.Title"}, 34.0f)
         .color = GOLDEN;
-    engine::Button& resume =
-        UiButton(scene, "ResumeButton", main, {0.5f, 1}, {0, -90}, {300, 56}, Tr(scene, "Pause.Resume"));
+    engine::Button& resume = UiButton(scene, "ResumeButton", main, {0.5f, 1}, {0, -90}, {300, 56}, Key{"Pause.Resume"});
     engine::Button& options =
-        UiButton(scene, "OptionsButton", main, {0.5f, 1}, {0, -160}, {300, 56}, Tr(scene, "Pause.Options"));
+        UiButton(scene, "OptionsButton", main, {0.5f, 1}, {0, -160}, {300, 56}, Key{"Pause.Options"});
     engine::Button& retry =
-        UiButton(scene, "PauseRetryButton", main, {0.5f, 1}, {0, -230}, {300, 56}, Tr(scene, "Pause.Retry"));
-    engine::Button& menu =
-        UiButton(scene, "PauseMenuButton", main, {0.5f, 1}, {0, -300}, {300, 56}, Tr(scene, "Pause.Menu"));
+        UiButton(scene, "PauseRetryButton", main, {0.5f, 1}, {0, -230}, {300, 56}, Key{"Pause.Retry"});
+    engine::Button& menu = UiButton(scene, "PauseMenuButton", main, {0.5f, 1}, {0, -300}, {300, 56}, Key{"Pause.Menu"});
     OnClick(resume, h, [](CanvasController& c) { c.ReturnToGame(); });
     OnClick(options, h, [](CanvasController& c) { c.Options(); });
     OnClick(retry, h, [](CanvasController& c) { c.Retry(); });
@@ -587,8 +634,7 @@ void BuildPauseMenu(engine::Scene& scene, GameObject& canvas, CanvasController& 
     hud.btn_Pause = &resume.GetObject();
 
     GameObject& opts = UiPanel(scene, "OptionsPanel", pause, {520, 460});
-    UiText(scene, "Title", UiBox(scene, "TitleBox", opts, {0.5f, 1}, {0, -16}, {480, 50}), Tr(scene, "Options.Title"),
-           32.0f)
+    UiText(scene, "Title", UiBox(scene, "TitleBox", opts, {0.5f, 1}, {0, -16}, {480, 50}), Key{"Options.Title"}, 32.0f)
         .color = GOLDEN;
     struct Row
     {
@@ -603,7 +649,7 @@ void BuildPauseMenu(engine::Scene& scene, GameObject& canvas, CanvasController& 
     for (const Row& r : rows)
     {
         UiText(scene, "Label", UiBox(scene, std::string(r.slider) + "Label", opts, {0, 1}, {24, y}, {170, 34}),
-               Tr(scene, r.key), 22.0f, engine::TextAnchor::MiddleLeft);
+               Key{r.key}, 22.0f, engine::TextAnchor::MiddleLeft);
         engine::Slider& s =
             UiBar(scene, r.slider, opts, {0, 1}, {200, y - 6}, {290, 22}, Color::Rgba8(120, 190, 230), true);
         auto action = r.action;
@@ -617,12 +663,19 @@ void BuildPauseMenu(engine::Scene& scene, GameObject& canvas, CanvasController& 
     }
     GameObject& fpsRow = UiBox(scene, "FPSToggle", opts, {0, 1}, {24, y}, {300, 34});
     auto& toggle = fpsRow.AddComponent<engine::Toggle>();
-    GameObject& check = UiBox(scene, "Check", fpsRow, {0, 0.5f}, {0, 0}, {30, 30});
+    // The box is always drawn, the mark inside it only while the counter is on; the box takes the
+    // focus colours like the buttons.
+    GameObject& box = UiBox(scene, "Background", fpsRow, {0, 0.5f}, {0, 0}, {34, 34});
+    auto& boxImage = box.AddComponent<engine::Image>();
+    toggle.targetGraphic = &boxImage;
+    ShowFocus(toggle, Color::Rgba8(230, 226, 210));
+    GameObject& check = UiBox(scene, "Check", box, {0.5f, 0.5f}, {0, 0}, {22, 22});
     auto& mark = check.AddComponent<engine::Image>();
-    mark.color = GOLDEN;
+    mark.color = Color::Rgba8(30, 110, 40);
+    mark.raycastTarget = false;
     toggle.graphic = &mark;
-    UiText(scene, "Label", UiBox(scene, "LabelBox", fpsRow, {0, 0.5f}, {44, 0}, {250, 34}),
-           Tr(scene, "Options.FrameCounter"), 22.0f, engine::TextAnchor::MiddleLeft);
+    UiText(scene, "Label", UiBox(scene, "LabelBox", fpsRow, {0, 0.5f}, {44, 0}, {250, 34}), Key{"Options.FrameCounter"},
+           22.0f, engine::TextAnchor::MiddleLeft);
     toggle.onValueChanged.AddListener(
         [h](bool)
         {
@@ -630,9 +683,9 @@ void BuildPauseMenu(engine::Scene& scene, GameObject& canvas, CanvasController& 
                 c->DisplayFPSCounter();
         });
     engine::Button& language =
-        UiButton(scene, "LanguageButton", opts, {0.5f, 0}, {-120, 24}, {220, 56}, Tr(scene, "Options.Language"));
+        UiButton(scene, "LanguageButton", opts, {0.5f, 0}, {-120, 24}, {220, 56}, Key{"Options.Language"});
     engine::Button& back =
-        UiButton(scene, "OptionsBackButton", opts, {0.5f, 0}, {120, 24}, {220, 56}, Tr(scene, "Options.Back"));
+        UiButton(scene, "OptionsBackButton", opts, {0.5f, 0}, {120, 24}, {220, 56}, Key{"Options.Back"});
     OnClick(language, h, [](CanvasController& c) { c.LangButtonClicked(); });
     OnClick(back, h, [](CanvasController& c) { c.Back(); });
     hud.btn_Options = &back.GetObject();
@@ -647,16 +700,15 @@ void BuildPauseMenu(engine::Scene& scene, GameObject& canvas, CanvasController& 
         OnClick(b, h, [i](CanvasController& c) { c.LanguageChanged(i); });
     }
     engine::Button& cancel =
-        UiButton(scene, "LangBackButton", langs, {0.5f, 0}, {0, 20}, {300, 56}, Tr(scene, "Options.Back"));
+        UiButton(scene, "LangBackButton", langs, {0.5f, 0}, {0, 20}, {300, 56}, Key{"Options.Back"});
     OnClick(cancel, h, [](CanvasController& c) { c.CancelLangChange(); });
 }
 
 void BuildGameOver(engine::Scene& scene, GameObject& canvas, CanvasController& hud)
 {
     engine::Handle<CanvasController> h(&hud);
-    GameObject& over = UiPanel(scene, "GameOverPanel", canvas, {760, 600});
-    UiText(scene, "Title", UiBox(scene, "TitleBox", over, {0.5f, 1}, {0, -14}, {720, 54}), Tr(scene, "GameOver.Title"),
-           40.0f)
+    GameObject& over = UiPanel(scene, "GameOverPanel", canvas, {760, 640});
+    UiText(scene, "Title", UiBox(scene, "TitleBox", over, {0.5f, 1}, {0, -14}, {720, 54}), Key{"GameOver.Title"}, 40.0f)
         .color = Color::Rgba8(230, 80, 60);
     UiText(scene, "GameOverText", UiBox(scene, "EpitaphBox", over, {0.5f, 1}, {0, -70}, {720, 40}), "", 22.0f).color =
         Color::Rgba8(200, 200, 210);
@@ -664,7 +716,7 @@ void BuildGameOver(engine::Scene& scene, GameObject& canvas, CanvasController& h
     GameObject& board = UiBox(scene, "LeaderboardPanel", over, {0.5f, 1}, {0, -190}, {680, 300});
     board.AddComponent<engine::Image>().color = Color::Rgba8(8, 14, 26, 200);
     UiText(scene, "Heading", UiBox(scene, "HeadingBox", board, {0.5f, 1}, {0, -6}, {660, 36}),
-           Tr(scene, "GameOver.Leaderboard"), 24.0f)
+           Key{"GameOver.Leaderboard"}, 24.0f)
         .color = GOLDEN;
     for (int row = 0; row < CanvasController::LEADERBOARD_ROWS; ++row)
     {
@@ -674,10 +726,12 @@ void BuildGameOver(engine::Scene& scene, GameObject& canvas, CanvasController& h
         UiLabel(scene, "Score", r, {0, 0.5f}, {380, 0}, {130, 44}, "-", engine::TextAnchor::MiddleRight);
         UiLabel(scene, "Time", r, {1, 0.5f}, {-10, 0}, {130, 44}, "--:--:--", engine::TextAnchor::MiddleRight);
     }
+    // Whether the backend has this run: filled in once the upload has its answer.
+    UiText(scene, "SaveStatusText", UiBox(scene, "SaveStatusBox", over, {0.5f, 1}, {0, -494}, {720, 56}), "", 19.0f)
+        .color = Color::Rgba8(255, 170, 120);
     engine::Button& retry =
-        UiButton(scene, "RetryButton", over, {0.5f, 0}, {-150, 20}, {260, 60}, Tr(scene, "GameOver.Retry"));
-    engine::Button& menu =
-        UiButton(scene, "MenuButton", over, {0.5f, 0}, {150, 20}, {260, 60}, Tr(scene, "GameOver.Menu"));
+        UiButton(scene, "RetryButton", over, {0.5f, 0}, {-150, 20}, {260, 60}, Key{"GameOver.Retry"});
+    engine::Button& menu = UiButton(scene, "MenuButton", over, {0.5f, 0}, {150, 20}, {260, 60}, Key{"GameOver.Menu"});
     OnClick(retry, h, [](CanvasController& c) { c.Retry(); });
     OnClick(menu, h, [](CanvasController& c) { c.GoToMenu(); });
     hud.btn_GO = &retry.GetObject();
