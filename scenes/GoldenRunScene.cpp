@@ -63,7 +63,7 @@ constexpr const char* BONUS_TEMPLATE = "GoldenRun/Bonus";
 
 constexpr const char* GOLDEN_RUN_MAP = "maps/GoldenRun.json";
 constexpr float CAMERA_SIZE = 26.0f;
-constexpr int CHEST_PRIME = 250; // gold in a chest, times the multiplier
+constexpr int CHEST_PRIME = 250;      // gold in a chest, times the multiplier
 constexpr float FIRST_LAUNCH = 10.0f; // scaled seconds before the first patrol
 
 // Sorting layers, back to front; the scene kit's coasts take 2 to 4.
@@ -267,6 +267,7 @@ void BuildGoldenRunScene(engine::Scene& scene)
     GameObject& ship = BuildSoloShip(scene, {shipStart, 0.0f, CHEST_PRIME});
 
     GoldRunEconomyDef def;
+    def.canvas = &BuildSoloCanvas(scene);
     def.lair = map->Point("lair");
     def.store = map->Point("store");
     def.tutorialLair = def.lair;
@@ -281,7 +282,7 @@ void BuildGoldenRunScene(engine::Scene& scene)
     }
     if (auto* tutorial = canvas.GetComponent<InteractiveTutorial>())
         tutorial->bonus = BONUS_TEMPLATE;
-    BuildSoloHud(scene, &canvas);
+    BuildSoloHud(scene, canvas);
     WireSoloHud(scene, canvas, ship);
     BuildSoloCamera(scene, ship, CAMERA_SIZE, CAMERA_SIZE + 14.0f);
     PlaceBotWorld(scene, FIRST_LAUNCH);
