@@ -7,6 +7,7 @@
 #include "engine/SceneManager.h"
 #include "scenes/SoloSceneKit.h"
 #include "scenes/SoloShore.h"
+#include "world/ShoreTemplates.h"
 #include "world/WorldTemplates.h"
 
 #include <string>
@@ -45,6 +46,7 @@ void BuildFreeModeScene(engine::Scene& scene)
 
 void RegisterFreeModeScene(engine::GameInstance& instance, int buildIndex)
 {
+    RegisterShoreTemplates(instance);
     instance.Scenes().Register(std::string(FREE_MODE_SCENE), buildIndex, BuildFreeModeScene);
 }
 

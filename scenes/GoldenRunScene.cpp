@@ -41,6 +41,7 @@
 #include "solo/Pointing.h"
 #include "solo/StoreManager.h"
 #include "solo/Treasure.h"
+#include "world/ShoreTemplates.h"
 #include "world/WorldTemplates.h"
 
 #include <cmath>
@@ -64,7 +65,7 @@ constexpr const char* BONUS_TEMPLATE = "GoldenRun/Bonus";
 
 constexpr const char* GOLDEN_RUN_MAP = "maps/GoldenRun.json";
 constexpr float CAMERA_SIZE = 26.0f;
-constexpr int CHEST_PRIME = 250; // gold in a chest, times the multiplier
+constexpr int CHEST_PRIME = 250;      // gold in a chest, times the multiplier
 constexpr float FIRST_LAUNCH = 10.0f; // scaled seconds before the first patrol
 
 // Sorting layers, back to front; the scene kit's coasts take 2 to 4.
@@ -294,6 +295,7 @@ void BuildGoldenRunScene(engine::Scene& scene)
 
 void RegisterGoldenRunScene(engine::GameInstance& instance, int buildIndex)
 {
+    RegisterShoreTemplates(instance);
     RegisterTemplates(instance.GetResources());
     RegisterMapTemplates(instance.GetResources());
     instance.Scenes().Register(std::string(GOLDEN_RUN_SCENE), buildIndex, BuildGoldenRunScene);
