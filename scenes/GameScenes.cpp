@@ -3,6 +3,7 @@
 #include "scenes/FreeModeScene.h"
 #include "scenes/GoldenRunScene.h"
 #include "scenes/LegendaryChallengeScene.h"
+#include "scenes/StartUpScenes.h"
 
 namespace game
 {
@@ -12,6 +13,10 @@ void RegisterGameScenes(engine::GameInstance& game)
     RegisterGoldenRunScene(game, GOLDEN_RUN_BUILD_INDEX);
     RegisterLegendaryChallengeScene(game, LEGENDARY_CHALLENGE_BUILD_INDEX);
     RegisterFreeModeScene(game, FREE_MODE_BUILD_INDEX);
+    RegisterSplashScene(game);
+    RegisterLoginScene(game);
+    RegisterDisconnectedScene(game);
+    RegisterVersionObsoleteScene(game);
 }
 
 } // namespace game
