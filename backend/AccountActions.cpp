@@ -107,25 +107,45 @@ enum class CodeCheck
     TooManyTries
 };
 
+// Reading the tries, counting a wrong one and using up a right one happen in one transaction, so a burst
+// of guesses cannot all read the same count.
 CodeCheck CheckCode(BackendContext& context, std::int64_t accountId, std::string_view code)
 {
-    auto rows = context.Store().Query("SELECT code_hash, code_salt, expires, attempts FROM codes WHERE account_id = ?",
-                                      {accountId});
-    if (!rows || rows->empty())
-        return CodeCheck::Incorrect;
-    const auto& r = (*rows)[0];
-    if (TextRules::ParseInteger(r[3], 0, INT64_MAX).value_or(CODE_TRIES) >= CODE_TRIES)
-        return CodeCheck::TooManyTries;
-    if (TextRules::ParseInteger(r[2], 0, INT64_MAX).value_or(0) <= context.Now())
-        return CodeCheck::Expired;
-    const Bytes given = Crypto::Sha256(r[1] + std::string(code));
-    if (!Crypto::ConstantTimeEqual(given, Crypto::FromHex(r[0]).value_or(Bytes{})))
-    {
-        context.Store().Execute("UPDATE codes SET attempts = attempts + 1 WHERE account_id = ?", {accountId});
-        return r[3] == std::to_string(CODE_TRIES - 1) ? CodeCheck::TooManyTries : CodeCheck::Incorrect;
-    }
-    context.Store().Execute("DELETE FROM codes WHERE account_id = ?", {accountId});
-    return CodeCheck::Valid;
+    auto& store = context.Store();
+    CodeCheck result = CodeCheck::Incorrect;
+    const bool done = store.Transaction(
+        [&]
+        {
+            result = CodeCheck::Incorrect;
+            auto rows = store.Query("SELECT code_hash, code_salt, expires, attempts FROM codes WHERE account_id = ?",
+                                    {accountId});
+            if (!rows)
+                return false;
+            if (rows->empty())
+                return true;
+            const auto& r = (*rows)[0];
+            const auto attempts = TextRules::ParseInteger(r[3], 0, INT64_MAX).value_or(CODE_TRIES);
+            if (attempts >= CODE_TRIES)
+            {
+                result = CodeCheck::TooManyTries;
+                return true;
+            }
+            if (TextRules::ParseInteger(r[2], 0, INT64_MAX).value_or(0) <= context.Now())
+            {
+                result = CodeCheck::Expired;
+                return true;
+            }
+            const Bytes given = Crypto::Sha256(r[1] + std::string(code));
+            if (!Crypto::ConstantTimeEqual(given, Crypto::FromHex(r[0]).value_or(Bytes{})))
+            {
+                result = attempts + 1 >= CODE_TRIES ? CodeCheck::TooManyTries : CodeCheck::Incorrect;
+                return store.Execute("UPDATE codes SET attempts = attempts + 1 WHERE account_id = ?", {accountId})
+                    .has_value();
+            }
+            result = CodeCheck::Valid;
+            return store.Execute("DELETE FROM codes WHERE account_id = ?", {accountId}).has_value();
+        });
+    return done ? result : CodeCheck::Incorrect;
 }
 
 Answer CodeFailure(CodeCheck check)
@@ -167,6 +187,7 @@ Answer CreationAccount(BackendContext& context, const ActionRequest& request)
     const bool ok = store.Transaction(
         [&]
         {
+            refusal.reset();
             if (context.QueryInt("SELECT COUNT(*) FROM accounts WHERE email = ?", {*email}).value_or(1) > 0)
             {
                 refusal = Answer::Failure(keys::EMAIL_ALREADY_USED);
@@ -178,9 +199,12 @@ Answer CreationAccount(BackendContext& context, const ActionRequest& request)
                 refusal = Answer::Failure(keys::NAME_ALREADY_USED);
                 return false;
             }
+            // Past the highest id ever given, deleted ones included: an id names one captain for good.
             auto id = context.QueryInt(
-                "INSERT INTO accounts (email, nick, nick_lower, key_hash, hash_salt, client_salt, current_ship, gold,"
-                " created) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?) RETURNING id",
+                "INSERT INTO accounts (id, email, nick, nick_lower, key_hash, hash_salt, client_salt, current_ship,"
+                " gold, created) VALUES ((SELECT COALESCE(MAX(m), 0) + 1 FROM (SELECT MAX(id) AS m FROM accounts"
+                " UNION ALL SELECT MAX(id) AS m FROM retired_accounts) AS ids), ?, ?, ?, ?, ?, ?, ?, ?, ?)"
+                " RETURNING id",
                 {*email, std::string(*name), TextRules::Lower(*name), record->keyHash, record->hashSalt,
                  std::string(*salt), DEFAULT_SHIP_ID, static_cast<std::int64_t>(context.Config().startingGold),
                  context.Now()});
@@ -201,6 +225,57 @@ Answer CreationAccount(BackendContext& context, const ActionRequest& request)
     return Answer::Success(keys::ACCOUNT_CREATED);
 }
 
+// After too many failures an e-mail is not locked but slowed: one try per delay, so its owner still gets in
+// while a guesser gets almost nothing. The try is counted before the password is checked.
+bool LoginTryAllowed(BackendContext& context, const std::string& email)
+{
+    auto& store = context.Store();
+    const BackendConfig& config = context.Config();
+    bool allowed = false;
+    const bool stored = store.Transaction(
+        [&]
+        {
+            allowed = false;
+            auto rows =
+                store.Query("SELECT failures, window_start, last_try FROM login_failures WHERE email = ?", {email});
+            if (!rows)
+                return false;
+            const std::int64_t now = context.Now();
+            if (rows->empty())
+            {
+                allowed = true;
+                return true;
+            }
+            const auto& r = (*rows)[0];
+            const auto failures = TextRules::ParseInteger(r[0], 0, INT64_MAX).value_or(0);
+            const auto windowStart = TextRules::ParseInteger(r[1], 0, INT64_MAX).value_or(0);
+            const auto lastTry = TextRules::ParseInteger(r[2], 0, INT64_MAX).value_or(0);
+            if (now - windowStart >= config.rateWindowSeconds)
+            {
+                allowed = true;
+                return store.Execute("DELETE FROM login_failures WHERE email = ?", {email}).has_value();
+            }
+            allowed = failures < config.loginLimit || now - lastTry >= config.loginDelaySeconds;
+            return !allowed || store.Execute("UPDATE login_failures SET last_try = ? WHERE email = ?", {now, email});
+        });
+    return stored && allowed;
+}
+
+void RecordLoginFailure(BackendContext& context, const std::string& email)
+{
+    auto& store = context.Store();
+    const std::int64_t now = context.Now();
+    (void)store.Transaction(
+        [&]
+        {
+            return store.Execute("INSERT INTO login_failures (email, failures, window_start, last_try)"
+                                 " SELECT ?, 0, ?, ? WHERE NOT EXISTS (SELECT 1 FROM login_failures WHERE email = ?)",
+                                 {email, now, now, email}) &&
+                   store.Execute("UPDATE login_failures SET failures = failures + 1, last_try = ? WHERE email = ?",
+                                 {now, email});
+        });
+}
+
 Answer Login(BackendContext& context, const ActionRequest& request)
 {
     const auto email = EmailField(request);
@@ -211,21 +286,27 @@ Answer Login(BackendContext& context, const ActionRequest& request)
     const Answer refused = Answer::Failure(keys::LOGIN_FAILED);
     if (!email || password->size() > PASSWORD_MAX)
         return refused;
-    if (!context.WithinRate("login:" + *email, context.Config().loginLimit))
+    // One client trying many e-mails is limited by its address; many clients trying one e-mail, by the e-mail.
+    if (!context.WithinRate("login-address:" + request.Peer(), context.Config().loginAddressLimit) ||
+        !LoginTryAllowed(context, *email))
         return Answer::Failure(keys::TOO_MANY_ATTEMPTS);
     const auto account = FindAccount(context, *email);
     const auto clientSalt = account ? Crypto::Base64Decode(account->clientSalt) : std::nullopt;
-    if (!account || !clientSalt)
+    // An unknown e-mail goes through the same derivations and comparison as a known one, so timing tells
+    // nothing either.
+    const bool known = account && clientSalt;
+    const Bytes& saltUsed = known ? *clientSalt : Bytes(CLIENT_KEY_BYTES, 0);
+    const Bytes& hashSalt = known ? account->hashSalt : Bytes(SERVER_SALT_BYTES, 0);
+    const Bytes stored = known ? account->keyHash : Bytes(HASH_BYTES, 0);
+    const Bytes key = Crypto::Pbkdf2Sha1(*password, saltUsed, CLIENT_ITERATIONS, CLIENT_KEY_BYTES);
+    const Bytes hash = Crypto::Pbkdf2Sha256(key, hashSalt, context.Config().hashIterations, HASH_BYTES);
+    const bool match = Crypto::ConstantTimeEqual(hash, stored);
+    if (!known || !match)
     {
-        // Spend the same work as a real check so timing tells nothing either.
-        Crypto::Pbkdf2Sha256(Bytes(CLIENT_KEY_BYTES), Bytes(SERVER_SALT_BYTES), context.Config().hashIterations,
-                             HASH_BYTES);
+        RecordLoginFailure(context, *email);
         return refused;
     }
-    const Bytes key = Crypto::Pbkdf2Sha1(*password, *clientSalt, CLIENT_ITERATIONS, CLIENT_KEY_BYTES);
-    const Bytes hash = Crypto::Pbkdf2Sha256(key, account->hashSalt, context.Config().hashIterations, HASH_BYTES);
-    if (!Crypto::ConstantTimeEqual(hash, account->keyHash))
-        return refused;
+    context.Store().Execute("DELETE FROM login_failures WHERE email = ?", {*email});
     if (!account->validated)
         return Answer::Failure(keys::EMAIL_NOT_VALIDATED).WithActionRequired(VALIDATE_ACTION);
     const auto token = context.OpenSession(account->id);
@@ -246,7 +327,8 @@ Answer AskTemporaryCode(BackendContext& context, const ActionRequest& request)
         return Answer::Failure(keys::PARAMETER_MISSING);
     if (!email)
         return Answer::Failure(keys::EMAIL_NOT_VALID);
-    if (!context.WithinRate("code:" + *email, context.Config().codeLimit))
+    if (!context.WithinRate("code-address:" + request.Peer(), context.Config().codeAddressLimit) ||
+        !context.WithinRate("code:" + *email, context.Config().codeLimit))
         return Answer::Failure(keys::TOO_MANY_ATTEMPTS);
     // Unknown e-mails get the same answer, so this cannot be used to probe for accounts.
     if (const auto account = FindAccount(context, *email); account && !IssueCode(context, account->id, *email))
@@ -261,6 +343,9 @@ std::variant<StoredAccount, Answer> AccountWithValidCode(BackendContext& context
     const auto code = request.Field("Code");
     if (!request.Field("AccountEmail") || !code)
         return Answer::Failure(keys::PARAMETER_MISSING);
+    // Each code dies after a few wrong tries; this stops one client cycling through fresh codes of many accounts.
+    if (!context.WithinRate("code-address:" + request.Peer(), context.Config().codeAddressLimit))
+        return Answer::Failure(keys::TOO_MANY_ATTEMPTS);
     const auto account = email ? FindAccount(context, *email) : std::nullopt;
     if (!account)
         return Answer::Failure(keys::CODE_INCORRECT);
@@ -360,6 +445,13 @@ Answer DeleteAccount(BackendContext& context, const ActionRequest& request)
                                  {player.id, player.id}) &&
                    store.Execute("DELETE FROM friendships WHERE account_id = ? OR friend_id = ?",
                                  {player.id, player.id}) &&
+                   store.Execute("DELETE FROM login_failures WHERE email = ?", {player.email}) &&
+                   store.Execute("DELETE FROM result_clock WHERE owner = ?",
+                                 {"account:" + std::to_string(player.id)}) &&
+                   // The name is free for another captain now: its scores must not pass to them.
+                   store.Execute("DELETE FROM highscores WHERE name = ?", {player.nick}) &&
+                   store.Execute("INSERT INTO retired_accounts (id, retired) VALUES (?, ?)",
+                                 {player.id, context.Now()}) &&
                    store.Execute("DELETE FROM accounts WHERE id = ?", id);
         });
     if (!ok)

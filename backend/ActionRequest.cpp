@@ -3,8 +3,10 @@
 namespace backend
 {
 
-ActionRequest::ActionRequest(std::string script, std::string action, std::multimap<std::string, std::string> fields)
-    : script_(std::move(script)), action_(std::move(action)), fields_(fields.begin(), fields.end())
+ActionRequest::ActionRequest(std::string script, std::string action, std::multimap<std::string, std::string> fields,
+                             std::string peer)
+    : script_(std::move(script)), action_(std::move(action)), peer_(std::move(peer)),
+      fields_(fields.begin(), fields.end())
 {
 }
 

@@ -11,10 +11,13 @@ namespace backend
 class ActionRequest
 {
 public:
-    ActionRequest(std::string script, std::string action, std::multimap<std::string, std::string> fields);
+    // `peer`: the client's network address, for limits per address ("" when unknown).
+    ActionRequest(std::string script, std::string action, std::multimap<std::string, std::string> fields,
+                  std::string peer = {});
 
     const std::string& Script() const { return script_; }
     const std::string& Action() const { return action_; }
+    const std::string& Peer() const { return peer_; }
     // The field's value; nothing when it is absent or given more than once (an ambiguous request).
     std::optional<std::string_view> Field(std::string_view name) const;
     // Whether any field is given more than once.
@@ -23,6 +26,7 @@ public:
 private:
     std::string script_;
     std::string action_;
+    std::string peer_;
     std::multimap<std::string, std::string, std::less<>> fields_;
 };
 

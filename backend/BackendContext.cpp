@@ -53,7 +53,8 @@ std::optional<std::string> BackendContext::OpenSession(std::int64_t accountId)
     if (!bytes)
         return std::nullopt;
     std::string token = Crypto::Hex(*bytes);
-    storage_.Execute("DELETE FROM sessions WHERE expires <= ?", {Now()});
+    // A new login ends the account's older sessions: a token taken from an earlier one stops working.
+    storage_.Execute("DELETE FROM sessions WHERE account_id = ? OR expires <= ?", {accountId, Now()});
     if (!storage_.Execute("INSERT INTO sessions (token_hash, account_id, expires) VALUES (?, ?, ?)",
                           {Crypto::Hex(Crypto::Sha256(token)), accountId, Now() + config_.sessionSeconds}))
         return std::nullopt;
@@ -66,6 +67,7 @@ bool BackendContext::WithinRate(const std::string& bucket, int limit)
     const bool stored = storage_.Transaction(
         [&]
         {
+            within = false;
             auto rows = storage_.Query("SELECT window_start, hits FROM rate_limits WHERE bucket = ?", {bucket});
             if (!rows)
                 return false;

@@ -16,6 +16,9 @@ constexpr std::int64_t MAX_RUN_GOLD = 500000;
 constexpr std::int64_t MAX_RUN_SECONDS = 24 * 3600;
 constexpr std::int64_t MAX_RUN_COUNT = 100000;
 constexpr std::int64_t MAX_MULTIPLIER = 1000;
+// The most a captain can bank or learn per second of a run, with room for a lucky one.
+constexpr std::int64_t MAX_GOLD_PER_SECOND = 1000;
+constexpr std::int64_t MAX_EXPERIENCE_PER_SECOND = 100;
 constexpr int AVATAR_COUNT = 20;
 constexpr int TOP_ROWS = 10;
 constexpr int COMPLETE_ROWS = 1000;
@@ -139,6 +142,33 @@ std::optional<std::array<std::int64_t, 14>> ReadResult(const ActionRequest& requ
     return values;
 }
 
+// What a run of `seconds` can have earned; the client rounds its time down, hence the extra second.
+bool WithinRunEarnings(std::int64_t seconds, std::int64_t gold, std::int64_t experience)
+{
+    return gold <= MAX_GOLD_PER_SECOND * (seconds + 1) && experience <= MAX_EXPERIENCE_PER_SECOND * (seconds + 1);
+}
+
+// A run ends now and lasted `seconds`, so it began no earlier than the owner's previous run ended (less
+// some slack for clocks and the trip): runs cannot be claimed faster than time passes. Records this run.
+bool ClaimRunTime(BackendContext& context, const std::string& owner, std::int64_t seconds)
+{
+    auto& store = context.Store();
+    const std::int64_t now = context.Now();
+    bool fits = false;
+    const bool stored = store.Transaction(
+        [&]
+        {
+            fits = false;
+            const auto lastEnd = context.QueryInt("SELECT last_end FROM result_clock WHERE owner = ?", {owner});
+            fits = !lastEnd || now - seconds >= *lastEnd - context.Config().resultSlackSeconds;
+            if (!fits)
+                return false;
+            return store.Execute("DELETE FROM result_clock WHERE owner = ?", {owner}) &&
+                   store.Execute("INSERT INTO result_clock (owner, last_end) VALUES (?, ?)", {owner, now});
+        });
+    return stored && fits;
+}
+
 bool IsSoloCategory(std::string_view category)
 {
     return category == "GoldenRunSolo" || category == "ChallengeSolo" || category == "TryShipSolo" ||
@@ -181,10 +211,19 @@ Answer UpdateProfilData(BackendContext& context, const ActionRequest& request)
                             : std::optional<std::int64_t>(0);
     if (!entity)
         return Answer::Failure(keys::PARAMETER_MISSING);
+    if (!WithinRunEarnings((*v)[0], gold, (*v)[9]))
+        return Answer::Failure(keys::INVALID_TRANSACTION);
+    const std::string owner = "account:" + std::to_string(player.id);
+    if (!context.WithinRate("result:" + owner, context.Config().resultLimit))
+        return Answer::Failure(keys::TOO_MANY_ATTEMPTS);
     auto& store = context.Store();
+    bool claimed = false;
     const bool ok = store.Transaction(
         [&]
         {
+            claimed = ClaimRunTime(context, owner, (*v)[0]);
+            if (!claimed)
+                return false;
             if (!store.Execute("UPDATE accounts SET global_xp = global_xp + ?, gold = gold + ?, games = games + 1,"
                                " solo_games = solo_games + ?, online_games = online_games + ? WHERE id = ?",
                                {(*v)[9], gold, std::int64_t{solo}, std::int64_t{online}, player.id}))
@@ -215,6 +254,8 @@ Answer UpdateProfilData(BackendContext& context, const ActionRequest& request)
                 return false;
             return *category != "GoldenRunSolo" || AddScore(context, player.nick, (*v)[12], (*v)[0], "GoldenRunSolo");
         });
+    if (!claimed)
+        return Answer::Failure(keys::INVALID_TRANSACTION);
     return ok ? Answer::Success() : Answer::Failure(keys::SERVER_ERROR);
 }
 
@@ -231,6 +272,14 @@ Answer UpdateGuestData(BackendContext& context, const ActionRequest& request)
         guest = GUEST_PREFIX + guest;
     if (*category != "GoldenRunSolo")
         return Answer::Success();
+    // Guests have no account: their address stands in for it.
+    const std::string owner = "guest:" + request.Peer();
+    if (!WithinRunEarnings((*v)[0], (*v)[12], (*v)[9]))
+        return Answer::Failure(keys::INVALID_TRANSACTION);
+    if (!context.WithinRate("result:" + owner, context.Config().resultLimit))
+        return Answer::Failure(keys::TOO_MANY_ATTEMPTS);
+    if (!ClaimRunTime(context, owner, (*v)[0]))
+        return Answer::Failure(keys::INVALID_TRANSACTION);
     return AddScore(context, guest, (*v)[12], (*v)[0], "GoldenRunSolo") ? Answer::Success()
                                                                         : Answer::Failure(keys::SERVER_ERROR);
 }

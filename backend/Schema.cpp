@@ -57,6 +57,13 @@ constexpr const char* TABLES[] = {
     " reference TEXT NOT NULL, created INTEGER NOT NULL)",
     "CREATE TABLE IF NOT EXISTS highscores (id INTEGER PRIMARY KEY, name TEXT NOT NULL, score INTEGER NOT NULL,"
     " time_run INTEGER NOT NULL, category TEXT NOT NULL, created INTEGER NOT NULL)",
+    // Ids of deleted accounts: never given out again, so nothing addressed to them reaches a stranger.
+    "CREATE TABLE IF NOT EXISTS retired_accounts (id INTEGER PRIMARY KEY, retired INTEGER NOT NULL)",
+    "CREATE TABLE IF NOT EXISTS login_failures (email TEXT PRIMARY KEY, failures INTEGER NOT NULL,"
+    " window_start INTEGER NOT NULL, last_try INTEGER NOT NULL)",
+    // When the owner's (account or guest address) last accepted run ended, in seconds.
+    "CREATE TABLE IF NOT EXISTS result_clock (owner TEXT PRIMARY KEY, last_end INTEGER NOT NULL)",
+    "CREATE INDEX IF NOT EXISTS sessions_by_account ON sessions (account_id)",
     "CREATE INDEX IF NOT EXISTS highscores_by_score ON highscores (score DESC)",
     "CREATE INDEX IF NOT EXISTS mails_by_owner ON mails (to_account)",
 };

@@ -53,6 +53,9 @@ Answer Send(BackendContext& context, const ActionRequest& request, bool answerin
                                  .value_or(0) == 0)
             return Answer::Failure(keys::UNKNOWN_MAIL);
         parent = *parentId;
+        // The sender may have deleted the account since; its id is never reused, so the answer has nobody to go to.
+        if (context.QueryInt("SELECT COUNT(*) FROM accounts WHERE id = ?", {*to}).value_or(0) == 0)
+            return Answer::Failure(keys::PLAYER_NOT_FOUND);
     }
     else if (!AreFriends(context, player.id, *to))
         return Answer::Failure(keys::NOT_FRIENDS);
@@ -175,6 +178,7 @@ Answer FriendRequest(BackendContext& context, const ActionRequest& request)
     const bool ok = context.Store().Transaction(
         [&]
         {
+            refusal.reset();
             if (context
                     .QueryInt("SELECT COUNT(*) FROM friend_requests WHERE from_account = ? AND to_account = ?",
                               {player.id, found->first})

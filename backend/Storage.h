@@ -28,7 +28,8 @@ public:
     virtual std::optional<std::vector<SqlRow>> Query(std::string_view sql,
                                                      const std::vector<SqlValue>& params = {}) = 0;
     // Runs `work` in one transaction that no other thread interleaves with; commits when it returns true,
-    // rolls back otherwise. Nested calls join the outer transaction.
+    // rolls back otherwise. Nested calls join the outer transaction. A store shared by several processes
+    // may run `work` again after a conflict, so `work` sets its outputs afresh each time it runs.
     [[nodiscard]] virtual bool Transaction(const std::function<bool()>& work) = 0;
 };
 

@@ -1,8 +1,8 @@
-// varnholt-backend: the game's stand-in backend on a SQLite file.
+// varnholt-backend: the game's stand-in backend on a SQLite file or a PostgreSQL database.
 #include "backend/Backend.h"
 #include "backend/HttpServer.h"
 #include "backend/ServerLog.h"
-#include "backend/SqliteStorage.h"
+#include "backend/OpenStorage.h"
 #include "backend/TextRules.h"
 
 #include <csignal>
@@ -19,7 +19,7 @@ constexpr const char* DEFAULT_DB = "varnholt-backend.db";
 
 int Usage()
 {
-    std::fprintf(stderr, "usage: varnholt-backend [--db FILE] [--port N] [--bind ADDRESS] [--data DIR] [--dev]\n");
+    std::fprintf(stderr, "usage: varnholt-backend [--db FILE|postgresql://URL] [--port N] [--bind ADDRESS] [--data DIR] [--dev]\n");
     return 2;
 }
 } // namespace
@@ -61,7 +61,7 @@ int main(int argc, char** argv)
     sigaddset(&signals, SIGTERM);
     pthread_sigmask(SIG_BLOCK, &signals, nullptr);
 
-    auto storage = backend::SqliteStorage::Open(db);
+    auto storage = backend::OpenStorage(db);
     if (!storage)
         return 1;
     backend::Backend service(*storage, config);

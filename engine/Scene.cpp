@@ -5,6 +5,7 @@
 #include "engine/GameInstance.h"
 #include "engine/Resources.h"
 #include "engine/Routine.h"
+#include "engine/TemplateParams.h"
 
 #include <algorithm>
 
@@ -81,6 +82,12 @@ GameObject& Scene::CreateObject(std::string name, GameObject* parent)
 
 GameObject* Scene::Instantiate(std::string_view templatePath, Vec2 position, float rotation, GameObject* parent)
 {
+    return Instantiate(templatePath, position, rotation, parent, Json(), {});
+}
+
+GameObject* Scene::Instantiate(std::string_view templatePath, Vec2 position, float rotation, GameObject* parent,
+                               const Json& params, std::string_view paramsFile)
+{
     const TemplateBuilder* builder = instance_->GetResources().FindTemplate(templatePath);
     if (!builder)
     {
@@ -91,6 +98,8 @@ GameObject* Scene::Instantiate(std::string_view templatePath, Vec2 position, flo
     const std::string templateName = instance_->GetResources().TemplateName(templatePath);
     GameObject& root = CreateObject(templateName, nullptr);
     Handle<GameObject> handle(root);
+    if (!params.IsNull())
+        root.AddComponent<TemplateParams>().Set(params, std::string(paramsFile), position);
     try
     {
         (*builder)(root);

@@ -32,6 +32,7 @@ namespace engine
 
 class GameInstance;
 class Component;
+class Json;
 
 class Scene
 {
@@ -53,6 +54,10 @@ public:
                             GameObject* parent = nullptr);
     // Instantiates keeping the template's own rotation.
     GameObject* InstantiateAt(std::string_view templatePath, Vec2 position, GameObject* parent = nullptr);
+    // As Instantiate, with named parameters on the root (a TemplateParams) for the builder to read;
+    // `paramsFile` names where they come from in error messages.
+    GameObject* Instantiate(std::string_view templatePath, Vec2 position, float rotation, GameObject* parent,
+                            const Json& params, std::string_view paramsFile);
 
     // Calls stop at once; the object and its children are removed at the end of the frame.
     // With a delay (scaled seconds) the destroy happens later.

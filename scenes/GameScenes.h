@@ -14,6 +14,8 @@ namespace game
 constexpr int GOLDEN_RUN_BUILD_INDEX = 3;
 constexpr int LEGENDARY_CHALLENGE_BUILD_INDEX = 4;
 constexpr int FREE_MODE_BUILD_INDEX = 5;
+constexpr int ONLINE_LOBBY_BUILD_INDEX = 7;
+constexpr int ONLINE_MAP_BUILD_INDEX = 8;
 
 void RegisterGameScenes(engine::GameInstance& game);
 

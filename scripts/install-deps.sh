@@ -8,7 +8,8 @@ PACKAGES=(
     libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libsdl2-image-dev
     libbox2d-dev libimgui-dev
     libcurl4-openssl-dev libssl-dev nlohmann-json3-dev
-    libenet-dev libcpp-httplib-dev libsqlite3-dev
+    libenet-dev libcpp-httplib-dev libsqlite3-dev libboost-dev
+    libpq-dev postgresql
     libgtest-dev libgmock-dev googletest libbenchmark-dev
     fonts-dejavu-core
     xvfb xauth

@@ -1,5 +1,6 @@
 #include "solo/PlayerController.h"
 
+#include "core/Bonus.h"
 #include "core/BonusAndStackController.h"
 #include "core/BulletSpawnsPointManager.h"
 #include "core/ConsumableOnMapController.h"
@@ -1231,13 +1232,18 @@ void PlayerController::EnterStoreZone()
 void PlayerController::PickUp(engine::GameObject& pickup)
 {
     auto* item = pickup.GetComponentInParent<ConsumableOnMapController>();
-    // TODO: the loot's own lock and pick-up feedback join with the world's loot component.
-    if (!item || item->IsLocked || !currentShip)
+    auto* feedback = pickup.GetComponentInParent<Bonus>();
+    if (!item || item->IsLocked || (feedback && feedback->isLocked) || !currentShip)
         return;
     if (currentShip->IsItemStocable(item->entityID))
     {
         item->IsLocked = true;
         currentShip->AddItemsInStorage(item->entityID);
+        if (feedback)
+        {
+            feedback->isLocked = true;
+            feedback->PickBonus();
+        }
         // TODO: rebuild the stack HUD, and upload the inventory in FreeMode, once those exist.
         return;
     }

@@ -1,11 +1,23 @@
 #include "tests/backend/BackendFixture.h"
 
 #include "backend/Crypto.h"
+#include "backend/OpenStorage.h"
 #include "backend/ServerLog.h"
 
+#include <cstdlib>
 #include <random>
 
 using backend::Crypto;
+
+std::string BackendFixture::DatabaseUrl(const std::string& serverUrl, const std::string& database)
+{
+    // postgresql://user@host:port/db?options -> the same server, another database.
+    const std::size_t scheme = serverUrl.find("://");
+    const std::size_t slash = serverUrl.find('/', scheme == std::string::npos ? 0 : scheme + 3);
+    const std::size_t query = serverUrl.find('?');
+    const std::string base = serverUrl.substr(0, slash == std::string::npos ? query : slash);
+    return base + "/" + database + (query == std::string::npos ? "" : serverUrl.substr(query));
+}
 
 void BackendFixture::SetUp()
 {
@@ -13,7 +25,20 @@ void BackendFixture::SetUp()
     dir_ = std::filesystem::temp_directory_path() / ("varnholt-backend-test-" + std::to_string(seed()));
     std::filesystem::create_directories(dir_);
     backend::ServerLog::SetSink([](std::string_view, std::string_view, std::string_view) {});
-    storage_ = backend::SqliteStorage::Open((dir_ / "backend.db").string());
+    if (const char* store = std::getenv("VARNHOLT_TEST_STORE"); store && std::string(store) == "postgresql")
+    {
+        const char* url = std::getenv("VARNHOLT_TEST_POSTGRES_URL");
+        if (!url || !*url)
+            GTEST_SKIP() << "VARNHOLT_TEST_POSTGRES_URL names no PostgreSQL server (scripts/test.sh starts one)";
+        pgAdminUrl_ = url;
+        pgDatabase_ = "varnholt_test_" + std::to_string(seed()) + std::to_string(seed());
+        auto admin = backend::OpenStorage(pgAdminUrl_);
+        ASSERT_TRUE(admin) << "cannot reach " << pgAdminUrl_;
+        ASSERT_TRUE(admin->Execute("CREATE DATABASE " + pgDatabase_));
+        storage_ = backend::OpenStorage(DatabaseUrl(pgAdminUrl_, pgDatabase_));
+    }
+    else
+        storage_ = backend::OpenStorage((dir_ / "backend.db").string());
     ASSERT_TRUE(storage_);
     backend::BackendConfig config;
     config.dataDir = VARNHOLT_BACKEND_DATA_DIR;
@@ -25,6 +50,7 @@ void BackendFixture::SetUp()
     server_ = std::make_unique<backend::HttpServer>(*backend_);
     const int port = server_->Bind("127.0.0.1", 0);
     ASSERT_GT(port, 0);
+    port_ = port;
     thread_ = std::thread([this] { server_->Listen(); });
     client_ = std::make_unique<httplib::Client>("127.0.0.1", port);
     client_->set_read_timeout(5, 0);
@@ -40,6 +66,9 @@ void BackendFixture::TearDown()
     server_.reset();
     backend_.reset();
     storage_.reset();
+    if (!pgDatabase_.empty())
+        if (auto admin = backend::OpenStorage(pgAdminUrl_))
+            (void)admin->Execute("DROP DATABASE IF EXISTS " + pgDatabase_ + " WITH (FORCE)");
     backend::ServerLog::SetSink({});
     if (!HasFailure())
         std::filesystem::remove_all(dir_);

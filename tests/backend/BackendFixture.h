@@ -1,7 +1,7 @@
 #pragma once
 #include "backend/Backend.h"
 #include "backend/HttpServer.h"
-#include "backend/SqliteStorage.h"
+#include "backend/Storage.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -35,12 +35,18 @@ protected:
     std::string LatestCode(const std::string& email);
     std::string Query1(const std::string& sql, const std::vector<backend::SqlValue>& params = {});
 
+    static std::string DatabaseUrl(const std::string& serverUrl, const std::string& database);
     static std::string Tag(const std::string& body, const std::string& name);
     static bool IsSuccess(const std::string& body) { return Tag(body, "Status") == "Success"; }
 
     std::int64_t now_ = 1700000000;
+    int port_ = 0;
     std::filesystem::path dir_;
-    std::unique_ptr<backend::SqliteStorage> storage_;
+    // The store under test: SQLite by default, PostgreSQL when VARNHOLT_TEST_STORE=postgresql (then
+    // VARNHOLT_TEST_POSTGRES_URL names a server where each test makes a database of its own).
+    std::unique_ptr<backend::Storage> storage_;
+    std::string pgAdminUrl_;
+    std::string pgDatabase_;
     std::unique_ptr<backend::Backend> backend_;
     std::unique_ptr<backend::HttpServer> server_;
     std::thread thread_;
