@@ -6,6 +6,7 @@
 #include "engine/Scene.h"
 #include "engine/SceneManager.h"
 #include "scenes/SoloSceneKit.h"
+#include "scenes/SoloShore.h"
 #include "world/WorldTemplates.h"
 
 #include <string>
@@ -37,6 +38,7 @@ void BuildFreeModeScene(engine::Scene& scene)
         BuildSoloPlayer(scene, "FreeMode_Map", {map->Point("shipStart"), -90.0f}); // bow to +x, along the coast
     BuildSoloCamera(scene, ship, 24.0f, 40.0f);
     PlaceBotWorld(scene, FIRST_LAUNCH);
+    BuildFreeModeShore(scene, ship);
     scene.EndBatch();
     SnapSoloCamera(scene);
 }

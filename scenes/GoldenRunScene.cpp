@@ -32,6 +32,7 @@
 #include "engine/Text.h"
 #include "engine/TextRenderer.h"
 #include "scenes/SoloSceneKit.h"
+#include "scenes/SoloShore.h"
 #include "solo/GoldRunEconomyBuilder.h"
 #include "solo/GoldRunShip.h"
 #include "solo/GoldRunUi.h"
@@ -286,6 +287,7 @@ void BuildGoldenRunScene(engine::Scene& scene)
     BuildSoloCamera(scene, ship, CAMERA_SIZE, CAMERA_SIZE + 14.0f);
     PlaceBotWorld(scene, FIRST_LAUNCH);
     scene.CreateObject("Pointing").AddComponent<Pointing>().destinationPointer = MARKER_TEMPLATE;
+    BuildGoldenRunShore(scene, ship);
     scene.EndBatch();
     SnapSoloCamera(scene);
 }
