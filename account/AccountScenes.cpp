@@ -10,9 +10,9 @@ namespace game
 void LoadMainMenuScene(engine::GameInstance& instance)
 {
     engine::SceneManager& scenes = instance.Scenes();
-    if (scenes.NameOfIndex(MAIN_MENU_BUILD_INDEX))
+    if (scenes.NameOfIndex(MAIN_MENU_SCENE_INDEX))
     {
-        (void)scenes.LoadScene(MAIN_MENU_BUILD_INDEX);
+        (void)scenes.LoadScene(MAIN_MENU_SCENE_INDEX);
         return;
     }
     engine::Log::Warning("account", "no main menu in this build; opening the gold run");

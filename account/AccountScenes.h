@@ -13,7 +13,7 @@ namespace game
 
 constexpr int SPLASH_BUILD_INDEX = 0;
 constexpr int LOGIN_BUILD_INDEX = 1;
-constexpr int MAIN_MENU_BUILD_INDEX = 2;
+constexpr int MAIN_MENU_SCENE_INDEX = 2;
 constexpr int DISCONNECTED_BUILD_INDEX = 6;
 constexpr int VERSION_OBSOLETE_BUILD_INDEX = 9;
 

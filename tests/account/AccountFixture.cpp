@@ -24,8 +24,8 @@ void AccountFixture::SetUp()
     engine::Settings& settings = Game().Service<engine::Settings>();
     settings.extra["introSeconds"] = "3";
     game::RegisterGameScenes(Game());
-    // The main menu is another part's scene; its build index is all the account road needs.
-    Game().Scenes().Register(std::string(game::MAIN_MENU_SCENE), game::MAIN_MENU_BUILD_INDEX,
+    // A bare stand-in for the main menu: these tests follow the account road up to its door.
+    Game().Scenes().Register(std::string(game::MAIN_MENU_SCENE), game::MAIN_MENU_SCENE_INDEX,
                              [](engine::Scene& scene) { scene.CreateObject("MenuCanvas"); });
     Game().Service<engine::Application>().SetReachabilityProvider([this] { return reachable; });
 }
