@@ -1,4 +1,4 @@
-// The game's entry point. Until the menus exist it starts in the gold run, or in the scene named by --scene.
+// The game's entry point. It opens on the main menu, or in the scene named by --scene.
 #include "core/GameConfigurationManager.h"
 #include "core/SaveDataManager.h"
 #include "engine/Display.h"
@@ -11,7 +11,6 @@
 #include "input/InputManagerListener.h"
 #include "samples/SampleScenes.h"
 #include "scenes/GameScenes.h"
-#include "scenes/GoldenRunScene.h"
 
 #include <memory>
 #include <string>
@@ -51,7 +50,7 @@ int main(int argc, char** argv)
     game::RegisterGameScenes(game);
     game::RegisterSampleScenes(game);
     StartUp(game);
-    const std::string scene = settings->scene.empty() ? std::string(game::GOLDEN_RUN_SCENE) : settings->scene;
+    const std::string scene = settings->scene.empty() ? std::string("MainMenu") : settings->scene;
     if (!game.Scenes().LoadNow(scene))
         return 1; // the scene manager has logged the unknown name
 

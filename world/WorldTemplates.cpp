@@ -1,0 +1,298 @@
+#include "world/WorldTemplates.h"
+
+#include "core/Bonus.h"
+#include "core/ConsumableOnMapController.h"
+#include "core/HealthController.h"
+#include "engine/AudioClip.h"
+#include "engine/Camera.h"
+#include "engine/CapsuleCollider2D.h"
+#include "engine/CircleCollider2D.h"
+#include "engine/GameInstance.h"
+#include "engine/GameObject.h"
+#include "engine/Layers.h"
+#include "engine/ParticleSystem.h"
+#include "engine/Resources.h"
+#include "engine/Rigidbody2D.h"
+#include "engine/Scene.h"
+#include "engine/ShapeRenderer.h"
+#include "world/EnemyController.h"
+#include "world/EnemyFire.h"
+#include "world/EnemySpawn.h"
+#include "world/WaypointRig.h"
+#include "world/WorldNames.h"
+
+#include <vector>
+
+namespace game
+{
+namespace
+{
+namespace names = world_names;
+using engine::Color;
+using engine::GameObject;
+using engine::Vec2;
+
+// Sorting layers, matching the scene kit's: wakes under hulls, sails over them.
+constexpr int PICK_UPS = 25;
+constexpr int EFFECTS = 27;
+constexpr int HULL = 30;
+constexpr int SAILS = 31;
+constexpr int ICONS = 45;
+
+constexpr int CANNON_POINTS_PER_SIDE = 12; // the largest bot hull fires twelve a side
+constexpr float HULL_HALF_WIDTH = 0.5f;
+constexpr Vec2 HULL_SIZE{1.0f, 4.2f};
+
+engine::ShapeRenderer& Shape(GameObject& o, engine::ShapeKind kind, Color color, int layer, int order = 0)
+{
+    auto& s = o.AddComponent<engine::ShapeRenderer>();
+    s.kind = kind;
+    s.color = color;
+    s.sortingLayer = layer;
+    s.sortingOrder = order;
+    return s;
+}
+
+engine::ShapeRenderer& Polygon(GameObject& o, std::vector<Vec2> points, Color color, int layer, int order = 0)
+{
+    auto& s = Shape(o, engine::ShapeKind::Polygon, color, layer, order);
+    s.points = std::move(points);
+    return s;
+}
+
+// Generated once per instance and shared by every bot.
+struct BotClips
+{
+    engine::AudioClipPtr cannon = engine::AudioClip::NoiseBurst("BotCannon", 0.25f, 0.35f, 31);
+    engine::AudioClipPtr chained = engine::AudioClip::NoiseBurst("BotChained", 0.35f, 0.35f, 37);
+    engine::AudioClipPtr dragon = engine::AudioClip::Tone("BotDragon", 120.0f, 0.5f, 0.3f);
+    engine::AudioClipPtr firebrand = engine::AudioClip::Tone("BotFirebrand", 150.0f, 0.5f, 0.3f);
+    engine::AudioClipPtr fight = engine::AudioClip::Tone("PirateYell", 233.1f, 0.6f, 0.25f);
+    engine::AudioClipPtr boss = engine::AudioClip::Tone("BossYell", 155.6f, 0.8f, 0.25f);
+    engine::AudioClipPtr crew = engine::AudioClip::Tone("CrewAnswer", 293.7f, 0.5f, 0.25f);
+    engine::AudioClipPtr hit = engine::AudioClip::NoiseBurst("BotHullHit", 0.2f, 0.35f, 41);
+    engine::AudioClipPtr miss = engine::AudioClip::Tone("BotMiss", 200.0f, 0.2f, 0.2f);
+    engine::AudioClipPtr shark = engine::AudioClip::Tone("SharkFeast", 98.0f, 0.9f, 0.3f);
+    engine::AudioClipPtr death = engine::AudioClip::NoiseBurst("BotSinks", 0.9f, 0.4f, 43);
+    engine::AudioClipPtr pickUp = engine::AudioClip::Tone("LootPickUp", 988.0f, 0.2f, 0.25f);
+};
+
+void BotHull(GameObject& root, Color hullColor, Color sailColor)
+{
+    engine::Scene& scene = root.GetScene();
+    auto& hull = Polygon(root,
+                         {{0.0f, 2.1f},
+                          {0.4f, 1.45f},
+                          {0.5f, 0.5f},
+                          {0.48f, -1.35f},
+                          {0.36f, -1.85f},
+                          {-0.36f, -1.85f},
+                          {-0.48f, -1.35f},
+                          {-0.5f, 0.5f},
+                          {-0.4f, 1.45f}},
+                         hullColor, HULL);
+    hull.outlineColor = Color::Rgba8(20, 10, 10);
+    hull.outlineWidth = 3.0f;
+    for (float y : {0.65f, -0.55f})
+    {
+        GameObject& sail = scene.CreateObject("Sail", &root);
+        sail.SetLayer(engine::layer::Ennemy);
+        sail.GetTransform().SetLocalPosition({0.0f, y});
+        auto& cloth = Polygon(sail, {{-0.95f, 0.0f}, {-0.55f, 0.3f}, {0.0f, 0.36f}, {0.55f, 0.3f}, {0.95f, 0.0f}},
+                              sailColor, SAILS);
+        cloth.outlineColor = Color::Rgba8(10, 10, 10);
+        cloth.outlineWidth = 1.5f;
+    }
+    // The skull on the mainsail tells a pirate from a merchant at a glance.
+    GameObject& skull = scene.CreateObject("Skull", &root);
+    skull.GetTransform().SetLocalPosition({0.0f, 0.78f});
+    Shape(skull, engine::ShapeKind::Circle, Color::Rgba8(235, 230, 220), SAILS, 1).radius = 0.14f;
+    Polygon(root, {{-0.05f, -1.85f}, {-0.22f, -2.45f}, {0.15f, -1.85f}}, Color::Rgba8(20, 20, 20), SAILS, 2);
+}
+
+void Wake(GameObject& root)
+{
+    GameObject& wake = root.GetScene().CreateObject(names::WAVE_TRAIL, &root);
+    wake.GetTransform().SetLocalPosition({0.0f, -2.0f});
+    auto& trail = wake.AddComponent<engine::ParticleSystem>();
+    trail.simulationSpace = engine::ParticleSpace::World;
+    trail.emissionRateOverTime = 14.0f;
+    trail.startLifetime = {0.8f, 1.4f};
+    trail.startSpeed = {0.1f, 0.4f};
+    trail.startSize = {0.2f, 0.45f};
+    trail.startColor = {Color::Rgba8(235, 245, 255, 170), Color::Rgba8(210, 230, 245, 110)};
+    trail.colorOverLifetime = true;
+    trail.sortingLayer = HULL - 2;
+    trail.maxParticles = 60;
+}
+
+void MapIcon(GameObject& root, const char* name, Color color, bool triangle)
+{
+    GameObject& icon = root.GetScene().CreateObject(name, &root);
+    icon.SetLayer(engine::layer::Minimap);
+    if (triangle)
+        Polygon(icon, {{0.0f, 4.0f}, {3.0f, -3.0f}, {-3.0f, -3.0f}}, color, ICONS).outlineWidth = 1.5f;
+    else
+        Shape(icon, engine::ShapeKind::Circle, color, ICONS).radius = 3.0f;
+}
+
+void BotShip(GameObject& root, bool ambush)
+{
+    engine::Scene& scene = root.GetScene();
+    const BotClips& clips = root.Instance().Service<BotClips>();
+    root.SetTag(names::ENEMY_TAG);
+    root.SetLayer(engine::layer::Ennemy);
+    auto& body = root.AddComponent<engine::Rigidbody2D>();
+    body.SetLinearDrag(0.5f);
+    body.SetAngularDrag(1.0f);
+    root.AddComponent<engine::CapsuleCollider2D>(HULL_SIZE, engine::CapsuleDirection::Vertical);
+    root.AddComponent<HealthController>();
+    BotHull(root, ambush ? Color::Rgba8(60, 45, 40) : Color::Rgba8(70, 30, 30),
+            ambush ? Color::Rgba8(90, 90, 90, 240) : Color::Rgba8(40, 40, 45, 240));
+    Wake(root);
+    MapIcon(root, names::MAP_ICON_PATROL, Color::Rgba8(230, 40, 40), true);
+    MapIcon(root, names::MAP_ICON_AMBUSH, Color::Rgba8(255, 140, 0), false);
+
+    GameObject& guns = scene.CreateObject("Cannons", &root);
+    for (int i = 0; i < CANNON_POINTS_PER_SIDE; ++i)
+    {
+        const float y = -1.5f + 3.0f * static_cast<float>(i) / static_cast<float>(CANNON_POINTS_PER_SIDE - 1);
+        scene.CreateObject("L" + std::to_string(i), &guns).GetTransform().SetLocalPosition({-HULL_HALF_WIDTH, y});
+        scene.CreateObject("R" + std::to_string(i), &guns).GetTransform().SetLocalPosition({HULL_HALF_WIDTH, y});
+    }
+    auto& fire = guns.AddComponent<EnemyFire>();
+    fire.normalBullet = names::BALL_TEMPLATE;
+    fire.chainedBullet = names::CHAINED_BALL_TEMPLATE;
+    fire.dragonBullet = names::DRAGON_BALL_TEMPLATE;
+    fire.firebrandBullet = names::FIREBRAND_TEMPLATE;
+    fire.cannonsClip = {clips.cannon};
+    fire.chainedClip = clips.chained;
+    fire.dragonClip = clips.dragon;
+    fire.firebrandClip = clips.firebrand;
+
+    auto& brain = root.AddComponent<EnemyController>();
+    brain.cannonHit = names::CANNON_HIT_TEMPLATE;
+    brain.SharksDeath = names::SHARKS_DEATH_TEMPLATE;
+    brain.NormalDeath = names::NORMAL_DEATH_TEMPLATE;
+    brain.bonus = names::BONUS_TEMPLATE;
+    brain.treasure = names::TREASURE_TEMPLATE;
+    brain.englishFight = {clips.fight};
+    brain.bossClips = {clips.boss};
+    brain.piratesFightClip = {clips.crew};
+    brain.hitClips = {clips.hit};
+    brain.missClip = clips.miss;
+    brain.sharkClip = clips.shark;
+    brain.deathClip = clips.death;
+    if (ambush)
+        brain.EnemyType = EnemyController::BotType::Ambush;
+}
+
+void Burst(GameObject& root, std::vector<Color> colors, float size, int count)
+{
+    auto& fx = root.AddComponent<engine::ParticleSystem>();
+    fx.looping = false;
+    fx.duration = 0.5f;
+    fx.emissionRateOverTime = 0.0f;
+    fx.bursts.push_back({0.0f, count});
+    fx.startLifetime = {0.6f, 1.4f};
+    fx.startSpeed = {1.0f, 4.0f};
+    fx.startSize = {size * 0.5f, size};
+    fx.startColor = {colors.front(), colors.back()};
+    fx.colorOverLifetime = true;
+    fx.sortingLayer = EFFECTS;
+    fx.destroyWhenFinished = true;
+}
+
+void SinkingWreck(GameObject& root, bool sharks)
+{
+    Burst(root, {Color::Rgba8(90, 60, 40), Color::Rgba8(200, 200, 200, 180)}, 0.6f, 30);
+    GameObject& wreck = root.GetScene().CreateObject("Wreck", &root);
+    Polygon(wreck, {{-0.4f, -1.2f}, {0.4f, -1.0f}, {0.3f, 1.1f}, {-0.3f, 1.2f}}, Color::Rgba8(60, 35, 20, 200),
+            HULL - 1);
+    if (!sharks)
+        return;
+    for (int i = 0; i < 3; ++i)
+    {
+        GameObject& fin = root.GetScene().CreateObject("SharkFin", &root);
+        fin.GetTransform().SetLocalPosition({-1.5f + 1.5f * static_cast<float>(i), 1.6f - static_cast<float>(i % 2)});
+        Polygon(fin, {{-0.3f, 0.0f}, {0.3f, 0.0f}, {0.0f, 0.6f}}, Color::Rgba8(70, 80, 90), EFFECTS, 1);
+    }
+}
+
+void LootPickUp(GameObject& root)
+{
+    const BotClips& clips = root.Instance().Service<BotClips>();
+    auto& orb = Shape(root, engine::ShapeKind::Circle, Color::Rgba8(200, 120, 255), PICK_UPS);
+    orb.radius = 0.8f;
+    orb.outlineColor = Color::Rgba8(255, 255, 255);
+    orb.outlineWidth = 2.0f;
+    root.AddComponent<engine::CircleCollider2D>(1.0f).SetTrigger(true);
+    root.AddComponent<ConsumableOnMapController>();
+    root.AddComponent<Bonus>().bonusPickUp = clips.pickUp;
+}
+
+void Chest(GameObject& root)
+{
+    auto& box = Polygon(root, {{-0.9f, -0.6f}, {0.9f, -0.6f}, {0.9f, 0.5f}, {-0.9f, 0.5f}}, Color::Rgba8(140, 90, 40),
+                        PICK_UPS);
+    box.outlineColor = Color::Rgba8(240, 200, 60);
+    box.outlineWidth = 2.0f;
+    root.AddComponent<engine::CircleCollider2D>(1.2f).SetTrigger(true);
+}
+
+} // namespace
+
+void RegisterWorldTemplates(engine::GameInstance& instance)
+{
+    engine::Resources& r = instance.GetResources();
+    if (r.HasTemplate(names::ENEMY_TEMPLATE))
+        return;
+    r.RegisterTemplate(names::ENEMY_TEMPLATE, [](GameObject& root) { BotShip(root, false); });
+    r.RegisterTemplate(names::AMBUSH_TEMPLATE, [](GameObject& root) { BotShip(root, true); });
+    r.RegisterTemplate(names::BONUS_TEMPLATE, LootPickUp);
+    r.RegisterTemplate(names::TREASURE_TEMPLATE, Chest);
+    r.RegisterTemplate(names::POP_FX_TEMPLATE,
+                       [](GameObject& root) {
+                           Burst(root, {Color::Rgba8(240, 240, 240, 220), Color::Rgba8(160, 170, 180, 160)}, 1.0f, 40);
+                       });
+    r.RegisterTemplate(names::CANNON_HIT_TEMPLATE,
+                       [](GameObject& root) {
+                           Burst(root, {Color::Rgba8(255, 200, 60), Color::Rgba8(120, 100, 90, 200)}, 0.4f, 12);
+                       });
+    r.RegisterTemplate(names::NORMAL_DEATH_TEMPLATE, [](GameObject& root) { SinkingWreck(root, false); });
+    r.RegisterTemplate(names::SHARKS_DEATH_TEMPLATE, [](GameObject& root) { SinkingWreck(root, true); });
+    r.RegisterTemplate(names::WAYPOINT_RIG_TEMPLATE, WaypointRig::Build);
+    r.RegisterTemplate(names::SPAWNER_TEMPLATE,
+                       [](GameObject& root)
+                       {
+                           auto& spawn = root.AddComponent<EnemySpawn>();
+                           spawn.enemyGeneric = names::ENEMY_TEMPLATE;
+                           spawn.ambushesPopFx = names::POP_FX_TEMPLATE;
+                       });
+}
+
+engine::GameObject* PlaceWorldObject(engine::Scene& scene, const std::string& templatePath, const std::string& name,
+                                     engine::Vec2 at, float rotation)
+{
+    GameObject* o = scene.Instantiate(templatePath, at, rotation);
+    if (o)
+        o->SetName(name);
+    return o;
+}
+
+void PlaceBotWorld(engine::Scene& scene, float firstLaunch)
+{
+    RegisterWorldTemplates(scene.Instance());
+    GameObject* ship = scene.FindWithTag(names::PLAYER_TAG);
+    const Vec2 at = ship ? ship->GetTransform().Position() : Vec2{};
+    PlaceWorldObject(scene, names::WAYPOINT_RIG_TEMPLATE, names::WAYPOINT_RIG, at);
+    if (GameObject* spawner = PlaceWorldObject(scene, names::SPAWNER_TEMPLATE, names::SPAWNER_HANDLER, {}))
+        if (auto* spawn = spawner->GetComponent<EnemySpawn>())
+            spawn->timeBtwSpawn = firstLaunch;
+    // The bots' map icons show on the minimap only.
+    if (GameObject* camera = scene.Find("Main Camera"))
+        if (auto* view = camera->GetComponent<engine::Camera>())
+            view->cullingMask &= ~engine::MaskOf(engine::layer::Minimap);
+}
+
+} // namespace game
