@@ -5,7 +5,9 @@
 #include "core/DataBaseHttpCallController.h"
 #include "core/HealthController.h"
 #include "core/Highscores.h"
+#include "core/OnlineShipBddRequest.h"
 #include "core/PlayerCannonsManager.h"
+#include "core/SandFrictionController.h"
 #include "core/SoundPlayerManager.h"
 #include "engine/Animator.h"
 #include "engine/AudioClip.h"
@@ -21,6 +23,7 @@
 #include "engine/EventSystem.h"
 #include "engine/GameInstance.h"
 #include "engine/GameObject.h"
+#include "engine/HorizontalLayoutGroup.h"
 #include "engine/Image.h"
 #include "engine/Layers.h"
 #include "engine/Localisation.h"
@@ -39,6 +42,7 @@
 #include "engine/Text.h"
 #include "engine/Toggle.h"
 #include "engine/VirtualCamera.h"
+#include "scenes/SoloEffectsKit.h"
 #include "solo/BallisticBulletMove.h"
 #include "solo/BulletCollider.h"
 #include "solo/CannonBulletMove.h"
@@ -536,12 +540,18 @@ void BuildButtons(engine::Scene& scene, GameObject& canvas)
     for (const char* name : {"SimpleTriggers", "DoubleTriggers"})
         if (!Existing(scene, name))
             scene.CreateObject(name, &canvas);
-    if (!Existing(scene, "StackPanel"))
+    // The shop has a "StackPanel" of its own deep inside it; the HUD's sits on the canvas.
+    if (!canvas.FindChild("StackPanel"))
     {
         GameObject& stack = UiBox(scene, "StackPanel", canvas, {1, 1}, {-20, -76}, {300, 150});
         stack.AddComponent<engine::Image>().color = PANEL;
-        UiBox(scene, "Weapons", stack, {0, 1}, {8, -8}, {284, 64});
-        UiBox(scene, "Powers", stack, {0, 1}, {8, -78}, {284, 64});
+        // The stack controller looks for its rows by these names; each lays its buttons side by side.
+        for (auto [row, y] : {std::pair{"Weapons", -8.0f}, std::pair{"Bonus", -78.0f}})
+        {
+            auto& layout =
+                UiBox(scene, row, stack, {0, 1}, {8, y}, {284, 64}).AddComponent<engine::HorizontalLayoutGroup>();
+            layout.spacing = 8.0f;
+        }
     }
     GameObject& fps = UiBox(scene, "FPSDisplay", canvas, {0, 1}, {20, -110}, {120, 26});
     UiText(scene, "Text", fps, "", 18.0f, engine::TextAnchor::MiddleLeft);
@@ -823,6 +833,7 @@ void RegisterSoloTemplates(engine::GameInstance& instance)
         RegisterTemplates(instance.GetResources());
         RegisterMapTemplates(instance.GetResources());
     }
+    RegisterSoloEffects(instance);
 }
 
 engine::GameObject& BuildSoloShip(engine::Scene& scene, const SoloShipDef& def)
@@ -834,7 +845,10 @@ engine::GameObject& BuildSoloShip(engine::Scene& scene, const SoloShipDef& def)
     ship.GetTransform().SetRotation(def.rotation);
     ship.AddComponent<engine::Rigidbody2D>();
     ship.AddComponent<engine::CapsuleCollider2D>(Vec2{1.0f, 4.3f}, engine::CapsuleDirection::Vertical);
-    ship.AddComponent<HealthController>();
+    ship.AddComponent<HealthController>().fireParticle = SOLO_FIRE_EFFECT;
+    ship.AddComponent<SandFrictionController>();
+    // The hold is sent while sailing on: no waiting panel over the sea.
+    ship.AddComponent<OnlineShipBddRequest>().isRunningInbackground = true;
     auto& cannons = ship.AddComponent<PlayerCannonsManager>();
     cannons.BulletePrefab = BALL;
     cannons.BulleteLongShotPrefab = LONG_BALL;
@@ -893,6 +907,8 @@ engine::GameObject& BuildSoloShip(engine::Scene& scene, const SoloShipDef& def)
 
     PlayerController& controller = ship.AddComponent<PlayerController>();
     controller.destinationPointer = MARKER;
+    controller.cannonHit = SOLO_HIT_EFFECT;
+    controller.cannonDeath = SOLO_WRECK_EFFECT;
     controller.fullInventory = FULL_INVENTORY;
     controller.genericAnim = POPUP;
     controller.grosseBethaPointer = POINTER;
@@ -965,13 +981,14 @@ engine::GameObject& BuildSoloHud(engine::Scene& scene, engine::GameObject* canva
     hud.sfxClip = Tone("SampleEffect", 523.0f, 0.3f);
     hud.voiceClip = Tone("SampleVoice", 392.0f, 0.5f);
     auto& stack = canvas->AddComponent<BonusAndStackController>();
+    SetSoloItemClips(stack);
     stack.bonusPower = STACK_SLOT;
     stack.weaponsPower = STACK_SLOT;
-    if (GameObject* panel = Existing(scene, "StackPanel"))
+    if (GameObject* panel = canvas->FindChild("StackPanel"))
     {
         stack.stackPanel = panel;
         hud.weaponsPanel = panel->FindChild("Weapons");
-        hud.bonusPanel = panel->FindChild("Powers");
+        hud.bonusPanel = panel->FindChild("Bonus");
     }
     return *canvas;
 }
