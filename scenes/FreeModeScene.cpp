@@ -6,6 +6,8 @@
 #include "engine/Scene.h"
 #include "engine/SceneManager.h"
 #include "scenes/SoloSceneKit.h"
+#include "scenes/SoloShore.h"
+#include "world/ShoreTemplates.h"
 #include "world/WorldTemplates.h"
 
 #include <string>
@@ -37,12 +39,14 @@ void BuildFreeModeScene(engine::Scene& scene)
         BuildSoloPlayer(scene, "FreeMode_Map", {map->Point("shipStart"), -90.0f}); // bow to +x, along the coast
     BuildSoloCamera(scene, ship, 24.0f, 40.0f);
     PlaceBotWorld(scene, FIRST_LAUNCH);
+    BuildFreeModeShore(scene, ship);
     scene.EndBatch();
     SnapSoloCamera(scene);
 }
 
 void RegisterFreeModeScene(engine::GameInstance& instance, int buildIndex)
 {
+    RegisterShoreTemplates(instance);
     instance.Scenes().Register(std::string(FREE_MODE_SCENE), buildIndex, BuildFreeModeScene);
 }
 

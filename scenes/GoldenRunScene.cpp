@@ -32,6 +32,7 @@
 #include "engine/Text.h"
 #include "engine/TextRenderer.h"
 #include "scenes/SoloSceneKit.h"
+#include "scenes/SoloShore.h"
 #include "solo/GoldRunEconomyBuilder.h"
 #include "solo/GoldRunShip.h"
 #include "solo/GoldRunUi.h"
@@ -40,6 +41,7 @@
 #include "solo/Pointing.h"
 #include "solo/StoreManager.h"
 #include "solo/Treasure.h"
+#include "world/ShoreTemplates.h"
 #include "world/WorldTemplates.h"
 
 #include <cmath>
@@ -287,12 +289,14 @@ void BuildGoldenRunScene(engine::Scene& scene)
     BuildSoloCamera(scene, ship, CAMERA_SIZE, CAMERA_SIZE + 14.0f);
     PlaceBotWorld(scene, FIRST_LAUNCH);
     scene.CreateObject("Pointing").AddComponent<Pointing>().destinationPointer = MARKER_TEMPLATE;
+    BuildGoldenRunShore(scene, ship);
     scene.EndBatch();
     SnapSoloCamera(scene);
 }
 
 void RegisterGoldenRunScene(engine::GameInstance& instance, int buildIndex)
 {
+    RegisterShoreTemplates(instance);
     RegisterTemplates(instance.GetResources());
     RegisterMapTemplates(instance.GetResources());
     instance.Scenes().Register(std::string(GOLDEN_RUN_SCENE), buildIndex, BuildGoldenRunScene);

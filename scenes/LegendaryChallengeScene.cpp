@@ -25,7 +25,8 @@ void BuildLegendaryChallengeScene(engine::Scene& scene)
     engine::GameInstance& instance = scene.Instance();
     GameSettings& settings = GameSettings::Of(instance);
     settings.GameMode = game::GameMode::SoloMode;
-    settings.SoloMode = game::SoloMode::Challenge;
+    if (settings.SoloMode != game::SoloMode::TryShip) // a ship trial is played on this sea too
+        settings.SoloMode = game::SoloMode::Challenge;
     RegisterSoloTemplates(instance);
 
     scene.BeginBatch();

@@ -5,7 +5,9 @@
 #include "core/DataBaseHttpCallController.h"
 #include "core/HealthController.h"
 #include "core/Highscores.h"
+#include "core/OnlineShipBddRequest.h"
 #include "core/PlayerCannonsManager.h"
+#include "core/SandFrictionController.h"
 #include "core/SoundPlayerManager.h"
 #include "engine/Animator.h"
 #include "engine/AudioClip.h"
@@ -40,6 +42,7 @@
 #include "engine/Toggle.h"
 #include "engine/UiLoader.h"
 #include "engine/VirtualCamera.h"
+#include "scenes/SoloEffectsKit.h"
 #include "solo/BallisticBulletMove.h"
 #include "solo/BulletCollider.h"
 #include "solo/CannonBulletMove.h"
@@ -513,6 +516,7 @@ void RegisterSoloTemplates(engine::GameInstance& instance)
         RegisterTemplates(instance.GetResources());
         RegisterMapTemplates(instance.GetResources());
     }
+    RegisterSoloEffects(instance);
 }
 
 engine::GameObject& BuildSoloShip(engine::Scene& scene, const SoloShipDef& def)
@@ -524,7 +528,10 @@ engine::GameObject& BuildSoloShip(engine::Scene& scene, const SoloShipDef& def)
     ship.GetTransform().SetRotation(def.rotation);
     ship.AddComponent<engine::Rigidbody2D>();
     ship.AddComponent<engine::CapsuleCollider2D>(Vec2{1.0f, 4.3f}, engine::CapsuleDirection::Vertical);
-    ship.AddComponent<HealthController>();
+    ship.AddComponent<HealthController>().fireParticle = SOLO_FIRE_EFFECT;
+    ship.AddComponent<SandFrictionController>();
+    // The hold is sent while sailing on: no waiting panel over the sea.
+    ship.AddComponent<OnlineShipBddRequest>().isRunningInbackground = true;
     auto& cannons = ship.AddComponent<PlayerCannonsManager>();
     cannons.BulletePrefab = BALL;
     cannons.BulleteLongShotPrefab = LONG_BALL;
@@ -583,6 +590,8 @@ engine::GameObject& BuildSoloShip(engine::Scene& scene, const SoloShipDef& def)
 
     PlayerController& controller = ship.AddComponent<PlayerController>();
     controller.destinationPointer = MARKER;
+    controller.cannonHit = SOLO_HIT_EFFECT;
+    controller.cannonDeath = SOLO_WRECK_EFFECT;
     controller.fullInventory = FULL_INVENTORY;
     controller.genericAnim = POPUP;
     controller.grosseBethaPointer = POINTER;
@@ -661,6 +670,7 @@ engine::GameObject& BuildSoloHud(engine::Scene& scene, engine::GameObject& canva
     hud.sfxClip = Tone("SampleEffect", 523.0f, 0.3f);
     hud.voiceClip = Tone("SampleVoice", 392.0f, 0.5f);
     auto& stack = canvas.AddComponent<BonusAndStackController>();
+    SetSoloItemClips(stack);
     stack.bonusPower = STACK_SLOT;
     stack.weaponsPower = STACK_SLOT;
     if (GameObject* panel = canvas.FindChild(names::solo_hud::STACK_PANEL))

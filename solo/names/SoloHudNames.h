@@ -27,7 +27,7 @@ constexpr const char* RIGHT_FIRE = "RightFire";
 constexpr const char* BERTHA_BUTTON = "GrosseBertha/BerthaButton";
 constexpr const char* STACK_PANEL = "StackPanel";
 constexpr const char* STACK_WEAPONS = "Weapons";
-constexpr const char* STACK_POWERS = "Powers";
+constexpr const char* STACK_POWERS = "Bonus";
 constexpr const char* FPS_DISPLAY = "FPSDisplay";
 
 } // namespace game::names::solo_hud
