@@ -1,11 +1,11 @@
 #include "scenes/FreeModeScene.h"
 
-#include "scenes/SoloSceneKit.h"
 #include "core/GameSettings.h"
 #include "engine/GameInstance.h"
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
 #include "engine/SceneManager.h"
+#include "scenes/SoloSceneKit.h"
 #include "world/WorldTemplates.h"
 
 #include <string>

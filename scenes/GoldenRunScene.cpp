@@ -1,6 +1,5 @@
 #include "scenes/GoldenRunScene.h"
 
-#include "scenes/SoloSceneKit.h"
 #include "core/GameConfigurationManager.h"
 #include "core/GameSettings.h"
 #include "core/HealthController.h"
@@ -31,6 +30,7 @@
 #include "engine/ShapeRenderer.h"
 #include "engine/Text.h"
 #include "engine/TextRenderer.h"
+#include "scenes/SoloSceneKit.h"
 #include "solo/GoldRunEconomyBuilder.h"
 #include "solo/GoldRunShip.h"
 #include "solo/GoldRunUi.h"
@@ -64,7 +64,7 @@ constexpr Vec2 LAIR{0.0f, -13.0f};
 constexpr Vec2 STORE{46.0f, 4.0f};
 constexpr Vec2 SHIP_START{-9.0f, -27.0f};
 constexpr float CAMERA_SIZE = 26.0f;
-constexpr int CHEST_PRIME = 250; // gold in a chest, times the multiplier
+constexpr int CHEST_PRIME = 250;      // gold in a chest, times the multiplier
 constexpr float FIRST_LAUNCH = 10.0f; // scaled seconds before the first patrol
 
 // Sorting layers, back to front; the scene kit's coasts take 2 to 4.
@@ -277,6 +277,8 @@ void BuildGoldenRunScene(engine::Scene& scene)
     WireSoloHud(scene, canvas, ship);
     BuildSoloCamera(scene, ship, CAMERA_SIZE, CAMERA_SIZE + 14.0f);
     PlaceBotWorld(scene, FIRST_LAUNCH);
+    // Ambushes lie on the convoys' ways in, out on the open sea.
+    PlaceAmbushes(scene, {{-130.0f, -45.0f}, {15.0f, -130.0f}, {150.0f, -50.0f}}, {{-75.0f, -40.0f}});
     scene.CreateObject("Pointing").AddComponent<Pointing>().destinationPointer = MARKER_TEMPLATE;
     scene.EndBatch();
     SnapSoloCamera(scene);

@@ -1,12 +1,12 @@
 #include "scenes/LegendaryChallengeScene.h"
 
-#include "scenes/SoloSceneKit.h"
 #include "core/GameSettings.h"
 #include "engine/GameInstance.h"
 #include "engine/GameObject.h"
 #include "engine/Math.h"
 #include "engine/Scene.h"
 #include "engine/SceneManager.h"
+#include "scenes/SoloSceneKit.h"
 #include "world/WorldTemplates.h"
 
 #include <cmath>

@@ -5,6 +5,7 @@
 #include "engine/Math.h"
 
 #include <string>
+#include <vector>
 
 namespace engine
 {
@@ -27,5 +28,9 @@ engine::GameObject* PlaceWorldObject(engine::Scene& scene, const std::string& te
 // What every solo scene with bots holds: the rig round the player and the enemy spawner, whose
 // first launch waits `firstLaunch` scaled seconds. The minimap icons are kept off the sea view.
 void PlaceBotWorld(engine::Scene& scene, float firstLaunch);
+
+// "AmbushHandler" and the ambush zones: spring zones (raised 120 to 140 off) and trigger zones.
+void PlaceAmbushes(engine::Scene& scene, const std::vector<engine::Vec2>& zones,
+                   const std::vector<engine::Vec2>& topZones);
 
 } // namespace game

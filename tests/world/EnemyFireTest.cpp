@@ -1,5 +1,7 @@
 // Bot gunnery: the volley draws by level, the cannons of a side, the range gate, the two sides'
 // own reloads, the special shots and short cannon lists.
+#include "world/EnemyFire.h"
+
 #include "core/HealthController.h"
 #include "engine/GameObject.h"
 #include "engine/Rigidbody2D.h"
@@ -7,11 +9,9 @@
 #include "solo/CannonBulletMove.h"
 #include "tests/world/WorldFixture.h"
 #include "world/EnemyController.h"
-#include "world/EnemyFire.h"
 #include "world/WorldNames.h"
 
 #include <gtest/gtest.h>
-
 #include <map>
 
 namespace world_testing
@@ -30,9 +30,9 @@ TEST(EnemyFireVolley, LevelDecidesSpecialsAndSkips)
         Volley want;
     };
     const Case cases[] = {
-        {1, 1, 1, false, Volley::Skip},     {2, 0, 1, false, Volley::Normal},   {8, 0, 1, false, Volley::Normal},
-        {1, 1, 2, false, Volley::Chained},  {1, 2, 4, false, Volley::Dragon},   {1, 3, 4, false, Volley::Firebrand},
-        {1, 3, 4, true, Volley::Skip},      {5, 0, 4, true, Volley::Normal},    {3, 0, 5, false, Volley::Normal},
+        {1, 1, 1, false, Volley::Skip},    {2, 0, 1, false, Volley::Normal}, {8, 0, 1, false, Volley::Normal},
+        {1, 1, 2, false, Volley::Chained}, {1, 2, 4, false, Volley::Dragon}, {1, 3, 4, false, Volley::Firebrand},
+        {1, 3, 4, true, Volley::Skip},     {5, 0, 4, true, Volley::Normal},  {3, 0, 5, false, Volley::Normal},
     };
     for (const Case& c : cases)
     {
@@ -206,8 +206,8 @@ TEST_F(EnemyFireTest, DragonBallsFlyTwiceAsFastAndLiveFiveSeconds)
     ASSERT_FALSE(fire.cannonballsLeft.empty());
     fire.StartRoutine(fire.NextCannon(game::world_names::DRAGON_BALL_TEMPLATE, fire.cannonballsLeft[1], 0.0f,
                                       {-1.0f, 0.0f}, "Dragon"));
-    fire.StartRoutine(fire.NextCannon(game::world_names::BALL_TEMPLATE, fire.cannonballsLeft[0], 0.0f,
-                                      {-1.0f, 0.0f}, "Normal"));
+    fire.StartRoutine(
+        fire.NextCannon(game::world_names::BALL_TEMPLATE, fire.cannonballsLeft[0], 0.0f, {-1.0f, 0.0f}, "Normal"));
     Step();
     std::vector<game::CannonBulletMove*> balls = GetScene().FindObjectsOfType<game::CannonBulletMove>();
     ASSERT_EQ(balls.size(), 2u);

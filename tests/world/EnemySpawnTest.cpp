@@ -1,4 +1,6 @@
 // The enemy spawner: its difficulty rows, the sweep, clear-water launches, the cap and its pauses.
+#include "world/EnemySpawn.h"
+
 #include "core/GameConfigurationManager.h"
 #include "engine/GameObject.h"
 #include "engine/Rigidbody2D.h"
@@ -6,12 +8,10 @@
 #include "solo/PlayerController.h"
 #include "tests/world/WorldFixture.h"
 #include "world/EnemyController.h"
-#include "world/EnemySpawn.h"
 #include "world/WorldNames.h"
 
-#include <gtest/gtest.h>
-
 #include <cmath>
+#include <gtest/gtest.h>
 
 namespace world_testing
 {
@@ -157,9 +157,8 @@ TEST_F(EnemySpawnTest, NothingComesBeforeTheTutorialAtTheLairOrWhilePaused)
         bool atBase;
         bool paused;
     };
-    const Case cases[] = {{"tutorial not done", false, false, false},
-                          {"at the lair", true, true, false},
-                          {"paused", true, false, true}};
+    const Case cases[] = {
+        {"tutorial not done", false, false, false}, {"at the lair", true, true, false}, {"paused", true, false, true}};
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.what);
