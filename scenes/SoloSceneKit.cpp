@@ -5,7 +5,9 @@
 #include "core/DataBaseHttpCallController.h"
 #include "core/HealthController.h"
 #include "core/Highscores.h"
+#include "core/OnlineShipBddRequest.h"
 #include "core/PlayerCannonsManager.h"
+#include "core/SandFrictionController.h"
 #include "core/SoundPlayerManager.h"
 #include "engine/Animator.h"
 #include "engine/AudioClip.h"
@@ -21,9 +23,12 @@
 #include "engine/EventSystem.h"
 #include "engine/GameInstance.h"
 #include "engine/GameObject.h"
+#include "engine/HorizontalLayoutGroup.h"
 #include "engine/Image.h"
 #include "engine/Layers.h"
 #include "engine/Localisation.h"
+#include "engine/Log.h"
+#include "engine/MapLoader.h"
 #include "engine/ParticleSystem.h"
 #include "engine/RectTransform.h"
 #include "engine/Resources.h"
@@ -33,9 +38,11 @@
 #include "engine/Slider.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/TargetGroup.h"
+#include "engine/TemplateParams.h"
 #include "engine/Text.h"
 #include "engine/Toggle.h"
 #include "engine/VirtualCamera.h"
+#include "scenes/SoloEffectsKit.h"
 #include "solo/BallisticBulletMove.h"
 #include "solo/BulletCollider.h"
 #include "solo/CannonBulletMove.h"
@@ -533,12 +540,18 @@ void BuildButtons(engine::Scene& scene, GameObject& canvas)
     for (const char* name : {"SimpleTriggers", "DoubleTriggers"})
         if (!Existing(scene, name))
             scene.CreateObject(name, &canvas);
-    if (!Existing(scene, "StackPanel"))
+    // The shop has a "StackPanel" of its own deep inside it; the HUD's sits on the canvas.
+    if (!canvas.FindChild("StackPanel"))
     {
         GameObject& stack = UiBox(scene, "StackPanel", canvas, {1, 1}, {-20, -76}, {300, 150});
         stack.AddComponent<engine::Image>().color = PANEL;
-        UiBox(scene, "Weapons", stack, {0, 1}, {8, -8}, {284, 64});
-        UiBox(scene, "Powers", stack, {0, 1}, {8, -78}, {284, 64});
+        // The stack controller looks for its rows by these names; each lays its buttons side by side.
+        for (auto [row, y] : {std::pair{"Weapons", -8.0f}, std::pair{"Bonus", -78.0f}})
+        {
+            auto& layout =
+                UiBox(scene, row, stack, {0, 1}, {8, y}, {284, 64}).AddComponent<engine::HorizontalLayoutGroup>();
+            layout.spacing = 8.0f;
+        }
     }
     GameObject& fps = UiBox(scene, "FPSDisplay", canvas, {0, 1}, {20, -110}, {120, 26});
     UiText(scene, "Text", fps, "", 18.0f, engine::TextAnchor::MiddleLeft);
@@ -703,32 +716,12 @@ engine::Text& BuildSoloPopup(engine::GameObject& root)
     return t;
 }
 
-std::vector<Vec2> SoloScaled(const std::vector<Vec2>& points, float factor)
+namespace
 {
-    std::vector<Vec2> out;
-    for (Vec2 p : points)
-        out.push_back(p * factor);
-    return out;
-}
-
-std::vector<Vec2> SoloBlob(Vec2 radii, int points, float wobble, float phase)
+// The look of a coast on its object: shallows, beach (its edge collider), grass.
+void DrawCoast(GameObject& land, const std::vector<Vec2>& outline)
 {
-    std::vector<Vec2> out;
-    for (int i = 0; i < points; ++i)
-    {
-        const float a = 2.0f * engine::PI * static_cast<float>(i) / static_cast<float>(points);
-        const float k = 1.0f + wobble * (0.55f * std::sin(3.0f * a + phase) + 0.3f * std::sin(7.0f * a + 2.0f * phase) +
-                                         0.15f * std::sin(13.0f * a + phase));
-        out.push_back({std::cos(a) * radii.x * k, std::sin(a) * radii.y * k});
-    }
-    return out;
-}
-
-engine::GameObject& SoloCoast(engine::Scene& scene, const std::string& name, Vec2 at, const std::vector<Vec2>& outline)
-{
-    GameObject& land = scene.CreateObject(name);
     land.SetTag("Land");
-    land.GetTransform().SetPosition(at);
     Polygon(land, SoloScaled(outline, 1.25f), Color::Rgba8(64, 160, 175), SHALLOWS);
     Polygon(land, SoloScaled(outline, 1.1f), Color::Rgba8(95, 190, 190), SHALLOWS, 1);
     land.AddComponent<engine::EdgeCollider2D>(outline, true);
@@ -737,14 +730,12 @@ engine::GameObject& SoloCoast(engine::Scene& scene, const std::string& name, Vec
     sand.outlineWidth = 2.0f;
     Polygon(land, SoloScaled(outline, 0.75f), Color::Rgba8(92, 150, 70), GRASS);
     Polygon(land, SoloScaled(outline, 0.4f), Color::Rgba8(70, 125, 55), GRASS, 1);
-    return land;
 }
 
-void SoloRock(engine::Scene& scene, Vec2 at, float radius)
+// The blob's phase follows the rock's x, so two rocks rarely look alike.
+void DrawRock(GameObject& rock, Vec2 at, float radius)
 {
-    GameObject& rock = scene.CreateObject("Rock");
     rock.SetTag("Rock");
-    rock.GetTransform().SetPosition(at);
     rock.AddComponent<engine::CircleCollider2D>(radius);
     Polygon(rock, SoloScaled(SoloBlob({radius, radius}, 12, 0.12f, at.x), 1.4f), Color::Rgba8(200, 230, 240, 120),
             SHALLOWS);
@@ -753,12 +744,12 @@ void SoloRock(engine::Scene& scene, Vec2 at, float radius)
     shape.outlineWidth = 2.0f;
 }
 
-void SoloWaves(engine::Scene& scene, Vec2 from, Vec2 to, int count)
+void DrawWaves(engine::Scene& scene, GameObject* parent, Vec2 from, Vec2 to, int count)
 {
     engine::Random& random = scene.Instance().GetRandom();
     for (int i = 0; i < count; ++i)
     {
-        GameObject& crest = scene.CreateObject("Wave");
+        GameObject& crest = scene.CreateObject("Wave", parent);
         crest.SetLayer(engine::layer::Water);
         crest.GetTransform().SetPosition({random.Range(from.x, to.x), random.Range(from.y, to.y)});
         auto& line = crest.AddComponent<engine::ShapeRenderer>();
@@ -770,12 +761,79 @@ void SoloWaves(engine::Scene& scene, Vec2 from, Vec2 to, int count)
     }
 }
 
+// The map templates of the solo scenes: coasts and rocks of any map file, and the wave crests.
+void RegisterMapTemplates(engine::Resources& resources)
+{
+    resources.RegisterTemplate(engine::MapLoader::COAST_TEMPLATE, [](GameObject& root)
+                               { DrawCoast(root, root.GetComponent<engine::TemplateParams>()->Points("outline")); });
+    resources.RegisterTemplate(engine::MapLoader::ROCK_TEMPLATE,
+                               [](GameObject& root)
+                               {
+                                   auto& params = *root.GetComponent<engine::TemplateParams>();
+                                   DrawRock(root, params.Position(), params.Float("radius", 1.0f));
+                               });
+    resources.RegisterTemplate(SOLO_WAVES_TEMPLATE,
+                               [](GameObject& root)
+                               {
+                                   auto& params = *root.GetComponent<engine::TemplateParams>();
+                                   DrawWaves(root.GetScene(), &root, params.Point("from"), params.Point("to"),
+                                             params.Int("count", 0));
+                               });
+}
+} // namespace
+
+std::vector<Vec2> SoloScaled(const std::vector<Vec2>& points, float factor)
+{
+    std::vector<Vec2> out;
+    for (Vec2 p : points)
+        out.push_back(p * factor);
+    return out;
+}
+
+std::vector<Vec2> SoloBlob(Vec2 radii, int points, float wobble, float phase)
+{
+    return engine::MapLoader::Blob(radii, points, wobble, phase);
+}
+
+engine::GameObject& SoloCoast(engine::Scene& scene, const std::string& name, Vec2 at, const std::vector<Vec2>& outline)
+{
+    GameObject& land = scene.CreateObject(name);
+    land.GetTransform().SetPosition(at);
+    DrawCoast(land, outline);
+    return land;
+}
+
+void SoloRock(engine::Scene& scene, Vec2 at, float radius)
+{
+    GameObject& rock = scene.CreateObject("Rock");
+    rock.GetTransform().SetPosition(at);
+    DrawRock(rock, at, radius);
+}
+
+void SoloWaves(engine::Scene& scene, Vec2 from, Vec2 to, int count)
+{
+    DrawWaves(scene, nullptr, from, to, count);
+}
+
+std::optional<engine::MapInfo> LoadSoloMap(engine::Scene& scene, std::string_view path)
+{
+    std::string error;
+    auto map = engine::MapLoader(scene.Instance()).Load(scene, path, &error);
+    if (!map)
+        engine::Log::Error("scenes", "\"" + scene.Name() + "\" is not built: its map does not load (" + error + ")");
+    return map;
+}
+
 // ---------------------------------------------------------------- scene pieces
 
 void RegisterSoloTemplates(engine::GameInstance& instance)
 {
     if (!instance.GetResources().HasTemplate(BALL))
+    {
         RegisterTemplates(instance.GetResources());
+        RegisterMapTemplates(instance.GetResources());
+    }
+    RegisterSoloEffects(instance);
 }
 
 engine::GameObject& BuildSoloShip(engine::Scene& scene, const SoloShipDef& def)
@@ -787,7 +845,10 @@ engine::GameObject& BuildSoloShip(engine::Scene& scene, const SoloShipDef& def)
     ship.GetTransform().SetRotation(def.rotation);
     ship.AddComponent<engine::Rigidbody2D>();
     ship.AddComponent<engine::CapsuleCollider2D>(Vec2{1.0f, 4.3f}, engine::CapsuleDirection::Vertical);
-    ship.AddComponent<HealthController>();
+    ship.AddComponent<HealthController>().fireParticle = SOLO_FIRE_EFFECT;
+    ship.AddComponent<SandFrictionController>();
+    // The hold is sent while sailing on: no waiting panel over the sea.
+    ship.AddComponent<OnlineShipBddRequest>().isRunningInbackground = true;
     auto& cannons = ship.AddComponent<PlayerCannonsManager>();
     cannons.BulletePrefab = BALL;
     cannons.BulleteLongShotPrefab = LONG_BALL;
@@ -846,6 +907,8 @@ engine::GameObject& BuildSoloShip(engine::Scene& scene, const SoloShipDef& def)
 
     PlayerController& controller = ship.AddComponent<PlayerController>();
     controller.destinationPointer = MARKER;
+    controller.cannonHit = SOLO_HIT_EFFECT;
+    controller.cannonDeath = SOLO_WRECK_EFFECT;
     controller.fullInventory = FULL_INVENTORY;
     controller.genericAnim = POPUP;
     controller.grosseBethaPointer = POINTER;
@@ -918,13 +981,14 @@ engine::GameObject& BuildSoloHud(engine::Scene& scene, engine::GameObject* canva
     hud.sfxClip = Tone("SampleEffect", 523.0f, 0.3f);
     hud.voiceClip = Tone("SampleVoice", 392.0f, 0.5f);
     auto& stack = canvas->AddComponent<BonusAndStackController>();
+    SetSoloItemClips(stack);
     stack.bonusPower = STACK_SLOT;
     stack.weaponsPower = STACK_SLOT;
-    if (GameObject* panel = Existing(scene, "StackPanel"))
+    if (GameObject* panel = canvas->FindChild("StackPanel"))
     {
         stack.stackPanel = panel;
         hud.weaponsPanel = panel->FindChild("Weapons");
-        hud.bonusPanel = panel->FindChild("Powers");
+        hud.bonusPanel = panel->FindChild("Bonus");
     }
     return *canvas;
 }
@@ -970,6 +1034,7 @@ void BuildSoloCamera(engine::Scene& scene, engine::GameObject& ship, float minOr
     cameraObject.GetTransform().SetPosition(ship.GetTransform().Position());
     auto& camera = cameraObject.AddComponent<engine::Camera>();
     camera.orthographicSize = minOrtho;
+    camera.cullingMask &= ~engine::MaskOf(engine::layer::Minimap); // map icons show on the minimap only
     camera.backgroundColor = Color::Rgba8(24, 82, 130);
     GameObject& rig = scene.CreateObject("CM vcam1", &cameraObject);
     auto& vcam = rig.AddComponent<engine::VirtualCamera>();

@@ -2,9 +2,12 @@
 // What the three solo scenes share: the player's ship with its cannons and weapon templates, the
 // audio hub, the HUD canvas with its pause, options, language and end screens, the camera rig,
 // the leaderboard manager, and the placeholder sea art (coasts, rocks, waves).
+#include "engine/MapLoader.h"
 #include "engine/Math.h"
 
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace engine
@@ -51,6 +54,12 @@ void BuildSoloServices(engine::Scene& scene, const std::string& mapName);
 engine::GameObject& BuildSoloPlayer(engine::Scene& scene, const std::string& mapName, const SoloShipDef& ship);
 // After the batch: the camera starts on the ship instead of gliding to it.
 void SnapSoloCamera(engine::Scene& scene);
+
+// The map file of a solo scene, placed; empty (with an error logged naming the file and the place
+// in it) when it does not load, and the scene then builds nothing more.
+std::optional<engine::MapInfo> LoadSoloMap(engine::Scene& scene, std::string_view path);
+// Wave crests scattered at random over an area: "from", "to" (corners), "count".
+constexpr const char* SOLO_WAVES_TEMPLATE = "Solo/Waves";
 
 // Placeholder sea art.
 std::vector<engine::Vec2> SoloScaled(const std::vector<engine::Vec2>& points, float factor);

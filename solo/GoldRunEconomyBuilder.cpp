@@ -1,5 +1,8 @@
 #include "solo/GoldRunEconomyBuilder.h"
 
+#include "core/ConsumableDefinition.h"
+#include "core/GameConfigurationManager.h"
+#include "core/RetriveveText.h"
 #include "engine/Animator.h"
 #include "engine/Button.h"
 #include "engine/Canvas.h"
@@ -375,7 +378,13 @@ void BuildStore(engine::Scene& scene, GameObject& canvas, StoreManager& store)
         row.maxLevel = 1;
         row.Price = {ITEM_PRICE};
         row.charaText = store.charaText;
-        Label(scene, "Name", rowObject, {10, 0}, {240, 50}, r.name, 18.0f);
+        // The item's own name in the player's language, from the item table or the built-in one.
+        engine::Text& itemName = Label(scene, "Name", rowObject, {10, 0}, {240, 50}, r.name, 18.0f);
+        if (auto item = GameConfigurationManager::Of(scene.Instance()).GetConsumableById(r.entityID))
+        {
+            itemName.text = item->EntityName();
+            itemName.GetObject().AddComponent<RetriveveText>().key = item->entityKeyword + ".Name";
+        }
         row.priceText = &Label(scene, "Price", rowObject, {260, 0}, {100, 50}, "", 18.0f);
         ExplainOn(rowObject, store, r.name);
     }

@@ -4,7 +4,6 @@
 #include "core/ConsumableOnMapController.h"
 #include "core/HealthController.h"
 #include "engine/AudioClip.h"
-#include "engine/Camera.h"
 #include "engine/CapsuleCollider2D.h"
 #include "engine/CircleCollider2D.h"
 #include "engine/GameInstance.h"
@@ -15,6 +14,7 @@
 #include "engine/Rigidbody2D.h"
 #include "engine/Scene.h"
 #include "engine/ShapeRenderer.h"
+#include "engine/TemplateParams.h"
 #include "world/AmbushCount.h"
 #include "world/AmbushSpawning.h"
 #include "world/EnemyController.h"
@@ -329,6 +329,9 @@ void RegisterWorldTemplates(engine::GameInstance& instance)
                            auto& spawn = root.AddComponent<EnemySpawn>();
                            spawn.enemyGeneric = names::ENEMY_TEMPLATE;
                            spawn.ambushesPopFx = names::POP_FX_TEMPLATE;
+                           // Scaled seconds before the first launch.
+                           if (auto* params = root.GetComponent<engine::TemplateParams>())
+                               spawn.timeBtwSpawn = params->Float("firstLaunch", 0.0f);
                        });
 }
 
@@ -341,19 +344,6 @@ engine::GameObject* PlaceWorldObject(engine::Scene& scene, const std::string& te
     return o;
 }
 
-void PlaceAmbushes(engine::Scene& scene, const std::vector<engine::Vec2>& zones,
-                   const std::vector<engine::Vec2>& topZones)
-{
-    RegisterWorldTemplates(scene.Instance());
-    PlaceWorldObject(scene, names::AMBUSH_HANDLER_TEMPLATE, names::AMBUSH_HANDLER, {});
-    int n = 0;
-    for (Vec2 at : zones)
-        PlaceWorldObject(scene, names::AMBUSH_ZONE_TEMPLATE, "AmbushZone" + std::to_string(++n), at);
-    n = 0;
-    for (Vec2 at : topZones)
-        PlaceWorldObject(scene, names::TOP_AMBUSH_ZONE_TEMPLATE, "TopAmbushZone" + std::to_string(++n), at);
-}
-
 void PlaceBotWorld(engine::Scene& scene, float firstLaunch)
 {
     RegisterWorldTemplates(scene.Instance());
@@ -363,10 +353,6 @@ void PlaceBotWorld(engine::Scene& scene, float firstLaunch)
     if (GameObject* spawner = PlaceWorldObject(scene, names::SPAWNER_TEMPLATE, names::SPAWNER_HANDLER, {}))
         if (auto* spawn = spawner->GetComponent<EnemySpawn>())
             spawn->timeBtwSpawn = firstLaunch;
-    // The bots' map icons show on the minimap only.
-    if (GameObject* camera = scene.Find("Main Camera"))
-        if (auto* view = camera->GetComponent<engine::Camera>())
-            view->cullingMask &= ~engine::MaskOf(engine::layer::Minimap);
 }
 
 } // namespace game

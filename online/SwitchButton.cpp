@@ -1,0 +1,26 @@
+#include "online/SwitchButton.h"
+
+#include "engine/GameObject.h"
+#include "engine/Text.h"
+
+namespace game
+{
+
+void SwitchButton::OnStart()
+{
+    ShowSelected();
+}
+
+void SwitchButton::switchNext()
+{
+    GamesModSelected = GamesModSelected == "FFA" ? "GoldDrop" : "FFA";
+    ShowSelected();
+}
+
+void SwitchButton::ShowSelected()
+{
+    if (auto* text = GetObject().GetComponentInChildren<engine::Text>(true))
+        text->text = GamesModSelected;
+}
+
+} // namespace game

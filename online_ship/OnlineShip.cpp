@@ -1,0 +1,260 @@
+#include "online_ship/OnlineShip.h"
+
+#include "core/HealthController.h"
+#include "core/UpgradableShipDefinition.h"
+#include "engine/GameInstance.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/Resources.h"
+#include "engine/Scene.h"
+#include "engine/ShapeRenderer.h"
+#include "engine/TextRenderer.h"
+#include "net/Client.h"
+#include "net/NetworkView.h"
+
+#include <memory>
+
+namespace game
+{
+namespace
+{
+
+constexpr const char* TAG = "online_ship";
+constexpr const char* SCORE_MANAGER = "ScoreManager";
+// The scoring's event numbers the ship reports with.
+constexpr int EVENT_REPAIR = 7;
+constexpr int EVENT_TAKE_ARMOR = 8;
+constexpr int EVENT_CHOIRS = 9;
+constexpr int EVENT_CHOIRS_END = 10;
+constexpr int EVENT_MEGALODON_DEATH = 5;
+constexpr int SHIP_LAYER = 20;
+
+} // namespace
+
+net::NetworkView* OnlineShip::View() const
+{
+    return GetComponent<net::NetworkView>();
+}
+
+bool OnlineShip::FromMaster(const net::RpcInfo& info) const
+{
+    return info.sender.isMaster;
+}
+
+bool OnlineShip::FromOwner(const net::RpcInfo& info) const
+{
+    const net::NetworkView* view = View();
+    return view && info.sender.actorNumber == view->OwnerActor();
+}
+
+std::string OnlineShip::NetWorkId() const
+{
+    const net::NetworkView* view = View();
+    const net::Client* client = net::Client::Of(Instance());
+    if (!view || !client || view->ViewId() == 0)
+        return {};
+    if (view->IsMine())
+        return client->LocalPlayer().userId;
+    const auto owner = client->FindPlayer(view->OwnerActor());
+    return owner ? owner->userId : std::string();
+}
+
+std::string OnlineShip::MyName() const
+{
+    const net::NetworkView* view = View();
+    const net::Client* client = net::Client::Of(Instance());
+    if (!view || !client || view->ViewId() == 0)
+        return {};
+    if (view->IsMine())
+        return client->LocalPlayer().nickName;
+    const auto owner = client->FindPlayer(view->OwnerActor());
+    return owner ? owner->nickName : std::string();
+}
+
+int OnlineShip::ActorNumber() const
+{
+    const net::NetworkView* view = View();
+    return view ? view->OwnerActor() : 0;
+}
+
+bool OnlineShip::IsMine() const
+{
+    const net::NetworkView* view = View();
+    return view && view->ViewId() != 0 && view->IsMine();
+}
+
+void OnlineShip::OnCreate()
+{
+    net::NetworkView* view = View();
+    if (!view)
+        return;
+    view->On<>(
+        "Revive",
+        [this](const net::RpcInfo& info)
+        {
+            if (!FromOwner(info) && !FromMaster(info))
+                return;
+            IsDead = false;
+            heard.push_back("Revive");
+        },
+        this);
+    view->On<std::string>(
+        "DieProcess",
+        [this](const net::RpcInfo& info, std::string how)
+        {
+            if (!FromMaster(info))
+                return;
+            IsDead = true;
+            heard.push_back("DieProcess:" + how);
+            if (IsMine())
+            {
+                DisableInputs = true;
+                if (onOwnerDeath)
+                    onOwnerDeath(how);
+            }
+        },
+        this);
+    view->On<std::string>(
+        "UnSetPlayerGoldBank",
+        [this](const net::RpcInfo& info, std::string id)
+        {
+            if (FromMaster(info) && id == NetWorkId())
+                heard.push_back("UnSetPlayerGoldBank");
+        },
+        this);
+    view->On<std::string>(
+        "SetPlayerGoldBank",
+        [this](const net::RpcInfo& info, std::string id)
+        {
+            if (FromMaster(info) && id == NetWorkId())
+                heard.push_back("SetPlayerGoldBank");
+        },
+        this);
+    view->On<std::string, int>(
+        "ReloadShip",
+        [this](const net::RpcInfo& info, std::string globalId, int team)
+        {
+            if (!FromMaster(info))
+                return;
+            heard.push_back("ReloadShip:" + std::to_string(team));
+            auto* health = GetComponent<HealthController>();
+            if (!health)
+                return;
+            health->CurrentTeamNumber = team;
+            if (auto def = UpgradableShipDefinition::FromGlobalId(globalId))
+                health->reloadShip(*def);
+        },
+        this);
+    view->On<std::string, int, int, int>(
+        "UpdateStatDisplay",
+        [this](const net::RpcInfo&, std::string id, int newGold, int multiplier, int bank)
+        {
+            // Only shows figures the master broadcast; the id must be this ship's.
+            if (id != NetWorkId())
+                return;
+            gold = newGold;
+            goldMultiplicator = multiplier;
+            goldInBank = bank;
+        },
+        this);
+}
+
+void OnlineShip::OnStart()
+{
+    const std::string name = MyName();
+    if (engine::GameObject* label = GetObject().FindChild("NameLabel"))
+        if (auto* text = label->GetComponent<engine::TextRenderer>())
+            text->text = name;
+}
+
+void OnlineShip::MegalodonDeath()
+{
+    if (IsMine())
+        Report(EVENT_MEGALODON_DEATH, 0);
+}
+
+void OnlineShip::loadPhysicsDefinition(int, int, float, float, int) {}
+
+void OnlineShip::Report(int event, int value)
+{
+    engine::GameObject* manager = GetScene().Find(SCORE_MANAGER);
+    auto* view = manager ? manager->GetComponent<net::NetworkView>() : nullptr;
+    if (!view)
+        return;
+    const std::string id = NetWorkId();
+    const bool power = event >= EVENT_REPAIR && event <= EVENT_CHOIRS_END;
+    view->Rpc("CallEvent", power ? net::Target::All : net::Target::MasterClient, id, event, id, value);
+}
+
+void OnlineShip::HammerPower()
+{
+    if (auto* health = GetComponent<HealthController>())
+        Report(EVENT_REPAIR, health->MaxHealth / 10);
+}
+
+void OnlineShip::ArmorPower()
+{
+    if (auto* health = GetComponent<HealthController>())
+        Report(EVENT_TAKE_ARMOR, health->MaxArmor);
+}
+
+void OnlineShip::AdrenalineChoirsPower(int adrenalineHealth)
+{
+    Report(EVENT_CHOIRS, adrenalineHealth);
+}
+
+void OnlineShip::AdrenalineChoirsPowerEnd()
+{
+    if (auto* health = GetComponent<HealthController>())
+        Report(EVENT_CHOIRS_END, health->MaxHealth);
+}
+
+void OnlineShip::PlayerFXDisplay(const std::string& fxName, bool play)
+{
+    heard.push_back("PlayerFXDisplay:" + fxName + (play ? ":play" : ":stop"));
+}
+
+void OnlineShip::EnableInputs()
+{
+    DisableInputs = false;
+}
+
+void OnlineShip::DisableInputsNow()
+{
+    DisableInputs = true;
+}
+
+void RegisterOnlineShipTemplate(engine::GameInstance& instance)
+{
+    engine::Resources& resources = instance.GetResources();
+    if (resources.HasTemplate(OnlineShip::TEMPLATE))
+        return;
+    resources.RegisterTemplate(
+        OnlineShip::TEMPLATE,
+        [](engine::GameObject& root)
+        {
+            root.SetTag(OnlineShip::TAG_PLAYER);
+            root.AddComponent<net::NetworkView>().syncTransform = true;
+            auto& hull = root.AddComponent<engine::ShapeRenderer>();
+            hull.points = {{0.0f, 2.2f}, {0.9f, 0.4f}, {0.8f, -1.8f}, {-0.8f, -1.8f}, {-0.9f, 0.4f}};
+            hull.color = engine::Color::Rgba8(120, 80, 45);
+            hull.outlineColor = engine::Color::Rgba8(40, 25, 10);
+            hull.outlineWidth = 2.0f;
+            hull.sortingLayer = SHIP_LAYER;
+            engine::GameObject& sail = root.GetScene().CreateObject("Sail", &root);
+            auto& cloth = sail.AddComponent<engine::ShapeRenderer>();
+            cloth.points = {{-1.3f, 0.2f}, {1.3f, 0.2f}, {1.1f, -0.6f}, {-1.1f, -0.6f}};
+            cloth.color = engine::Color::Rgba8(235, 230, 215);
+            cloth.sortingLayer = SHIP_LAYER + 1;
+            engine::GameObject& label = root.GetScene().CreateObject("NameLabel", &root);
+            label.GetTransform().SetLocalPosition({0.0f, 3.2f});
+            auto& text = label.AddComponent<engine::TextRenderer>();
+            text.fontSize = 1.0f;
+            text.sortingLayer = SHIP_LAYER + 2;
+            root.AddComponent<OnlineShip>();
+            root.AddComponent<HealthController>();
+        });
+    engine::Log::Info(TAG, "online ship template registered");
+}
+
+} // namespace game
