@@ -7,6 +7,7 @@
 #include "engine/SceneManager.h"
 #include "scenes/SoloSceneKit.h"
 #include "scenes/SoloShore.h"
+#include "world/ShoreTemplates.h"
 #include "world/WorldTemplates.h"
 
 #include <string>
@@ -44,6 +45,7 @@ void BuildFreeModeScene(engine::Scene& scene)
 void RegisterFreeModeScene(engine::GameInstance& instance, int buildIndex)
 {
     RegisterWorldTemplates(instance); // the bots, ambushes and convoys its map places
+    RegisterShoreTemplates(instance);
     instance.Scenes().Register(std::string(FREE_MODE_SCENE), buildIndex, BuildFreeModeScene);
 }
 

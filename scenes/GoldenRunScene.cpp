@@ -41,6 +41,7 @@
 #include "solo/Pointing.h"
 #include "solo/StoreManager.h"
 #include "solo/Treasure.h"
+#include "world/ShoreTemplates.h"
 #include "world/WorldTemplates.h"
 
 #include <cmath>
@@ -293,6 +294,7 @@ void BuildGoldenRunScene(engine::Scene& scene)
 void RegisterGoldenRunScene(engine::GameInstance& instance, int buildIndex)
 {
     RegisterWorldTemplates(instance); // the bots, ambushes and convoys its map places
+    RegisterShoreTemplates(instance);
     RegisterTemplates(instance.GetResources());
     RegisterMapTemplates(instance.GetResources());
     instance.Scenes().Register(std::string(GOLDEN_RUN_SCENE), buildIndex, BuildGoldenRunScene);
