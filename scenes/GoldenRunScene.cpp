@@ -268,6 +268,7 @@ void BuildGoldenRunScene(engine::Scene& scene)
     GameObject& ship = BuildSoloShip(scene, {shipStart, 0.0f, CHEST_PRIME});
 
     GoldRunEconomyDef def;
+    def.canvas = &BuildSoloCanvas(scene);
     def.lair = map->Point("lair");
     def.store = map->Point("store");
     def.tutorialLair = def.lair;
@@ -282,7 +283,7 @@ void BuildGoldenRunScene(engine::Scene& scene)
     }
     if (auto* tutorial = canvas.GetComponent<InteractiveTutorial>())
         tutorial->bonus = BONUS_TEMPLATE;
-    BuildSoloHud(scene, &canvas);
+    BuildSoloHud(scene, canvas);
     WireSoloHud(scene, canvas, ship);
     BuildSoloCamera(scene, ship, CAMERA_SIZE, CAMERA_SIZE + 14.0f);
     scene.CreateObject("Pointing").AddComponent<Pointing>().destinationPointer = MARKER_TEMPLATE;
