@@ -553,7 +553,7 @@ std::string UpgradableShipDefinition::GetItemsBodyRequestForBddRefresh() const
     if (!config)
         return {};
     std::string out;
-    for (const auto& item : config->consumableDefinitionList)
+    for (const auto& item : config->Consumables())
     {
         if (!item)
             continue;

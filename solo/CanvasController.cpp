@@ -121,7 +121,10 @@ void CanvasController::OnCreate()
     CrossPlatformDisplayManager::DisplayButtonInformationController();
 
     gamePanel = FindAny(scene, "GamePanel");
-    stackPanel = FindAny(scene, "StackPanel");
+    // The HUD's stack is the canvas's own; the in-run shop holds another "StackPanel".
+    stackPanel = GetObject().FindChild("StackPanel");
+    if (!stackPanel)
+        stackPanel = FindAny(scene, "StackPanel");
     pausePanel = FindAny(scene, "PausePanel");
     mainPausePanel = FindAny(scene, "MainPausePanel");
     optionsPanel = FindAny(scene, "OptionsPanel");

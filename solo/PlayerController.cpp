@@ -8,6 +8,8 @@
 #include "core/GameSettings.h"
 #include "core/HealthController.h"
 #include "core/PlayerCannonsManager.h"
+#include "core/ShiftParticleSprite.h"
+#include "core/ShipItemsUploader.h"
 #include "core/StringExtensions.h"
 #include "core/UIController.h"
 #include "engine/Animator.h"
@@ -223,7 +225,12 @@ void PlayerController::OnCreate()
 
     target = scene.Find("MouseTarget");
     if (engine::GameObject* canvas = scene.FindWithTag(CANVAS_TAG))
+    {
         canvasControl = canvas->GetComponent<CanvasController>();
+        // The stack's powers act on this ship.
+        if (auto* stack = canvas->GetComponent<BonusAndStackController>())
+            stack->healthController = health;
+    }
     soundMana = scene.Find("AUDIO_SOURCES");
 
     leftCannon = ComponentOf<engine::Button>(scene.Find("LeftFire"));
@@ -321,6 +328,9 @@ void PlayerController::LoadShipForMode()
         goldMultiplier = 0;
         if (config.CurrentShip)
             currentShip = health.reloadFreeShip(config.CurrentShip->EntityID());
+        // The fleet's record is the one sailed: its hold is what an item upload sends.
+        if (currentShip)
+            config.CurrentShipInGame = currentShip;
         // A current ship missing from the fleet (sold, or a stale save) sails the default one
         // rather than no ship at all.
         if (!currentShip)
@@ -368,7 +378,7 @@ void PlayerController::OnStart()
         cannons->leftCanonsCooldown = PlayerCannonsManager::GenericCoolDownForShoooting();
         cannons->rightCanonsCooldown = PlayerCannonsManager::GenericCoolDownForShoooting();
     }
-    // TODO: the item stack HUD is rebuilt here once the stack controller is on the canvas.
+    RebuildStack();
 
     cannonNumber = currentShip ? currentShip->CannonNumber() : 0;
     engine::Log::Info(TAG, " ReloadShip  cannonNumber : " + std::to_string(cannonNumber));
@@ -1037,9 +1047,11 @@ void PlayerController::ActivateDeath()
     if (engine::AudioSource* source = Source(ENEMY_VOICE_SOURCE))
         if (const engine::AudioClipPtr* clip = RandomClip(enDeathClip, Instance().GetRandom()))
             source->PlayOneShot(*clip);
-    // TODO: the wreck shows the ship's kind once the effect component exists.
     if (!cannonDeath.empty() && Instance().GetResources().HasTemplate(cannonDeath))
-        GetScene().Instantiate(cannonDeath, GetTransform().Position());
+        if (engine::GameObject* wreck = GetScene().Instantiate(cannonDeath, GetTransform().Position()))
+            if (auto* shift = wreck->GetComponent<ShiftParticleSprite>())
+                if (HealthController* health = Health())
+                    shift->ShipType = health->ShipType; // the wreck shows this ship's kind
     Rumble(1.0f, 1.0f, 1.5f);
     isGameOver = true;
 }
@@ -1239,12 +1251,22 @@ void PlayerController::PickUp(engine::GameObject& pickup)
     {
         item->IsLocked = true;
         currentShip->AddItemsInStorage(item->entityID);
+        RebuildStack();
         if (feedback)
         {
             feedback->isLocked = true;
             feedback->PickBonus();
         }
-        // TODO: rebuild the stack HUD, and upload the inventory in FreeMode, once those exist.
+        else
+        {
+            // A bare pick-up (no loot feedback of its own) leaves the sea with a chime.
+            if (engine::AudioSource* source = Source(BONUS_SOURCE); source && bonusGold)
+                source->PlayOneShot(bonusGold);
+            GetScene().Destroy(item->GetObject());
+        }
+        if (GameSettings::Get().SoloMode == SoloMode::FreeMode)
+            if (auto* uploader = GetComponent<ShipItemsUploader>())
+                uploader->TryUpdateShipOnDataBase();
         return;
     }
     ShowInventoryFull();
@@ -1482,6 +1504,14 @@ BonusAndStackController* PlayerController::Stack() const
 {
     CanvasController* canvas = Canvas();
     return canvas ? canvas->GetObject().GetComponent<BonusAndStackController>() : nullptr;
+}
+
+void PlayerController::RebuildStack()
+{
+    BonusAndStackController* stack = Stack();
+    UIController* hud = stack ? stack->GetObject().GetComponent<UIController>() : nullptr;
+    if (stack && hud && currentShip)
+        stack->GetStackCases(*currentShip, *hud);
 }
 
 void PlayerController::ReturnToNormalCannons(bool left)
@@ -1731,10 +1761,7 @@ void PlayerController::ApplyChallengeUpgrade(int upgrade)
         if (currentShip)
         {
             currentShip->SetItemStackNumber(currentShip->ItemStackNumber() + 1);
-            BonusAndStackController* stack = Stack();
-            UIController* hud = stack ? stack->GetObject().GetComponent<UIController>() : nullptr;
-            if (stack && hud)
-                stack->GetStackCases(*currentShip, *hud);
+            RebuildStack();
         }
         break;
     default:
