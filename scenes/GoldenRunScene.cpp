@@ -65,8 +65,7 @@ constexpr const char* BONUS_TEMPLATE = "GoldenRun/Bonus";
 
 constexpr const char* GOLDEN_RUN_MAP = "maps/GoldenRun.json";
 constexpr float CAMERA_SIZE = 26.0f;
-constexpr int CHEST_PRIME = 250;      // gold in a chest, times the multiplier
-constexpr float FIRST_LAUNCH = 10.0f; // scaled seconds before the first patrol
+constexpr int CHEST_PRIME = 250; // gold in a chest, times the multiplier
 
 // Sorting layers, back to front; the scene kit's coasts take 2 to 4.
 constexpr int SEA_DECOR = 0;
@@ -287,7 +286,6 @@ void BuildGoldenRunScene(engine::Scene& scene)
     BuildSoloHud(scene, canvas);
     WireSoloHud(scene, canvas, ship);
     BuildSoloCamera(scene, ship, CAMERA_SIZE, CAMERA_SIZE + 14.0f);
-    PlaceBotWorld(scene, FIRST_LAUNCH);
     scene.CreateObject("Pointing").AddComponent<Pointing>().destinationPointer = MARKER_TEMPLATE;
     BuildGoldenRunShore(scene, ship);
     scene.EndBatch();
@@ -296,6 +294,7 @@ void BuildGoldenRunScene(engine::Scene& scene)
 
 void RegisterGoldenRunScene(engine::GameInstance& instance, int buildIndex)
 {
+    RegisterWorldTemplates(instance); // the bots, ambushes and convoys its map places
     RegisterShoreTemplates(instance);
     RegisterTemplates(instance.GetResources());
     RegisterMapTemplates(instance.GetResources());

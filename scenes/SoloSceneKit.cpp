@@ -723,6 +723,7 @@ void BuildSoloCamera(engine::Scene& scene, engine::GameObject& ship, float minOr
     cameraObject.GetTransform().SetPosition(ship.GetTransform().Position());
     auto& camera = cameraObject.AddComponent<engine::Camera>();
     camera.orthographicSize = minOrtho;
+    camera.cullingMask &= ~engine::MaskOf(engine::layer::Minimap); // map icons show on the minimap only
     camera.backgroundColor = Color::Rgba8(24, 82, 130);
     GameObject& rig = scene.CreateObject("CM vcam1", &cameraObject);
     auto& vcam = rig.AddComponent<engine::VirtualCamera>();
