@@ -240,31 +240,36 @@ Answer UpdateShipItems(BackendContext& context, const ActionRequest& request)
             const auto entity = BackendContext::IntField(request, "EntityID", 0, INT64_MAX);
             if (!entity)
                 return Answer::Failure(keys::PARAMETER_MISSING);
-            if (!FindOwned(context, player.id, *entity))
+            const auto owned = FindOwned(context, player.id, *entity);
+            const auto* ship = context.Tables().FindShip(*entity);
+            if (!owned || !ship)
                 return Answer::Failure(keys::UNKNOWN_SHIP);
-            for (int k = 1; k <= 6; ++k)
+            // Items are spent at sea and picked up from wrecks there, so a count may go either way,
+            // but never past what the hold takes: the stack size per kind, and half the slots per
+            // family (weapons or powers).
+            const int limit = StackLimit(*ship, *owned);
+            for (int family = 0; family < 2; ++family)
             {
-                const std::pair<std::string, std::string> pairs[] = {
-                    {"WeaponItem" + std::to_string(k), "Weaponvalue" + std::to_string(k)},
-                    {"PowerItem" + std::to_string(k), "Powervalue" + std::to_string(k)}};
-                const std::int64_t expected[] = {100101100 + k, 100101200 + k};
-                for (int p = 0; p < 2; ++p)
+                const char* itemField = family == 0 ? "WeaponItem" : "PowerItem";
+                const char* valueField = family == 0 ? "Weaponvalue" : "Powervalue";
+                const std::int64_t base = family == 0 ? 100101100 : 100101200;
+                int kinds = 0;
+                for (int k = 1; k <= 6; ++k)
                 {
-                    const auto id = BackendContext::IntField(request, pairs[p].first, 0, INT64_MAX);
-                    const auto value = BackendContext::IntField(request, pairs[p].second, 0, 1000);
-                    if (!id || !value || *id != expected[p])
+                    const auto id = BackendContext::IntField(request, itemField + std::to_string(k), 0, INT64_MAX);
+                    const auto value = BackendContext::IntField(request, valueField + std::to_string(k), 0, 1000);
+                    if (!id || !value || *id != base + k)
                         return Answer::Failure(keys::PARAMETER_MISSING);
-                    const auto stored = context
-                                            .QueryInt("SELECT item_count FROM ship_items WHERE account_id = ? AND"
-                                                      " entity_id = ? AND item_id = ?",
-                                                      {player.id, *entity, *id})
-                                            .value_or(0);
-                    // Items are spent at sea, never made there: a count may only go down.
-                    if (*value > stored)
+                    if (*value > limit)
                         return Answer::Failure(keys::INVALID_TRANSACTION);
-                    if (!context.Store().Execute("UPDATE ship_items SET item_count = ? WHERE account_id = ? AND"
-                                                 " entity_id = ? AND item_id = ?",
-                                                 {*value, player.id, *entity, *id}))
+                    if (*value > 0 && ++kinds > ship->itemSlots / 2)
+                        return Answer::Failure(keys::INVALID_TRANSACTION);
+                    if (!context.Store().Execute(
+                            "DELETE FROM ship_items WHERE account_id = ? AND entity_id = ? AND item_id = ?",
+                            {player.id, *entity, *id}) ||
+                        !context.Store().Execute("INSERT INTO ship_items (account_id, entity_id, item_id, item_count)"
+                                                 " VALUES (?, ?, ?, ?)",
+                                                 {player.id, *entity, *id, *value}))
                         return Answer::Failure(keys::SERVER_ERROR);
                 }
             }

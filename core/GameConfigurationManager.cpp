@@ -11,6 +11,7 @@
 #include "engine/Scene.h"
 #include "engine/Settings.h"
 #include "engine/Text.h"
+#include "engine/TextHelpers.h"
 
 #include <algorithm>
 #include <cctype>
@@ -100,18 +101,37 @@ constexpr FallbackShip FALLBACK_SHIPS[] = {
      200000000},
 };
 
+struct FallbackItem
+{
+    int id;
+    const char* key; // sprite name and localisation stem after "Bonus."
+    int price, duration, coolDown;
+    ConsumableType type;
+};
+
+// Stands in for the item table until the backend's arrives (offline, guests, a failed download);
+// the same rows as the backend's own table.
+constexpr FallbackItem FALLBACK_ITEMS[] = {
+    {100101101, "HellFire", 800, 0, 5, ConsumableType::BulletWeapon},
+    {100101102, "ChainedBullets", 800, 0, 5, ConsumableType::BulletWeapon},
+    {100101103, "Firebrand", 1000, 0, 5, ConsumableType::BulletWeapon},
+    {100101104, "DragonShot", 1200, 0, 5, ConsumableType::BulletWeapon},
+    {100101105, "Mines", 1000, 0, 5, ConsumableType::BulletWeapon},
+    {100101106, "Oil", 900, 0, 5, ConsumableType::BulletWeapon},
+    {100101201, "HolyHammer", 1500, 0, 30, ConsumableType::Power},
+    {100101202, "ArmoredSoul", 1500, 0, 30, ConsumableType::Power},
+    {100101203, "HolyHourglass", 1200, 10, 30, ConsumableType::Power},
+    {100101204, "DragonBreath", 1000, 10, 30, ConsumableType::Power},
+    {100101205, "Choirs", 1500, 10, 30, ConsumableType::Power},
+    {100101206, "DamageBoost", 1500, 10, 30, ConsumableType::Power},
+};
+
 bool UserTypeMatches(UserType record, UserType wanted)
 {
     return record == wanted || wanted == UserType::All || record == UserType::All;
 }
 
-std::string Lower(std::string_view text)
-{
-    std::string out(text);
-    for (char& c : out)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return out;
-}
+using engine::text::Lower;
 
 template <class List, class Pred> List Filter(const List& source, Pred pred)
 {
@@ -392,18 +412,39 @@ bool GameConfigurationManager::IsShipDefinitionById(int entityID) const
 
 bool GameConfigurationManager::IsConsumableDefinitionById(int entityID) const
 {
-    return FirstWithId(consumableDefinitionList, entityID) != nullptr;
+    return FirstWithId(Consumables(), entityID) != nullptr;
 }
 
 std::shared_ptr<ConsumableDefinition> GameConfigurationManager::GetConsumableById(int entityID) const
 {
-    return FirstWithId(consumableDefinitionList, entityID);
+    return FirstWithId(Consumables(), entityID);
+}
+
+const GameConfigurationManager::ConsumableList& GameConfigurationManager::Consumables() const
+{
+    if (!consumableDefinitionList.empty())
+        return consumableDefinitionList;
+    if (fallbackConsumables_.empty())
+        for (const FallbackItem& row : FALLBACK_ITEMS)
+        {
+            auto item = std::make_shared<ConsumableDefinition>(row.id);
+            item->spriteName = row.key;
+            item->entityKeyword = std::string("Bonus.") + row.key;
+            item->entityName = item->entityKeyword;
+            item->lockedInSaveData = item->lockedInCurrentGame = false;
+            item->goldCost = row.price;
+            item->duration = row.duration;
+            item->coolDownDuration = row.coolDown;
+            item->type = row.type;
+            fallbackConsumables_.push_back(std::move(item));
+        }
+    return fallbackConsumables_;
 }
 
 ConsumableDefinition::ConsumableType GameConfigurationManager::GetConsumableTypeById(int entityID) const
 {
     ConsumableType found = ConsumableType::Power;
-    for (const auto& item : consumableDefinitionList)
+    for (const auto& item : Consumables())
         if (item && item->entityID == entityID)
             found = item->type;
     return found;
@@ -599,7 +640,7 @@ GameConfigurationManager::UpgradableShipList GameConfigurationManager::RetrieveG
 GameConfigurationManager::ConsumableList
 GameConfigurationManager::RetrieveConsumableDefinitionByType(ConsumableType consumableType) const
 {
-    return Filter(consumableDefinitionList, [&](const ConsumableDefinition& c) { return c.type == consumableType; });
+    return Filter(Consumables(), [&](const ConsumableDefinition& c) { return c.type == consumableType; });
 }
 GameConfigurationManager::ConsumableList GameConfigurationManager::RetrievePowerConsumableDefinition() const
 {
@@ -613,7 +654,7 @@ GameConfigurationManager::ConsumableList
 GameConfigurationManager::RetrieveConsumableDefinitionByTypeAndLockedStatus(ConsumableType consumableType,
                                                                             bool isLocked) const
 {
-    return Filter(consumableDefinitionList, [&](const ConsumableDefinition& c)
+    return Filter(Consumables(), [&](const ConsumableDefinition& c)
                   { return c.type == consumableType && c.lockedInSaveData == isLocked; });
 }
 GameConfigurationManager::ConsumableList GameConfigurationManager::RetrieveUnLockedPowerConsumableDefinition() const

@@ -155,6 +155,9 @@ public:
     bool IsShipDefinitionById(int entityID) const;
     bool IsConsumableDefinitionById(int entityID) const;
     std::shared_ptr<ConsumableDefinition> GetConsumableById(int entityID) const;
+    // The backend's item table once it has arrived, else the built-in table of the twelve
+    // consumables, so items work offline and for guests.
+    const ConsumableList& Consumables() const;
     // Type of the last record with that id; Power when there is none.
     ConsumableDefinition::ConsumableType GetConsumableTypeById(int entityID) const;
     std::shared_ptr<Friend> RetrieveFriendByPlayerId(int PlayerID) const;
@@ -364,6 +367,7 @@ private:
 
     engine::GameInstance* instance_;
     bool loaded_ = false;
+    mutable ConsumableList fallbackConsumables_; // built on first use
 };
 
 } // namespace game

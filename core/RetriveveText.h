@@ -1,8 +1,10 @@
 #pragma once
-// A fixed label: before its first frame it shows the localised text of its key.
+// A fixed label: it shows the localised text of its key before its first frame, and again at
+// once whenever the player picks another language.
 #include "engine/Component.h"
 #include "engine/Handle.h"
 
+#include <cstdint>
 #include <string>
 
 namespace engine
@@ -17,9 +19,16 @@ class RetriveveText final : public engine::Component
 {
 public:
     void OnStart() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    // Shows the key's text in the current language.
+    void Refresh();
 
     engine::Handle<engine::Text> textToTranslate; // taken from the own object at start
     std::string key;                              // set in the scene
+
+private:
+    uint64_t listener_ = 0;
 };
 
 } // namespace game

@@ -99,7 +99,7 @@ GameObject* Scene::Instantiate(std::string_view templatePath, Vec2 position, flo
     GameObject& root = CreateObject(templateName, nullptr);
     Handle<GameObject> handle(root);
     if (!params.IsNull())
-        root.AddComponent<TemplateParams>().Set(params, std::string(paramsFile));
+        root.AddComponent<TemplateParams>().Set(params, std::string(paramsFile), position);
     try
     {
         (*builder)(root);

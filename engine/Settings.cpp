@@ -5,12 +5,21 @@
 
 #include <array>
 #include <charconv>
+#include <chrono>
 #include <nlohmann/json.hpp>
+#include <random>
 
 namespace engine
 {
 namespace
 {
+
+uint64_t FreshSeed()
+{
+    std::random_device device;
+    const auto now = static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
+    return (static_cast<uint64_t>(device()) << 32) ^ static_cast<uint64_t>(device()) ^ now;
+}
 
 using Json = nlohmann::json;
 
@@ -312,7 +321,9 @@ std::filesystem::path Settings::DataFolderPath() const
 GameInstanceDef Settings::InstanceDef() const
 {
     GameInstanceDef def;
-    def.seed = seed;
+    // Tests and replays fix the seed; players get a fresh one each start, so guest names and
+    // every draw of a run differ from one start to the next.
+    def.seed = seed ? *seed : FreshSeed();
     def.dataFolder = DataFolderPath();
     def.headless = headless;
     return def;

@@ -62,7 +62,7 @@ public:
     int frames = 0;                   // frames to run before quitting; 0 runs until the game quits
     std::filesystem::path screenshot; // PNG of the last frame when set
     bool internetReachable = true;    // what the default reachability provider reports
-    uint64_t seed = 1;                // the random source of the instance
+    std::optional<uint64_t> seed;     // --seed; unset, each start draws its own
     std::map<std::string, std::string, std::less<>> extra;
     std::vector<std::string> unknownFlags;
 };

@@ -5,8 +5,9 @@
 namespace engine
 {
 
-void TemplateParams::Set(Json params, std::string file)
+void TemplateParams::Set(Json params, std::string file, Vec2 position)
 {
+    position_ = position;
     params_ = std::move(params);
     file_ = std::move(file);
 }

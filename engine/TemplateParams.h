@@ -19,7 +19,9 @@ namespace engine
 class TemplateParams final : public Component
 {
 public:
-    void Set(Json params, std::string file);
+    void Set(Json params, std::string file, Vec2 position);
+    // Where the instance is being placed (world units): builders run before it is moved there.
+    Vec2 Position() const { return position_; }
 
     bool Has(std::string_view name) const;
     float Float(std::string_view name, float fallback);
@@ -42,6 +44,7 @@ private:
 
     Json params_ = Json::Object();
     std::string file_;
+    Vec2 position_;
     std::set<std::string, std::less<>> read_;
     std::vector<std::string> errors_;
 };

@@ -1,6 +1,5 @@
 #include "scenes/GoldenRunScene.h"
 
-#include "scenes/SoloSceneKit.h"
 #include "core/GameConfigurationManager.h"
 #include "core/GameSettings.h"
 #include "core/HealthController.h"
@@ -29,8 +28,11 @@
 #include "engine/Scene.h"
 #include "engine/SceneManager.h"
 #include "engine/ShapeRenderer.h"
+#include "engine/TemplateParams.h"
 #include "engine/Text.h"
 #include "engine/TextRenderer.h"
+#include "scenes/SoloSceneKit.h"
+#include "scenes/SoloShore.h"
 #include "solo/GoldRunEconomyBuilder.h"
 #include "solo/GoldRunShip.h"
 #include "solo/GoldRunUi.h"
@@ -39,6 +41,7 @@
 #include "solo/Pointing.h"
 #include "solo/StoreManager.h"
 #include "solo/Treasure.h"
+#include "world/ShoreTemplates.h"
 #include "world/WorldTemplates.h"
 
 #include <cmath>
@@ -60,12 +63,9 @@ constexpr const char* BURY_GOLD_TEMPLATE = "GoldenRun/BuryGold";
 constexpr const char* MARKER_TEMPLATE = "GoldenRun/Marker";
 constexpr const char* BONUS_TEMPLATE = "GoldenRun/Bonus";
 
-constexpr Vec2 LAIR{0.0f, -13.0f};
-constexpr Vec2 STORE{46.0f, 4.0f};
-constexpr Vec2 SHIP_START{-9.0f, -27.0f};
+constexpr const char* GOLDEN_RUN_MAP = "maps/GoldenRun.json";
 constexpr float CAMERA_SIZE = 26.0f;
 constexpr int CHEST_PRIME = 250; // gold in a chest, times the multiplier
-constexpr float FIRST_LAUNCH = 10.0f; // scaled seconds before the first patrol
 
 // Sorting layers, back to front; the scene kit's coasts take 2 to 4.
 constexpr int SEA_DECOR = 0;
@@ -90,16 +90,8 @@ engine::ShapeRenderer& Polygon(GameObject& o, std::vector<Vec2> points, Color co
     return shape;
 }
 
-// Islands stand on the default layer like every coast: the balls' shore rays look there.
-void Land(engine::Scene& scene, const char* name, Vec2 at, const std::vector<Vec2>& outline)
+void Label(GameObject& o, const std::string& text, float size)
 {
-    SoloCoast(scene, name, at, outline);
-}
-
-void Label(engine::Scene& scene, const std::string& text, Vec2 at, float size)
-{
-    GameObject& o = scene.CreateObject("Label");
-    o.GetTransform().SetPosition(at);
     auto& t = o.AddComponent<engine::TextRenderer>();
     t.text = text;
     t.fontSize = size;
@@ -109,49 +101,33 @@ void Label(engine::Scene& scene, const std::string& text, Vec2 at, float size)
     t.sortingLayer = LABELS;
 }
 
-void BuildSea(engine::Scene& scene)
+// Deep pools and wave crests at random over the sea's area.
+void Sea(GameObject& root, Vec2 from, Vec2 to, int pools, int waves)
 {
+    engine::Scene& scene = root.GetScene();
     engine::Random& random = scene.Instance().GetRandom();
-    for (int i = 0; i < 24; ++i)
+    for (int i = 0; i < pools; ++i)
     {
-        GameObject& deep = scene.CreateObject("DeepWater");
+        GameObject& deep = scene.CreateObject("DeepWater", &root);
         deep.SetLayer(engine::layer::Water);
-        deep.GetTransform().SetPosition({random.Range(-70.0f, 70.0f), random.Range(-60.0f, 40.0f)});
+        deep.GetTransform().SetPosition({random.Range(from.x, to.x), random.Range(from.y, to.y)});
         Polygon(deep, SoloBlob({random.Range(5.0f, 10.0f), random.Range(3.0f, 7.0f)}, 24, 0.2f, 1.3f * i),
                 Color::Rgba8(20, 70, 118, 150), SEA_DECOR);
     }
-    for (int i = 0; i < 90; ++i)
+    for (int i = 0; i < waves; ++i)
     {
-        GameObject& crest = scene.CreateObject("Wave");
+        GameObject& crest = scene.CreateObject("Wave", &root);
         crest.SetLayer(engine::layer::Water);
-        crest.GetTransform().SetPosition({random.Range(-70.0f, 70.0f), random.Range(-60.0f, 40.0f)});
+        crest.GetTransform().SetPosition({random.Range(from.x, to.x), random.Range(from.y, to.y)});
         auto& line = Shape(crest, engine::ShapeKind::Polyline, Color::Rgba8(220, 240, 255, 110), SEA_DECOR, 1);
         line.points = {{-0.8f, -0.15f}, {-0.3f, 0.1f}, {0.3f, 0.1f}, {0.8f, -0.15f}};
         line.lineWidth = 1.5f;
     }
-    Land(scene, "Mainland", {10.0f, 44.0f}, SoloBlob({60.0f, 18.0f}, 96, 0.12f, 0.7f));
-    Land(scene, "LairIsle", {0.0f, 0.0f}, SoloBlob({9.0f, 6.5f}, 48, 0.2f, 2.1f));
-    Land(scene, "PortIsle", {56.0f, 10.0f}, SoloBlob({7.0f, 5.0f}, 40, 0.22f, 4.0f));
-    Land(scene, "Skerry", {-42.0f, -6.0f}, SoloBlob({3.0f, 2.0f}, 20, 0.25f, 1.0f));
-    Label(scene, "The Lair", {0.0f, 1.0f}, 1.6f);
-    Label(scene, "Merchant's Port", {56.0f, 11.0f}, 1.4f);
-
-    // The lair's hideout and the merchant's stall, drawn on their islands.
-    GameObject& hut = scene.CreateObject("LairHut");
-    hut.GetTransform().SetPosition({0.0f, -3.0f});
-    Polygon(hut, {{-2.0f, -1.2f}, {2.0f, -1.2f}, {2.0f, 0.8f}, {0.0f, 2.2f}, {-2.0f, 0.8f}}, Color::Rgba8(90, 60, 35),
-            PROPS)
-        .outlineWidth = 1.5f;
-    GameObject& stall = scene.CreateObject("MerchantStall");
-    stall.GetTransform().SetPosition({52.0f, 7.0f});
-    Polygon(stall, {{-2.2f, -1.0f}, {2.2f, -1.0f}, {2.2f, 1.0f}, {-2.2f, 1.0f}}, Color::Rgba8(180, 60, 50), PROPS)
-        .outlineWidth = 1.5f;
 }
 
-void AddWindZone(engine::Scene& scene, Vec2 at)
+void WindZone(GameObject& zone)
 {
-    GameObject& zone = scene.CreateObject("WindZone");
-    zone.GetTransform().SetPosition(at);
+    engine::Scene& scene = zone.GetScene();
     auto& area = Shape(zone, engine::ShapeKind::Circle, Color::Rgba8(230, 245, 255, 25), SEA_DECOR, 2);
     area.radius = 25.0f;
     for (int i = 0; i < 5; ++i)
@@ -167,10 +143,8 @@ void AddWindZone(engine::Scene& scene, Vec2 at)
     treasure.speedBoost = SPEED_BOOST_TEMPLATE;
 }
 
-void AddPickUp(engine::Scene& scene, const char* name, Vec2 at, Color color)
+void PickUp(GameObject& o, Color color)
 {
-    GameObject& o = scene.CreateObject(name);
-    o.GetTransform().SetPosition(at);
     auto& coin = Shape(o, engine::ShapeKind::Circle, color, PICK_UPS);
     coin.radius = 0.9f;
     coin.outlineColor = Color::Rgba8(90, 60, 10);
@@ -178,15 +152,53 @@ void AddPickUp(engine::Scene& scene, const char* name, Vec2 at, Color color)
     o.AddComponent<Treasure>();
 }
 
-void AddChest(engine::Scene& scene, Vec2 at)
+void Chest(GameObject& chest)
 {
-    GameObject& chest = scene.CreateObject("TreasureChest");
-    chest.GetTransform().SetPosition(at);
     auto& box = Polygon(chest, {{-0.9f, -0.6f}, {0.9f, -0.6f}, {0.9f, 0.5f}, {-0.9f, 0.5f}}, Color::Rgba8(140, 90, 40),
                         PICK_UPS);
     box.outlineColor = Color::Rgba8(240, 200, 60);
     box.outlineWidth = 2.0f;
     chest.AddComponent<engine::CircleCollider2D>(1.2f).SetTrigger(true);
+}
+
+// What the gold run's map file places besides coasts and rocks.
+void RegisterMapTemplates(engine::Resources& resources)
+{
+    resources.RegisterTemplate("GoldenRun/Sea",
+                               [](GameObject& root)
+                               {
+                                   auto& p = *root.GetComponent<engine::TemplateParams>();
+                                   Sea(root, p.Point("from"), p.Point("to"), p.Int("pools", 0), p.Int("waves", 0));
+                               });
+    resources.RegisterTemplate("GoldenRun/Label",
+                               [](GameObject& root)
+                               {
+                                   auto& p = *root.GetComponent<engine::TemplateParams>();
+                                   Label(root, p.String("text"), p.Float("size", 1.4f));
+                               });
+    // The lair's hideout and the merchant's stall, drawn on their islands.
+    resources.RegisterTemplate("GoldenRun/LairHut",
+                               [](GameObject& root)
+                               {
+                                   Polygon(root,
+                                           {{-2.0f, -1.2f}, {2.0f, -1.2f}, {2.0f, 0.8f}, {0.0f, 2.2f}, {-2.0f, 0.8f}},
+                                           Color::Rgba8(90, 60, 35), PROPS)
+                                       .outlineWidth = 1.5f;
+                               });
+    resources.RegisterTemplate("GoldenRun/MerchantStall",
+                               [](GameObject& root)
+                               {
+                                   Polygon(root, {{-2.2f, -1.0f}, {2.2f, -1.0f}, {2.2f, 1.0f}, {-2.2f, 1.0f}},
+                                           Color::Rgba8(180, 60, 50), PROPS)
+                                       .outlineWidth = 1.5f;
+                               });
+    resources.RegisterTemplate("GoldenRun/WindZone", WindZone);
+    resources.RegisterTemplate("GoldenRun/GoldBoost",
+                               [](GameObject& root) { PickUp(root, Color::Rgba8(255, 205, 60)); });
+    // Named "SpeedBoost" in the map: the treasure tells pick-ups apart by name.
+    resources.RegisterTemplate("GoldenRun/SpeedBoostPickUp",
+                               [](GameObject& root) { PickUp(root, Color::Rgba8(120, 220, 255)); });
+    resources.RegisterTemplate("GoldenRun/TreasureChest", Chest);
 }
 
 void RegisterTemplates(engine::Resources& resources)
@@ -242,26 +254,24 @@ void BuildGoldenRunScene(engine::Scene& scene)
     RegisterSoloTemplates(game);
 
     scene.BeginBatch();
-    BuildSea(scene);
-    AddWindZone(scene, {-40.0f, -30.0f});
-    AddWindZone(scene, {30.0f, -38.0f});
-    AddPickUp(scene, "GoldBoost", {-18.0f, -36.0f}, Color::Rgba8(255, 205, 60));
-    AddPickUp(scene, "GoldBoost", {20.0f, -20.0f}, Color::Rgba8(255, 205, 60));
-    AddPickUp(scene, "SpeedBoost", {-30.0f, -14.0f}, Color::Rgba8(120, 220, 255));
-    AddChest(scene, {-16.0f, -20.0f});
-    AddChest(scene, {14.0f, -30.0f});
-    AddChest(scene, {34.0f, -8.0f});
-
+    const auto map = LoadSoloMap(scene, GOLDEN_RUN_MAP);
+    if (!map)
+    {
+        scene.EndBatch();
+        return;
+    }
+    const Vec2 shipStart = map->Point("shipStart");
     GameObject& target = scene.CreateObject("MouseTarget");
-    target.GetTransform().SetPosition(SHIP_START);
+    target.GetTransform().SetPosition(shipStart);
     BuildSoloAudio(scene, true);
     BuildSoloServices(scene, "GoldenRun_Map");
-    GameObject& ship = BuildSoloShip(scene, {SHIP_START, 0.0f, CHEST_PRIME});
+    GameObject& ship = BuildSoloShip(scene, {shipStart, 0.0f, CHEST_PRIME});
 
     GoldRunEconomyDef def;
-    def.lair = LAIR;
-    def.store = STORE;
-    def.tutorialLair = LAIR;
+    def.canvas = &BuildSoloCanvas(scene);
+    def.lair = map->Point("lair");
+    def.store = map->Point("store");
+    def.tutorialLair = def.lair;
     def.arrowParent = &ship;
     GameObject& canvas = BuildGoldRunEconomy(scene, def);
     if (auto* tracker = canvas.GetComponent<GoldTracker>())
@@ -273,18 +283,21 @@ void BuildGoldenRunScene(engine::Scene& scene)
     }
     if (auto* tutorial = canvas.GetComponent<InteractiveTutorial>())
         tutorial->bonus = BONUS_TEMPLATE;
-    BuildSoloHud(scene, &canvas);
+    BuildSoloHud(scene, canvas);
     WireSoloHud(scene, canvas, ship);
     BuildSoloCamera(scene, ship, CAMERA_SIZE, CAMERA_SIZE + 14.0f);
-    PlaceBotWorld(scene, FIRST_LAUNCH);
     scene.CreateObject("Pointing").AddComponent<Pointing>().destinationPointer = MARKER_TEMPLATE;
+    BuildGoldenRunShore(scene, ship);
     scene.EndBatch();
     SnapSoloCamera(scene);
 }
 
 void RegisterGoldenRunScene(engine::GameInstance& instance, int buildIndex)
 {
+    RegisterWorldTemplates(instance); // the bots, ambushes and convoys its map places
+    RegisterShoreTemplates(instance);
     RegisterTemplates(instance.GetResources());
+    RegisterMapTemplates(instance.GetResources());
     instance.Scenes().Register(std::string(GOLDEN_RUN_SCENE), buildIndex, BuildGoldenRunScene);
 }
 

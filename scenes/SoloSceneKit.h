@@ -2,9 +2,12 @@
 // What the three solo scenes share: the player's ship with its cannons and weapon templates, the
 // audio hub, the HUD canvas with its pause, options, language and end screens, the camera rig,
 // the leaderboard manager, and the placeholder sea art (coasts, rocks, waves).
+#include "engine/MapLoader.h"
 #include "engine/Math.h"
 
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace engine
@@ -37,9 +40,11 @@ engine::Text& BuildSoloPopup(engine::GameObject& root);
 engine::GameObject& BuildSoloShip(engine::Scene& scene, const SoloShipDef& def);
 // "AUDIO_SOURCES" with its sound hub and generated clips, and "SoundManager" for positional hits.
 void BuildSoloAudio(engine::Scene& scene, bool goldRun);
-// Completes the HUD on the canvas (or on a new one tagged "Canvas" when null): only the elements
-// it does not hold yet are added, then the HUD controller and the item stack.
-engine::GameObject& BuildSoloHud(engine::Scene& scene, engine::GameObject* canvas);
+// The HUD canvas "Canvas" (tagged so) with the HUD's widgets from "ui/solo_hud.json".
+engine::GameObject& BuildSoloCanvas(engine::Scene& scene);
+// The HUD's behaviour on that canvas: the layout fit, the controller with its pause, options,
+// language and end screens (from their UI files, wired to it), and the item stack.
+engine::GameObject& BuildSoloHud(engine::Scene& scene, engine::GameObject& canvas);
 // Wires the HUD buttons to the ship; call after both exist.
 void WireSoloHud(engine::Scene& scene, engine::GameObject& canvas, engine::GameObject& ship);
 // "Main Camera" with its rig "CM vcam1" following "CameraTargetGroup" around the ship.
@@ -51,6 +56,12 @@ void BuildSoloServices(engine::Scene& scene, const std::string& mapName);
 engine::GameObject& BuildSoloPlayer(engine::Scene& scene, const std::string& mapName, const SoloShipDef& ship);
 // After the batch: the camera starts on the ship instead of gliding to it.
 void SnapSoloCamera(engine::Scene& scene);
+
+// The map file of a solo scene, placed; empty (with an error logged naming the file and the place
+// in it) when it does not load, and the scene then builds nothing more.
+std::optional<engine::MapInfo> LoadSoloMap(engine::Scene& scene, std::string_view path);
+// Wave crests scattered at random over an area: "from", "to" (corners), "count".
+constexpr const char* SOLO_WAVES_TEMPLATE = "Solo/Waves";
 
 // Placeholder sea art.
 std::vector<engine::Vec2> SoloScaled(const std::vector<engine::Vec2>& points, float factor);

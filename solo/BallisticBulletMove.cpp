@@ -12,6 +12,7 @@
 #include "engine/Scene.h"
 #include "solo/CannonBulletMove.h"
 #include "solo/PlayerController.h"
+#include "solo/ShoreHitReceiver.h"
 
 #include <algorithm>
 #include <cmath>
@@ -32,6 +33,20 @@ constexpr float RING_FIFTH = 0.50f;
 constexpr float RING_TENTH = 0.75f;
 // One unit per second more than the outer ring needs, so a step's rounding never brings it closer.
 constexpr int SAFE_SPEED_MARGIN = 1;
+
+// Buildings and fort segments lose a share of their hit points by ring.
+int ShoreRingDamage(float distance, float range, int maxHits)
+{
+    if (distance < RING_WHOLE * range)
+        return maxHits;
+    if (distance < RING_HALF * range)
+        return maxHits / 2;
+    if (distance < RING_FIFTH * range)
+        return maxHits / 3;
+    if (distance < RING_TENTH * range)
+        return maxHits / 4;
+    return 0;
+}
 
 } // namespace
 
@@ -70,7 +85,6 @@ void BallisticBulletMove::OnStart()
     StartRoutine(WaterTrail());
     TreatRealTimeSound();
     GetScene().Destroy(GetObject(), bulletLife);
-    // TODO: fort segments are gathered here for the blast once the solo world brings them.
 }
 
 void BallisticBulletMove::KeepClearOfLaunch()
@@ -154,8 +168,48 @@ void BallisticBulletMove::OnExplosion()
         if (auto* sounds = hub->GetComponent<SoundPlayerManager>(); sounds && grosseBerthaExplosion)
             sounds->PlayOneShot(SoundPlayerManager::AudioType::hit, grosseBerthaExplosion, GetObject());
 
-    // TODO: shore buildings, caverns, fort segments and the shore population take the blast here
-    // once the solo world brings their components.
+    PlayerController* shooter = playerControl.Get();
+    // Each shore target once: a fort segment is not blasted twice for being listed twice.
+    for (ShoreHitReceiver* target : GetScene().FindObjectsOfType<ShoreHitReceiver>(true))
+    {
+        if (!target->IsShownForBlast())
+            continue;
+        const auto* component = dynamic_cast<const engine::Component*>(target);
+        if (!component || component->GetObject().IsDestroyed())
+            continue;
+        const float d = engine::Vec2::Distance(component->GetTransform().Position(), at);
+        const int maxHits = target->GetMaxHits();
+        switch (target->GetShoreKind())
+        {
+        case ShoreHitReceiver::ShoreKind::Building:
+        case ShoreHitReceiver::ShoreKind::Fortress:
+        {
+            const int hurt = ShoreRingDamage(d, bulletRange, maxHits);
+            if (hurt > 0)
+                target->ReceiveShoreHit(hurt);
+            const bool counted = target->GetShoreKind() == ShoreHitReceiver::ShoreKind::Building
+                                     ? d <= bulletRange
+                                     : d < RING_WHOLE * bulletRange;
+            if (shooter && counted)
+                ++shooter->buildingShooted;
+            break;
+        }
+        case ShoreHitReceiver::ShoreKind::Cavern:
+            if (d < RING_TENTH * bulletRange)
+                target->ReceiveShoreHit(maxHits);
+            if (shooter && d <= bulletRange)
+                ++shooter->buildingShooted;
+            break;
+        case ShoreHitReceiver::ShoreKind::People:
+            if (d < bulletRange)
+            {
+                target->ReceiveShoreHit(0);
+                if (shooter)
+                    ++shooter->casualtiesKilled;
+            }
+            break;
+        }
+    }
 
     // Every ship once, the firing one included.
     for (HealthController* health : GetScene().FindObjectsOfType<HealthController>())

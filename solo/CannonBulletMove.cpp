@@ -18,6 +18,7 @@
 #include "engine/Scene.h"
 #include "solo/BulletCollider.h"
 #include "solo/PlayerController.h"
+#include "solo/ShoreHitReceiver.h"
 
 #include <cmath>
 
@@ -47,6 +48,14 @@ constexpr float CHAINED_SLOW_SECONDS = 10.0f;
 constexpr float CHAINED_SLOW_PART = 5.0f; // a fifth of the base speed
 
 constexpr float RAD_TO_DEG = 57.29577951308232f;
+
+ShoreHitReceiver* ShoreTarget(const engine::GameObject& object, ShoreHitReceiver::ShoreKind kind)
+{
+    for (ShoreHitReceiver* target : object.GetComponents<ShoreHitReceiver>())
+        if (target->GetShoreKind() == kind)
+            return target;
+    return nullptr;
+}
 
 } // namespace
 
@@ -187,9 +196,28 @@ void CannonBulletMove::OnRaycastObjectDetected(engine::Collider& collider)
     engine::Log::Info(TAG, std::string("OnRaycastObjectDetected isOnLand ") + (onLand ? "true" : "false"));
     engine::Log::Info(TAG, std::string("OnRaycastObjectDetected fromHighLands ") + (fromHighLands ? "true" : "false"));
 
-    // TODO: the shore population, buildings and forts take their hits here once the solo world
-    // brings their components; until then a ball passes over them like open water.
-    if (onLand && !fromHighLands)
+    if (ShoreHitReceiver* person = ShoreTarget(o, ShoreHitReceiver::ShoreKind::People))
+    {
+        engine::Log::Info(TAG, "OnRaycastObjectDetected people " + o.Name());
+        person->ReceiveShoreHit(damage);
+        if (PlayerController* ship = playerControl.Get())
+            ++ship->casualtiesKilled;
+    }
+    ShoreHitReceiver* building = ShoreTarget(o, ShoreHitReceiver::ShoreKind::Building);
+    ShoreHitReceiver* segment = building ? nullptr : ShoreTarget(o, ShoreHitReceiver::ShoreKind::Fortress);
+    if (building || segment)
+    {
+        engine::Log::Info(TAG, "OnRaycastObjectDetected building " + o.Name());
+        PlayHit(SoundPlayerManager::HitType::Building);
+        if (building)
+            building->ReceiveShoreHit(isDragon ? building->GetMaxHits() / 2 : damage);
+        else
+            segment->ReceiveShoreHit(damage);
+        if (PlayerController* ship = playerControl.Get())
+            ++ship->buildingShooted;
+        DestroyBall(true);
+    }
+    else if (onLand && !fromHighLands)
     {
         UnparentTrail();
         PlayHit(SoundPlayerManager::HitType::Rock);
@@ -211,6 +239,8 @@ void CannonBulletMove::OnRaycastObjectDetected(engine::Collider& collider)
 
 void CannonBulletMove::CollisionTreatement(engine::GameObject& object)
 {
+    if (ShoreTarget(object, ShoreHitReceiver::ShoreKind::Building))
+        return;
     HealthController* health = object.GetComponent<HealthController>();
     if (!health && fromHighLands)
         return;

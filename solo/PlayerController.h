@@ -300,6 +300,8 @@ private:
 
     // ---- broadsides, special ammunition and challenge upgrades
     BonusAndStackController* Stack() const;
+    // The HUD stack buttons from the hold of the ship sailed now.
+    void RebuildStack();
     void ReturnToNormalCannons(bool left);
     void BroadsidePress(bool left);
     void BroadsideRelease(bool left);

@@ -1,8 +1,10 @@
 #include "solo/StoreItemInfo.h"
 
+#include "core/BonusAndStackController.h"
 #include "core/GameConfigurationManager.h"
 #include "core/HealthController.h"
 #include "core/PlayerCannonsManager.h"
+#include "core/UIController.h"
 #include "core/UpgradableShipDefinition.h"
 #include "engine/Button.h"
 #include "engine/EventTrigger.h"
@@ -241,6 +243,10 @@ void StoreItemInfo::BuyBonus()
     goldrun::PlayRandom(scene, SHOP_VOICE_SOURCE, buyClips);
     if (StoreManager* store = StoreManager::Find(scene))
     {
+        // The HUD's stack gets the bought item's button.
+        auto* stack = store->GetObject().GetComponent<BonusAndStackController>();
+        if (auto* hud = store->GetObject().GetComponent<UIController>(); stack && hud)
+            stack->GetStackCases(*record, *hud);
         store->LoadShipStackAvailable(*record);
         store->CheckInteractiblity(*record);
     }

@@ -1,6 +1,7 @@
 #include "backend/Crypto.h"
 #include "tests/backend/BackendFixture.h"
 
+#include <map>
 #include <sstream>
 
 namespace
@@ -321,4 +322,53 @@ TEST_F(BackendFixture, HostileInputIsRefusedAndStoresNothing)
         EXPECT_EQ(Fields(line), 9) << line;
     EXPECT_EQ(mails.find('<'), std::string::npos);
     EXPECT_EQ(mails.find("Status"), std::string::npos);
+}
+
+TEST_F(BackendFixture, ItemUploadsFollowTheHoldWithinItsStackAndSlots)
+{
+    auto anne = Register("anne@example.org", "AnneBonny");
+    const std::int64_t anneId = std::stoll(anne.id);
+    // The default ship holds one of each kind, two kinds per family.
+    auto upload = [&](std::map<int, int> weapons, std::map<int, int> powers)
+    {
+        httplib::Params form{{"AccountEmail", anne.email}, {"SessionToken", anne.token}, {"EntityID", "100100201"}};
+        for (int k = 1; k <= 6; ++k)
+        {
+            const std::string n = std::to_string(k);
+            form.emplace("WeaponItem" + n, std::to_string(100101100 + k));
+            form.emplace("Weaponvalue" + n, std::to_string(weapons[k]));
+            form.emplace("PowerItem" + n, std::to_string(100101200 + k));
+            form.emplace("Powervalue" + n, std::to_string(powers[k]));
+        }
+        return Post("VarnholtShopTransaction", "UpdateShipItems", form);
+    };
+    auto stored = [&](int item)
+    {
+        return Query1("SELECT COALESCE(SUM(item_count), 0) FROM ship_items WHERE account_id = ? AND item_id = ?",
+                      {anneId, std::int64_t{item}});
+    };
+    // A pick-up at sea raises a count the shop never sold.
+    EXPECT_TRUE(IsSuccess(upload({{1, 1}}, {{4, 1}})));
+    EXPECT_EQ(stored(100101101), "1");
+    EXPECT_EQ(stored(100101204), "1");
+    struct Case
+    {
+        const char* what;
+        std::map<int, int> weapons;
+        std::map<int, int> powers;
+    };
+    const Case refused[] = {
+        {"past the stack size", {{1, 2}}, {}},
+        {"a third kind of weapon", {{1, 1}, {2, 1}, {3, 1}}, {}},
+    };
+    for (const Case& c : refused)
+    {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(Tag(upload(c.weapons, c.powers), "Information"), "Login.System.InvalidTransaction");
+        EXPECT_EQ(stored(100101101), "1"); // nothing of a refused upload stays
+        EXPECT_EQ(stored(100101204), "1");
+    }
+    // Using the breath at sea brings its count down again.
+    EXPECT_TRUE(IsSuccess(upload({{1, 1}}, {})));
+    EXPECT_EQ(stored(100101204), "0");
 }

@@ -7,13 +7,16 @@
 #include "core/ZarnDatabaseController.h"
 #include "engine/DataFolder.h"
 #include "engine/Display.h"
+#include "engine/GameInstance.h"
 #include "engine/Random.h"
+#include "engine/Settings.h"
 
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <regex>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace
@@ -539,3 +542,29 @@ TEST_F(SaveFileFixture, DamagedCopiesAreNumberedAndBounded)
 }
 
 } // namespace
+
+// Two players starting the game for the first time, each with a data folder of their own and no
+// --seed, are two different guests; the same --seed makes the same guest, as tests rely on.
+TEST(FirstStartGuestNames, DifferPerStartUnlessTheSeedIsFixed)
+{
+    const std::filesystem::path root =
+        std::filesystem::temp_directory_path() / ("varnholt-guests-" + std::to_string(::getpid()));
+    auto guestName = [&](const std::string& folder, std::vector<std::string> extra)
+    {
+        std::vector<std::string> args = {"--data", (root / folder).string(), "--headless"};
+        args.insert(args.end(), extra.begin(), extra.end());
+        const engine::Settings settings = engine::Settings::FromCommandLine(args);
+        engine::GameInstance game(settings.InstanceDef());
+        engine::GameInstance::Scope current(game);
+        game::SaveDataManager& saves = game::SaveDataManager::Of(game);
+        saves.InitializeSaveDatas();
+        return saves.LoadDatas().data_CaptName.value_or("");
+    };
+    const std::string first = guestName("a", {});
+    const std::string second = guestName("b", {});
+    EXPECT_TRUE(std::regex_match(first, std::regex("Guest_[1-9][0-9]{5}"))) << first;
+    EXPECT_NE(first, second);
+    EXPECT_EQ(guestName("c", {"--seed", "7"}), guestName("d", {"--seed", "7"}));
+    std::error_code ignored;
+    std::filesystem::remove_all(root, ignored);
+}

@@ -459,10 +459,12 @@ using SoloPickups = SoloSceneFixture;
 TEST_F(SoloPickups, PickUpIsStoredAndLocked)
 {
     Build();
-    engine::GameObject& pickup = AddPickup({0.0f, 4.0f}, CONSUMABLE_ID);
-    StepSeconds(2.0f);
-    EXPECT_TRUE(pickup.GetComponent<game::ConsumableOnMapController>()->IsLocked);
+    engine::Handle<game::ConsumableOnMapController> item =
+        AddPickup({0.0f, 4.0f}, CONSUMABLE_ID).GetComponent<game::ConsumableOnMapController>();
+    ASSERT_TRUE(StepUntil([&] { return !item || item->IsLocked; }, 120));
     EXPECT_EQ(Ship().currentShip->GetItemNumberById(CONSUMABLE_ID), 1);
+    Step();
+    EXPECT_FALSE(item) << "a taken item leaves the sea";
 }
 
 TEST_F(SoloPickups, LockedPickUpIsLeftAlone)

@@ -1,0 +1,235 @@
+#include "scenes/MainMenuScene.h"
+
+#include "core/GameConfigurationManager.h"
+#include "engine/Animator.h"
+#include "engine/AudioSource.h"
+#include "engine/Button.h"
+#include "engine/EventTrigger.h"
+#include "engine/GameInstance.h"
+#include "engine/GameObject.h"
+#include "engine/Localisation.h"
+#include "engine/LocalisedText.h"
+#include "engine/Scene.h"
+#include "engine/SceneManager.h"
+#include "engine/Text.h"
+#include "engine/UiLoader.h"
+#include "input/CheckControllerType.h"
+#include "menu/GuestMode.h"
+#include "menu/LoadingText.h"
+#include "menu/MainMenuNames.h"
+#include "menu/MenuManager.h"
+#include "menu/MenuSounds.h"
+#include "menu/SoundManagerMenu.h"
+#include "menu/SwitchShopController.h"
+#include "menu/UiKit.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace game
+{
+
+namespace
+{
+
+namespace names = main_menu;
+using engine::GameObject;
+
+constexpr const char* MAIN_MENU_UI = "ui/main_menu.json";
+
+using MenuAction = std::function<void(MenuManager&)>;
+
+engine::Button* ButtonAt(GameObject& root, const std::string& path)
+{
+    GameObject* o = root.FindChild(path);
+    return o ? o->GetComponent<engine::Button>() : nullptr;
+}
+
+// The button at the path calls the menu when clicked; a path the file lacks is left out.
+engine::Button* Wire(GameObject& root, const std::string& path, engine::Handle<MenuManager> menu, MenuAction action)
+{
+    engine::Button* button = ButtonAt(root, path);
+    if (!button)
+        return nullptr;
+    ui::OnClick(*button,
+                [menu, action]
+                {
+                    if (MenuManager* m = menu.Get())
+                        action(*m);
+                });
+    return button;
+}
+
+// Pointer over a mode button shows its bubble; leaving removes it.
+void Explains(engine::Button& button, engine::Handle<MenuManager> menu, std::string bubble)
+{
+    auto& trigger = button.GetObject().AddComponent<engine::EventTrigger>();
+    trigger.AddEntry(engine::UiEventType::PointerEnter,
+                     [menu, bubble](const engine::UiEventData&)
+                     {
+                         if (MenuManager* m = menu.Get())
+                             m->ExplicationText(bubble);
+                     });
+    trigger.AddEntry(engine::UiEventType::PointerExit,
+                     [menu](const engine::UiEventData&)
+                     {
+                         if (MenuManager* m = menu.Get())
+                             m->ExplicationText("Back");
+                     });
+}
+
+// A guest pointing at a locked button is told why it is locked.
+void ExplainsLock(engine::Button& button, engine::Handle<GuestMode> guest)
+{
+    auto& trigger = button.GetObject().AddComponent<engine::EventTrigger>();
+    engine::Handle<GameObject> at(&button.GetObject());
+    trigger.AddEntry(engine::UiEventType::PointerEnter,
+                     [guest, at](const engine::UiEventData&)
+                     {
+                         if (GuestMode* g = guest.Get())
+                             g->ExplicationTextHorizontal(at.Get());
+                     });
+    trigger.AddEntry(engine::UiEventType::PointerExit,
+                     [guest, at](const engine::UiEventData&)
+                     {
+                         if (GuestMode* g = guest.Get())
+                             g->RemoveExplicationText(at.Get());
+                     });
+}
+
+void WireMainPanel(GameObject& root, engine::Handle<MenuManager> menu, GuestMode& guest, bool isGuest)
+{
+    const std::string central = std::string(names::MAIN_PANEL) + "/" + names::CENTRAL_MENU + "/";
+    Wire(root, central + names::GAME_MODE_BUTTON, menu, [](MenuManager& m) { m.PlayGame(); });
+    Wire(root, central + names::OPTIONS_BUTTON, menu, [](MenuManager& m) { m.Options(); });
+    engine::Button* disconnect =
+        Wire(root, central + names::DISCONNECT_BUTTON, menu, [](MenuManager& m) { m.Disconnect(); });
+    if (disconnect && isGuest)
+        if (GameObject* caption = disconnect->GetObject().FindChild("Text"))
+            if (auto* text = caption->GetComponent<engine::LocalisedText>())
+                text->SetKey("Menu.QuitGame");
+    const std::pair<const char*, MenuAction> locked[] = {
+        {names::LAIR_BUTTON, [](MenuManager& m) { m.Lair(); }},
+        {names::STORE_BUTTON, [](MenuManager& m) { m.Shop(); }},
+        {names::NAME_BUTTON, [](MenuManager& m) { m.OpenPlayerInfos(); }}};
+    engine::Handle<GuestMode> guestHandle(&guest);
+    for (const auto& [name, action] : locked)
+        if (engine::Button* button = Wire(root, central + name, menu, action))
+        {
+            guest.mainMenuButtons.emplace_back(button);
+            ExplainsLock(*button, guestHandle);
+        }
+}
+
+void WireGameModes(GameObject& root, engine::Handle<MenuManager> menu, engine::Localisation& localisation, bool lobby)
+{
+    const std::string central = std::string(names::GAME_PANEL) + "/" + names::CENTRAL_MENU + "/";
+    const std::pair<const char*, const char*> modes[] = {{names::GOLDEN_RUN_BUTTON, "GoldenRun"},
+                                                         {names::CHALLENGE_BUTTON, "Challenge"},
+                                                         {names::FREE_MODE_BUTTON, "FreeMode"},
+                                                         {names::MULTIPLAYER_BUTTON, "OnlineLobby"}};
+    for (const auto& [name, modeName] : modes)
+    {
+        const std::string mode = modeName;
+        engine::Button* button = Wire(root, central + name, menu, [mode](MenuManager& m) { m.PlayMode(mode); });
+        if (!button)
+            continue;
+        Explains(*button, menu, mode);
+        if (mode == "OnlineLobby" && !lobby)
+        {
+            // Without the lobby in this build the button says so instead of doing nothing.
+            if (engine::Text* caption = ui::CaptionOf(*button))
+                caption->text += " - " + localisation.Text("Menu.NotAvailable");
+            button->SetInteractable(false);
+        }
+    }
+}
+
+void WireOptions(GameObject& root, engine::Handle<MenuManager> menu)
+{
+    const std::string options = std::string(names::OPTIONS_PANEL) + "/";
+    const std::string central = options + names::OPTIONS_MAIN + "/" + names::CENTRAL_MENU + "/";
+    const std::pair<const char*, const char*> entries[] = {
+        {"VideoButton", names::VIDEO_MENU},       {"AudioButton", names::AUDIO_MENU},
+        {"ControlsButton", names::CONTROLS_MENU}, {"OtherButton", names::OTHER_MENU},
+        {"CreditsButton", names::CREDITS_PANEL},  {"QuitButton", names::QUIT_PANEL}};
+    for (const auto& [button, page] : entries)
+    {
+        const std::string shown = page;
+        Wire(root, central + button, menu, [shown](MenuManager& m) { m.OpenOptionsPage(shown); });
+        Wire(root, options + page + "/" + names::BACK_BUTTON, menu, [](MenuManager& m) { m.Back(2); });
+    }
+    Wire(root, options + names::OPTIONS_MAIN + "/" + names::BACK_BUTTON, menu, [](MenuManager& m) { m.Back(3); });
+    const std::string quit = options + names::QUIT_PANEL + "/" + names::CENTRAL_MENU + "/";
+    Wire(root, quit + "NoButton", menu, [](MenuManager& m) { m.Back(2); });
+    Wire(root, quit + "YesButton", menu, [](MenuManager& m) { m.Quit(); });
+}
+
+void WireFleet(GameObject& root, engine::Handle<MenuManager> menu)
+{
+    Wire(root, std::string(names::LAIR_PANEL) + "/LairMainPanel/" + names::BACK_BUTTON, menu,
+         [](MenuManager& m) { m.Back(4); });
+    for (const char* shop : {names::SHIP_SHOP, names::UPGRADE_SHOP, names::ITEMS_SHOP})
+        Wire(root, std::string(names::SHOP_PANEL) + "/" + shop + "/" + names::BACK_BUTTON, menu,
+             [](MenuManager& m) { m.Back(5); });
+    if (GameObject* switcher = root.FindChild(std::string(names::SHOP_PANEL) + "/" + names::SWITCH_SHOP_PANEL))
+        switcher->AddComponent<SwitchShopController>();
+}
+
+void BuildAudio(engine::Scene& scene, GameObject& root)
+{
+    const std::pair<const char*, engine::AudioGroup> sources[] = {{names::MUSIC_SOURCE, engine::AudioGroup::Music},
+                                                                  {names::SFX_SOURCE, engine::AudioGroup::Sfx},
+                                                                  {names::VOICES_SOURCE, engine::AudioGroup::Voice}};
+    for (const auto& [name, group] : sources)
+        scene.CreateObject(name, &root).AddComponent<engine::AudioSource>().group = group;
+}
+
+} // namespace
+
+void BuildMainMenuScene(engine::Scene& scene)
+{
+    engine::GameInstance& instance = scene.Instance();
+    ui::RegisterMenuTemplates(instance);
+    const bool guest =
+        GameConfigurationManager::Of(instance).appUserType != GameConfigurationManager::AppUserType::Login;
+    const bool lobby = instance.Scenes().Has(names::ONLINE_LOBBY_SCENE);
+
+    scene.BeginBatch();
+    GameObject& root = ui::MenuCanvas(scene, names::ROOT);
+    root.AddComponent<CheckControllerType>();
+    root.AddComponent<engine::Animator>().SetController(MenuManager::NavigationController());
+    auto& sounds = root.AddComponent<SoundManagerMenu>();
+    sounds.menuMusics = ui::MenuMusicTracks();
+    sounds.buttonClip = ui::ButtonClick();
+    auto& guestMode = root.AddComponent<GuestMode>();
+    guestMode.infoGameMode = ui::INFO_BUBBLE_TEMPLATE;
+    BuildAudio(scene, root);
+    engine::UiLoader loader(instance);
+    (void)loader.Load(scene, MAIN_MENU_UI, &root); // a broken file has logged where it breaks
+    ui::Dress(root);
+    scene.CreateObject(names::CONNECTION_TESTER);
+    scene.CreateObject(names::LEADERBOARD_MANAGER);
+
+    // The menu's opening runs when the build ends, once every panel exists.
+    auto& menu = root.AddComponent<MenuManager>();
+    menu.infoGameMode = ui::INFO_BUBBLE_TEMPLATE;
+    engine::Handle<MenuManager> handle(&menu);
+    WireMainPanel(root, handle, guestMode, guest);
+    WireGameModes(root, handle, instance.Service<engine::Localisation>(), lobby);
+    Wire(root, std::string(names::GAME_PANEL) + "/" + names::BACK_BUTTON, handle, [](MenuManager& m) { m.Back(1); });
+    WireOptions(root, handle);
+    WireFleet(root, handle);
+    if (GameObject* loading = root.FindChild(names::LOADING_SCREEN))
+        if (GameObject* tip = loading->FindChild(names::LOADING_TIP))
+            loading->AddComponent<LoadingText>().tipText = tip->GetComponent<engine::Text>();
+    scene.EndBatch();
+}
+
+void RegisterMainMenuScene(engine::GameInstance& instance, int buildIndex)
+{
+    instance.Scenes().Register(names::SCENE, buildIndex, BuildMainMenuScene);
+}
+
+} // namespace game

@@ -1,0 +1,52 @@
+#include "scenes/SoloShore.h"
+
+#include "engine/GameObject.h"
+#include "engine/Scene.h"
+#include "world/BuildingCollider.h"
+#include "world/CavernCollider.h"
+#include "world/FortHealthController.h"
+#include "world/ShoreTemplates.h"
+#include "world/SpriteShadow.h"
+
+namespace game
+{
+namespace
+{
+
+// The map file places the shore at the root; the culling looks for it under the map's root.
+void GatherUnderMapRoot(engine::Scene& scene, const char* mapRoot)
+{
+    engine::GameObject* root = scene.Find(mapRoot);
+    if (!root)
+        return;
+    std::vector<engine::GameObject*> shore;
+    for (auto* b : scene.FindObjectsOfType<BuildingCollider>(true))
+        shore.push_back(&b->GetObject());
+    for (auto* c : scene.FindObjectsOfType<CavernCollider>(true))
+        shore.push_back(&c->GetObject());
+    for (auto* f : scene.FindObjectsOfType<FortHealthController>(true))
+        shore.push_back(&f->GetObject());
+    for (engine::GameObject* o : shore)
+        if (!o->Parent())
+            o->SetParent(root, true);
+}
+
+void BuildShore(engine::Scene& scene, engine::GameObject& ship, const char* mapRoot)
+{
+    ship.AddComponent<SpriteShadow>().offset = {-0.4f, -0.5f};
+    GatherUnderMapRoot(scene, mapRoot);
+}
+
+} // namespace
+
+void BuildGoldenRunShore(engine::Scene& scene, engine::GameObject& ship)
+{
+    BuildShore(scene, ship, "GoldenRun_Map");
+}
+
+void BuildFreeModeShore(engine::Scene& scene, engine::GameObject& ship)
+{
+    BuildShore(scene, ship, "FreeMode_Map");
+}
+
+} // namespace game

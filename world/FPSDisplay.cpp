@@ -1,0 +1,48 @@
+#include "world/FPSDisplay.h"
+
+#include "core/GameConfigurationManager.h"
+#include "engine/Display.h"
+#include "engine/GameInstance.h"
+#include "engine/ImGuiPass.h"
+#include "engine/Time.h"
+
+#include <cmath>
+#include <cstdio>
+
+namespace game
+{
+namespace
+{
+constexpr float SMOOTHING = 0.1f;
+} // namespace
+
+void FPSDisplay::OnCreate()
+{
+    // Vsync goes off only for a real target: a rate of 0 would leave the loop spinning unbounded.
+    const int rate = GameConfigurationManager::Of(Instance()).refreshRate;
+    if (rate < 1)
+        return;
+    engine::Display& display = Instance().Service<engine::Display>();
+    display.SetVSync(false);
+    display.SetTargetFrameRate(rate);
+}
+
+void FPSDisplay::OnUpdate(float /*dt*/)
+{
+    deltaTime += (GetTime().unscaledDeltaTime - deltaTime) * SMOOTHING;
+}
+
+std::string FPSDisplay::FormatLabel(float seconds)
+{
+    const double fps = seconds > 0.0f ? 1.0 / seconds : 0.0;
+    char text[64];
+    std::snprintf(text, sizeof text, "%.1f ms (%.0f fps)", static_cast<double>(seconds) * 1000.0, fps);
+    return text;
+}
+
+void FPSDisplay::OnImmediateGui(engine::ImGuiPass& pass)
+{
+    pass.Label(FormatLabel(deltaTime));
+}
+
+} // namespace game
