@@ -1,14 +1,15 @@
-// The game's entry point. It opens on the main menu, or in the scene named by --scene.
-#include "core/GameConfigurationManager.h"
-#include "core/SaveDataManager.h"
+// The game's entry point: it starts on the splash (build index 0), or in the scene named by --scene.
+#include "account/AccountScenes.h"
+#include "account/VideoSkipButton.h"
+#include "engine/Application.h"
 #include "engine/Display.h"
 #include "engine/GameInstance.h"
 #include "engine/HeadlessRunner.h"
+#include "engine/HostReachability.h"
 #include "engine/Log.h"
 #include "engine/SceneManager.h"
 #include "engine/Settings.h"
 #include "engine/WindowRunner.h"
-#include "input/InputManagerListener.h"
 #include "samples/SampleScenes.h"
 #include "scenes/GameScenes.h"
 
@@ -20,15 +21,22 @@ namespace
 
 constexpr int DEFAULT_HEADLESS_FRAMES = 1;
 
-// What the splash does before any other scene: the save record exists and is loaded, then the
-// configuration (with the controls and the input dispatch) is built once.
-void StartUp(engine::GameInstance& game)
+// Reachability is whether the backend's host answers, probed off the main thread; --offline
+// forces unreachable and "--set reachability=assume" forces reachable.
+std::shared_ptr<engine::HostReachability> InstallReachability(engine::GameInstance& game,
+                                                              const engine::Settings& settings)
 {
-    game::InputManagerListener::InstallConfigurationHooks(game);
-    game::SaveDataManager& saves = game::SaveDataManager::Of(game);
-    saves.InitializeSaveDatas();
-    (void)saves.LoadDatas();
-    game::GameConfigurationManager::Of(game).loadConfiguration();
+    if (!settings.internetReachable || settings.Get("reachability", "probe") == "assume")
+        return nullptr;
+    const auto host = engine::HostReachability::HostOfUrl(settings.backendUrl);
+    if (!host)
+        return nullptr;
+    auto probe = std::make_shared<engine::HostReachability>(host->first, host->second);
+    engine::GameInstance* instance = &game;
+    game.AddFrameHook(engine::FramePhase::BeginFrame,
+                      [probe, instance] { probe->Poll(instance->GetTime().realtimeSinceStartup); });
+    game.Service<engine::Application>().SetReachabilityProvider([probe] { return probe->Reachable(); });
+    return probe;
 }
 
 } // namespace
@@ -49,9 +57,17 @@ int main(int argc, char** argv)
 
     game::RegisterGameScenes(game);
     game::RegisterSampleScenes(game);
-    StartUp(game);
-    const std::string scene = settings->scene.empty() ? std::string("MainMenu") : settings->scene;
-    if (!game.Scenes().LoadNow(scene))
+    const auto reachability = InstallReachability(game, *settings);
+    bool loaded = false;
+    if (settings->scene.empty())
+        loaded = game.Scenes().LoadNow(std::string(game::SPLASH_SCENE));
+    else
+    {
+        // A scene opened directly gets the start-up work the splash would have done.
+        game::VideoSkipButton::StartUp(game);
+        loaded = game.Scenes().LoadNow(settings->scene);
+    }
+    if (!loaded)
         return 1; // the scene manager has logged the unknown name
 
     if (!settings->headless)

@@ -14,7 +14,15 @@ struct EnetServerDef
 {
     std::string bind = "127.0.0.1";
     uint16_t port = 5056;
-    std::size_t maxPeers = 1024;
+    std::size_t maxPeers = 1024;              // connection slots; each costs memory whether used or not
+    std::size_t peersPerAddress = 32;         // connections (half-open ones too) from one address
+    std::size_t maxQueuedBytes = 1 << 20;     // unsent bytes a peer may have waiting before it is dropped
+    std::size_t maxWaitingBytes = 256 * 1024; // received bytes a peer may have waiting for reassembly or order
+    // One address shares these however many connections it opens, and keeps them across reconnections,
+    // so a peer dropped for flooding gains nothing by coming back.
+    double addressBytesPerSecond = 256.0 * 1024.0;
+    double addressByteBurst = 512.0 * 1024.0;
+    double addressConnectsPerSecond = 4.0; // after a burst of peersPerAddress
     RoomCoreDef core;
 };
 
@@ -34,6 +42,8 @@ public:
     void Stop();
 
     RoomCore& Core();
+    // Sends the transport could not queue (each logged and its peer dropped), since the start.
+    uint64_t FailedSends() const;
 
 private:
     struct Impl;

@@ -75,13 +75,21 @@ bool EnetTransport::Open()
         return true;
     if (enet_initialize() != 0)
         return false;
-    impl_->host = enet_host_create(nullptr, 1, 2, 0, 0);
+    ENetAddress local{};
+    const bool bindLocal = !impl_->def.localAddress.empty();
+    if (bindLocal && enet_address_set_host_ip(&local, impl_->def.localAddress.c_str()) != 0)
+    {
+        engine::Log::Warning(TAG, "bad local address \"" + impl_->def.localAddress + "\"");
+        return false;
+    }
+    impl_->host = enet_host_create(bindLocal ? &local : nullptr, 1, 2, 0, 0);
     if (!impl_->host)
     {
         engine::Log::Warning(TAG, "cannot open a socket for the room service");
         return false;
     }
-    impl_->host->maximumPacketSize = Limits::MAX_PACKET;
+    // The service may send more than one datagram holds (a long room list); ENet reassembles it.
+    impl_->host->maximumPacketSize = Limits::MAX_SERVER_PACKET;
     ENetAddress address{};
     if (enet_address_set_host(&address, impl_->def.host.c_str()) != 0)
     {
@@ -124,10 +132,19 @@ void EnetTransport::Send(Channel channel, std::vector<uint8_t> bytes)
 {
     if (!IsOpen())
         return;
+    if (bytes.size() > Limits::MAX_PACKET)
+    {
+        engine::Log::Warning(TAG, "message of " + std::to_string(bytes.size()) + " bytes not sent: the service takes " +
+                                      std::to_string(Limits::MAX_PACKET) + " at most");
+        return;
+    }
     const bool reliable = channel == Channel::Reliable;
     ENetPacket* packet = enet_packet_create(bytes.data(), bytes.size(), reliable ? ENET_PACKET_FLAG_RELIABLE : 0);
     if (packet && enet_peer_send(impl_->peer, reliable ? 0 : 1, packet) != 0)
+    {
         enet_packet_destroy(packet);
+        engine::Log::Warning(TAG, "message to the room service could not be queued");
+    }
     enet_host_flush(impl_->host);
 }
 

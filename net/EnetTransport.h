@@ -13,7 +13,8 @@ struct EnetTransportDef
 {
     std::string host = "127.0.0.1";
     uint16_t port = 5056;
-    int timeoutMs = 5000; // a connection silent this long is lost
+    int timeoutMs = 5000;     // a connection silent this long is lost
+    std::string localAddress; // the address to send from; empty: any (load and attack programs pick one)
 };
 
 class EnetTransport final : public ClientTransport

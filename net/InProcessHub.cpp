@@ -211,6 +211,7 @@ void InProcessHub::Pump()
             break;
         }
     }
+    s.core.Tick(now);
     s.core.Flush();
     ++s.frame;
 }

@@ -41,9 +41,9 @@ template <class Variant, std::size_t I = 0> bool DecodeAt(std::size_t index, Wir
         return false;
 }
 
-template <class Variant> std::optional<Variant> DecodeVariant(const uint8_t* data, std::size_t size)
+template <class Variant> std::optional<Variant> DecodeVariant(const uint8_t* data, std::size_t size, std::size_t max)
 {
-    if (!data || size == 0 || size > Limits::MAX_PACKET)
+    if (!data || size == 0 || size > max)
         return std::nullopt;
     WireReader r(data + 1, size - 1);
     Variant out;
@@ -65,12 +65,12 @@ Bytes Encode(const ServerMessage& message)
 
 std::optional<ClientMessage> DecodeClient(const uint8_t* data, std::size_t size)
 {
-    return DecodeVariant<ClientMessage>(data, size);
+    return DecodeVariant<ClientMessage>(data, size, Limits::MAX_PACKET);
 }
 
 std::optional<ServerMessage> DecodeServer(const uint8_t* data, std::size_t size)
 {
-    return DecodeVariant<ServerMessage>(data, size);
+    return DecodeVariant<ServerMessage>(data, size, Limits::MAX_SERVER_PACKET);
 }
 
 } // namespace net::proto

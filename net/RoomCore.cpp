@@ -40,6 +40,7 @@ struct RoomCore::Region
     std::map<std::string, std::unique_ptr<Room>, std::less<>> rooms;
     std::set<std::string> lastListed; // rooms in the last list sent, to flag the ones removed since
     bool dirty = false;
+    double lastList = -1.0e9; // when the last list went out
 };
 
 struct RoomCore::Room
@@ -74,6 +75,9 @@ struct RoomCore::Room
     std::vector<Entry> log;
     std::map<int32_t, Record> records; // by first view id
     std::unordered_map<int32_t, int32_t> nextViewId;
+    std::size_t logBytes = 0;
+    std::unordered_map<int32_t, std::size_t> actorLogBytes; // by sender
+    Properties listed;                                      // the lobby-listed properties that fit the listing
 };
 
 struct RoomCore::Peer
@@ -93,7 +97,9 @@ struct RoomCore::Peer
     Room* room = nullptr;
     int32_t actor = 0;
     double tokens = 0.0;
+    double byteTokens = 0.0;
     double lastRefill = -1.0;
+    double connectedAt = -1.0; // first clock reading after the connection; -1 until then
     int dropped = 0;
     bool kicked = false;
 };
@@ -132,6 +138,7 @@ void RoomCore::Connect(PeerId id)
     auto peer = std::make_unique<Peer>();
     peer->id = id;
     peer->tokens = def_.messageBurst;
+    peer->byteTokens = def_.byteBurst;
     if (peers_.size() >= def_.maxPeers)
     {
         SendTo(*peer, proto::Disconnect{static_cast<uint8_t>(DisconnectCause::ServerFull)});
@@ -147,7 +154,8 @@ void RoomCore::Receive(PeerId id, Channel /*channel*/, const uint8_t* data, std:
     if (it == peers_.end())
         return;
     Peer& peer = *it->second;
-    if (!Allow(peer, now))
+    now_ = std::max(now_, now);
+    if (!Allow(peer, size, now))
         return;
     std::optional<proto::ClientMessage> message = proto::DecodeClient(data, size);
     if (!message)
@@ -187,16 +195,43 @@ void RoomCore::Shutdown()
     }
 }
 
-bool RoomCore::Allow(Peer& peer, double now)
+void RoomCore::Tick(double now)
+{
+    now_ = std::max(now_, now);
+    scratch_.clear();
+    for (auto& [id, peer] : peers_)
+    {
+        if (peer->connectedAt < 0.0)
+            peer->connectedAt = now;
+        // A connection that never says who it is only holds a slot.
+        if (peer->stage != Peer::Stage::Ready && now - peer->connectedAt > def_.handshakeSeconds)
+            scratch_.push_back(id);
+    }
+    const std::vector<PeerId> silent = scratch_;
+    for (PeerId id : silent)
+    {
+        Peer& peer = *peers_.at(id);
+        Kick(peer, DisconnectCause::ProtocolError, "no handshake in time");
+        Leave(peer, false);
+        peers_.erase(id);
+        outlet_->Drop(id);
+    }
+}
+
+bool RoomCore::Allow(Peer& peer, std::size_t bytes, double now)
 {
     if (peer.lastRefill < 0.0)
         peer.lastRefill = now;
     const double elapsed = std::max(0.0, now - peer.lastRefill);
     peer.lastRefill = now;
     peer.tokens = std::min(def_.messageBurst, peer.tokens + elapsed * def_.messagesPerSecond);
-    if (peer.tokens >= 1.0)
+    peer.byteTokens = std::min(def_.byteBurst, peer.byteTokens + elapsed * def_.bytesPerSecond);
+    // Bytes count as well as messages: a few large calls cost the room as much as many small ones.
+    const double cost = static_cast<double>(bytes);
+    if (peer.tokens >= 1.0 && peer.byteTokens >= cost)
     {
         peer.tokens -= 1.0;
+        peer.byteTokens -= cost;
         return true;
     }
     ++stats_.rejected;
@@ -313,10 +348,7 @@ void RoomCore::Handle(Peer& peer, proto::ClientMessage& message)
                                   room->options.open,
                                   false,
                                   {}};
-                    for (const std::string& key : room->options.lobbyProperties)
-                        if (auto p = room->options.customProperties.find(key);
-                            p != room->options.customProperties.end())
-                            info.customProperties.emplace(p->first, p->second);
+                    info.customProperties = room->listed;
                     list.rooms.push_back(std::move(info));
                 }
             SendTo(peer, list);
@@ -386,7 +418,8 @@ void RoomCore::OnCreateRoom(Peer& peer, proto::CreateRoom& m)
     Region& region = *peer.region;
     if (m.options.maxPlayers == 0)
         m.options.maxPlayers = Limits::MAX_PLAYERS;
-    if (m.options.maxPlayers < 1 || m.options.maxPlayers > Limits::MAX_PLAYERS)
+    if (m.options.maxPlayers < 1 || m.options.maxPlayers > Limits::MAX_PLAYERS ||
+        PropertyBytes(m.options.customProperties) > def_.maxRoomPropertyBytes)
         return fail(CreateFailCause::InvalidOptions);
     if (m.name.empty())
     {
@@ -403,6 +436,7 @@ void RoomCore::OnCreateRoom(Peer& peer, proto::CreateRoom& m)
     room->region = &region;
     room->name = m.name;
     room->options = std::move(m.options);
+    RefreshListing(*room);
     Room& ref = *room;
     region.rooms.emplace(ref.name, std::move(room));
     Enter(peer, ref, true);
@@ -471,10 +505,7 @@ void RoomCore::Leave(Peer& peer, bool tellPeer)
     Region& region = *room.region;
     ListChanged(region);
     if (room.members.empty())
-    {
-        region.rooms.erase(room.name);
-        return;
-    }
+        return CloseRoom(region, room);
     // A leaver's objects and buffered calls go with it; destroys stay, they are facts of the room.
     std::vector<Record> gone;
     for (auto it = room.records.begin(); it != room.records.end();)
@@ -495,6 +526,7 @@ void RoomCore::Leave(Peer& peer, bool tellPeer)
                               return true;
                       return false;
                   });
+    Recount(room);
     room.nextViewId.erase(actor);
     Broadcast(room, proto::PlayerLeft{actor}, 0);
     if (room.master == actor)
@@ -502,6 +534,61 @@ void RoomCore::Leave(Peer& peer, bool tellPeer)
         room.master = room.members.front().actor; // the lowest remaining actor number
         Broadcast(room, proto::MasterSwitched{room.master}, 0);
     }
+}
+
+bool RoomCore::Keep(Room& room, int32_t actor, int kind, int32_t viewId, const proto::Bytes& bytes)
+{
+    const std::size_t size = bytes.size();
+    std::size_t& mine = room.actorLogBytes[actor];
+    if (room.log.size() >= def_.maxRecordsPerRoom || room.logBytes + size > def_.maxRoomLogBytes ||
+        mine + size > def_.maxPeerLogBytes || logBytes_ + size > def_.maxTotalLogBytes)
+        return false;
+    room.log.push_back({static_cast<Room::Kind>(kind), actor, viewId, bytes});
+    room.logBytes += size;
+    mine += size;
+    logBytes_ += size;
+    return true;
+}
+
+void RoomCore::Recount(Room& room)
+{
+    logBytes_ -= room.logBytes;
+    room.logBytes = 0;
+    room.actorLogBytes.clear();
+    for (const Room::Entry& entry : room.log)
+    {
+        room.logBytes += entry.bytes.size();
+        room.actorLogBytes[entry.sender] += entry.bytes.size();
+    }
+    logBytes_ += room.logBytes;
+}
+
+void RoomCore::CloseRoom(Region& region, Room& room)
+{
+    logBytes_ -= room.logBytes;
+    region.rooms.erase(room.name); // destroys the room
+}
+
+std::size_t RoomCore::PropertyBytes(const Properties& properties)
+{
+    return proto::Encode(proto::ServerMessage{proto::RoomState{true, true, properties}}).size();
+}
+
+void RoomCore::RefreshListing(Room& room)
+{
+    room.listed.clear();
+    for (const std::string& key : room.options.lobbyProperties)
+        if (auto p = room.options.customProperties.find(key); p != room.options.customProperties.end())
+        {
+            room.listed.emplace(p->first, p->second);
+            // One room's listing must not crowd the region's list: what does not fit stays in the room.
+            if (PropertyBytes(room.listed) > def_.maxListedPropertyBytes)
+            {
+                room.listed.erase(p->first);
+                engine::Log::Warning(TAG,
+                                     "room \"" + room.name + "\": lobby property \"" + key + "\" is too large to list");
+            }
+        }
 }
 
 void RoomCore::OnSetRoomState(Peer& peer, Room& room, proto::SetRoomState& m)
@@ -512,12 +599,15 @@ void RoomCore::OnSetRoomState(Peer& peer, Room& room, proto::SetRoomState& m)
         room.options.open = m.open;
     if (m.setVisible)
         room.options.visible = m.visible;
+    Properties merged = room.options.customProperties;
     for (auto& [key, value] : m.properties)
-    {
-        if (!room.options.customProperties.count(key) && room.options.customProperties.size() >= Limits::MAX_PROPERTIES)
-            return Reject(peer, "too many room properties");
-        room.options.customProperties[key] = value;
-    }
+        merged[key] = value;
+    if (merged.size() > Limits::MAX_PROPERTIES)
+        return Reject(peer, "too many room properties");
+    if (PropertyBytes(merged) > def_.maxRoomPropertyBytes)
+        return Reject(peer, "room properties too large");
+    room.options.customProperties = std::move(merged);
+    RefreshListing(room);
     proto::RoomState state{room.options.open, room.options.visible, room.options.customProperties};
     Broadcast(room, state, 0);
     ListChanged(*room.region);
@@ -539,13 +629,12 @@ void RoomCore::OnInstantiate(Peer& peer, Room& room, proto::Instantiate& m)
     if (m.path.empty() || m.viewCount < 1 || m.viewCount > Limits::MAX_VIEWS_PER_OBJECT || m.firstViewId < next ||
         m.firstViewId - low > ACTOR_VIEW_SPAN - m.viewCount)
         return Reject(peer, "instantiate with bad view ids");
-    if (room.log.size() >= def_.maxRecordsPerRoom)
-        return Reject(peer, "room holds too many records");
-    room.nextViewId[peer.actor] = m.firstViewId + m.viewCount;
-    room.records[m.firstViewId] = {peer.actor, m.firstViewId, m.viewCount};
     m.owner = peer.actor;
     proto::Bytes bytes = proto::Encode(proto::ServerMessage{m});
-    room.log.push_back({Room::Kind::Instantiate, peer.actor, m.firstViewId, bytes});
+    if (!Keep(room, peer.actor, static_cast<int>(Room::Kind::Instantiate), m.firstViewId, bytes))
+        return Reject(peer, "room, player or service holds too much; object refused");
+    room.nextViewId[peer.actor] = m.firstViewId + m.viewCount;
+    room.records[m.firstViewId] = {peer.actor, m.firstViewId, m.viewCount};
     SendBytes(MembersBut(room, peer.id), bytes, Channel::Reliable);
 }
 
@@ -562,6 +651,7 @@ void RoomCore::OnDestroy(Peer& peer, Room& room, proto::Destroy& m)
             const Record r = *record;
             room.records.erase(r.first);
             std::erase_if(room.log, [&](const Room::Entry& e) { return InRange(e.viewId, r.first, r.count); });
+            Recount(room);
             Broadcast(room, m, peer.id);
             return;
         }
@@ -570,9 +660,10 @@ void RoomCore::OnDestroy(Peer& peer, Room& room, proto::Destroy& m)
         return Reject(peer, "destroy of an unknown view");
     // A nested or scene view: joiners must see it gone too.
     std::erase_if(room.log, [&](const Room::Entry& e) { return e.kind == Room::Kind::Call && e.viewId == m.viewId; });
+    Recount(room);
     proto::Bytes bytes = proto::Encode(proto::ServerMessage{m});
-    if (room.log.size() < def_.maxRecordsPerRoom)
-        room.log.push_back({Room::Kind::Destroy, peer.actor, m.viewId, bytes});
+    if (!Keep(room, peer.actor, static_cast<int>(Room::Kind::Destroy), m.viewId, bytes))
+        Reject(peer, "buffer full; destroy relayed but not kept");
     SendBytes(MembersBut(room, peer.id), bytes, Channel::Reliable);
 }
 
@@ -600,9 +691,7 @@ void RoomCore::OnRpc(Peer& peer, Room& room, proto::Rpc& m)
     proto::Bytes bytes = proto::Encode(proto::ServerMessage{m});
     if (target == Target::AllBuffered || target == Target::OthersBuffered)
     {
-        if (room.log.size() < def_.maxRecordsPerRoom)
-            room.log.push_back({Room::Kind::Call, peer.actor, m.viewId, bytes});
-        else
+        if (!Keep(room, peer.actor, static_cast<int>(Room::Kind::Call), m.viewId, bytes))
             Reject(peer, "buffer full; call relayed but not kept");
     }
     SendBytes(MembersBut(room, peer.id), bytes, Channel::Reliable);
@@ -624,9 +713,11 @@ void RoomCore::Flush()
     for (auto& [code, regionPtr] : regions_)
     {
         Region& region = *regionPtr;
-        if (!region.dirty)
+        // A busy region changes all the time; its lobby hears of it a few times a second at most.
+        if (!region.dirty || now_ - region.lastList < def_.listSeconds)
             continue;
         region.dirty = false;
+        region.lastList = now_;
         proto::RoomList list;
         std::set<std::string> listed;
         for (auto& [name, room] : region.rooms)
@@ -639,9 +730,7 @@ void RoomCore::Flush()
                           room->options.open,
                           false,
                           {}};
-            for (const std::string& key : room->options.lobbyProperties)
-                if (auto p = room->options.customProperties.find(key); p != room->options.customProperties.end())
-                    info.customProperties.emplace(p->first, p->second);
+            info.customProperties = room->listed;
             list.rooms.push_back(std::move(info));
             listed.insert(name);
         }
@@ -650,7 +739,11 @@ void RoomCore::Flush()
                 list.rooms.push_back({name, 0, 0, false, true, {}});
         region.lastListed = std::move(listed);
         if (list.rooms.size() > Limits::MAX_ROOMS_LISTED)
+        {
+            engine::Log::Warning(TAG, "region " + region.code + ": room list cut to " +
+                                          std::to_string(Limits::MAX_ROOMS_LISTED) + " rooms");
             list.rooms.resize(Limits::MAX_ROOMS_LISTED);
+        }
         scratch_.clear();
         for (auto& [id, peer] : peers_)
             if (peer->region == &region && peer->lobby && !peer->room)

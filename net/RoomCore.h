@@ -38,9 +38,19 @@ struct RoomCoreDef
     std::size_t maxPeers = 4096;
     std::size_t maxRoomsPerRegion = 1000;
     std::size_t maxRecordsPerRoom = 8192; // live objects plus buffered calls
-    double messagesPerSecond = 1000.0;    // sustained rate allowed per peer
+    // What joiners are replayed is kept in memory: bounded per room, per player and in all.
+    std::size_t maxRoomLogBytes = 256 * 1024;
+    std::size_t maxPeerLogBytes = 64 * 1024;
+    std::size_t maxTotalLogBytes = 64 * 1024 * 1024;
+    std::size_t maxRoomPropertyBytes = 8 * 1024; // a room's custom properties, encoded
+    std::size_t maxListedPropertyBytes = 256;    // of those, what one room shows in the lobby list
+    double messagesPerSecond = 1000.0;           // sustained rate allowed per peer
     double messageBurst = 2000.0;
+    double bytesPerSecond = 64.0 * 1024.0; // sustained bytes allowed per peer
+    double byteBurst = 256.0 * 1024.0;
     int droppedBeforeDisconnect = 2000; // over-rate messages a peer may send before it is dropped
+    double handshakeSeconds = 10.0;     // to say hello and pick a region after connecting
+    double listSeconds = 0.25;          // at most one room-list update per region this often
 };
 
 struct RoomCoreStats
@@ -65,12 +75,16 @@ public:
     void Disconnect(PeerId peer);
     // Sends the room-list updates gathered since the last call; the transport calls it after each batch.
     void Flush();
+    // Drops peers that connected but stayed silent past the handshake time. now: as for Receive.
+    void Tick(double now);
     // Tells every peer the service is closing.
     void Shutdown();
 
     std::size_t PeerCount() const { return peers_.size(); }
     std::size_t RoomCount() const;
     const RoomCoreStats& Stats() const { return stats_; }
+    // Bytes of objects and buffered calls kept for joiners, all rooms together.
+    std::size_t BufferedBytes() const { return logBytes_; }
 
 private:
     struct Peer;
@@ -94,8 +108,15 @@ private:
     void Leave(Peer& peer, bool tellPeer);
     void Reject(Peer& peer, const char* why);
     void Kick(Peer& peer, DisconnectCause cause, const char* why);
-    bool Allow(Peer& peer, double now);
-
+    bool Allow(Peer& peer, std::size_t bytes, double now);
+    // Keeps an entry for joiners when the room, the sender and the service have room for it.
+    bool Keep(Room& room, int32_t actor, int kind, int32_t viewId, const proto::Bytes& bytes);
+    // After entries left the room's log: its byte counts again.
+    void Recount(Room& room);
+    void CloseRoom(Region& region, Room& room);
+    // The lobby-listed properties of a room, as far as they fit the listing.
+    void RefreshListing(Room& room);
+    static std::size_t PropertyBytes(const Properties& properties);
     void SendTo(const Peer& peer, const proto::ServerMessage& m, Channel channel = Channel::Reliable);
     void SendBytes(std::span<const PeerId> to, const proto::Bytes& bytes, Channel channel);
     void Broadcast(const Room& room, const proto::ServerMessage& m, PeerId except, Channel channel = Channel::Reliable);
@@ -112,6 +133,8 @@ private:
     std::map<std::string, std::unique_ptr<Region>, std::less<>> regions_;
     RoomCoreStats stats_;
     std::vector<PeerId> scratch_;
+    std::size_t logBytes_ = 0;
+    double now_ = 0.0; // the latest clock reading a transport gave
 };
 
 } // namespace net

@@ -93,7 +93,9 @@ struct RoomOptions
 // Bounds the service enforces on everything a peer sends.
 struct Limits
 {
-    static constexpr std::size_t MAX_PACKET = 8192;
+    static constexpr std::size_t MAX_PACKET = 8192; // what a peer may send in one message
+    // What the service may send in one message (a long room list); the transport splits it into datagrams.
+    static constexpr std::size_t MAX_SERVER_PACKET = 512 * 1024;
     static constexpr std::size_t MAX_NAME = 64; // room names, call names, region codes
     static constexpr std::size_t MAX_NICK = 32;
     static constexpr std::size_t MAX_PATH = 128;  // template paths, scene names

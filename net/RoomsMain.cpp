@@ -1,4 +1,5 @@
-// varnholt-rooms: the room server. Usage: varnholt-rooms [--port N] [--bind ADDRESS]
+// varnholt-rooms: the room server. Usage: varnholt-rooms [--port N] [--bind ADDRESS] [--peers N] [--peers-per-address
+// N]
 #include "engine/Log.h"
 #include "net/EnetServer.h"
 
@@ -21,7 +22,7 @@ void OnSignal(int)
 
 int Usage()
 {
-    std::fprintf(stderr, "usage: varnholt-rooms [--port N] [--bind ADDRESS]\n");
+    std::fprintf(stderr, "usage: varnholt-rooms [--port N] [--bind ADDRESS] [--peers N] [--peers-per-address N]\n");
     return 2;
 }
 
@@ -44,6 +45,25 @@ int main(int argc, char** argv)
         }
         else if (arg == "--bind" && i + 1 < argc)
             def.bind = argv[++i];
+        else if (arg == "--peers-per-address" && i + 1 < argc)
+        {
+            const char* text = argv[++i];
+            unsigned value = 0;
+            auto [end, ec] = std::from_chars(text, text + std::strlen(text), value);
+            if (ec != std::errc() || *end != '\0' || value == 0 || value > 4095)
+                return Usage();
+            def.peersPerAddress = value;
+        }
+        else if (arg == "--peers" && i + 1 < argc)
+        {
+            const char* text = argv[++i];
+            unsigned value = 0;
+            auto [end, ec] = std::from_chars(text, text + std::strlen(text), value);
+            // ENet numbers its peers in 12 bits.
+            if (ec != std::errc() || *end != '\0' || value == 0 || value > 4095)
+                return Usage();
+            def.maxPeers = value;
+        }
         else
             return Usage();
     }

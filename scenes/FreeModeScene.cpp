@@ -7,6 +7,7 @@
 #include "engine/SceneManager.h"
 #include "scenes/SoloSceneKit.h"
 #include "scenes/SoloShore.h"
+#include "world/ShoreTemplates.h"
 #include "world/WorldTemplates.h"
 
 #include <string>
@@ -16,7 +17,6 @@ namespace game
 namespace
 {
 constexpr const char* FREE_MODE_MAP = "maps/FreeMode.json";
-constexpr float FIRST_LAUNCH = 8.0f; // scaled seconds before the first bot comes
 } // namespace
 
 void BuildFreeModeScene(engine::Scene& scene)
@@ -37,7 +37,6 @@ void BuildFreeModeScene(engine::Scene& scene)
     engine::GameObject& ship =
         BuildSoloPlayer(scene, "FreeMode_Map", {map->Point("shipStart"), -90.0f}); // bow to +x, along the coast
     BuildSoloCamera(scene, ship, 24.0f, 40.0f);
-    PlaceBotWorld(scene, FIRST_LAUNCH);
     BuildFreeModeShore(scene, ship);
     scene.EndBatch();
     SnapSoloCamera(scene);
@@ -45,6 +44,8 @@ void BuildFreeModeScene(engine::Scene& scene)
 
 void RegisterFreeModeScene(engine::GameInstance& instance, int buildIndex)
 {
+    RegisterWorldTemplates(instance); // the bots, ambushes and convoys its map places
+    RegisterShoreTemplates(instance);
     instance.Scenes().Register(std::string(FREE_MODE_SCENE), buildIndex, BuildFreeModeScene);
 }
 

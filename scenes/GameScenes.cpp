@@ -6,6 +6,7 @@
 #include "scenes/MainMenuScene.h"
 #include "scenes/OnlineLobbyScene.h"
 #include "scenes/OnlineMapScene.h"
+#include "scenes/StartUpScenes.h"
 
 namespace game
 {
@@ -18,6 +19,10 @@ void RegisterGameScenes(engine::GameInstance& game)
     RegisterFreeModeScene(game, FREE_MODE_BUILD_INDEX);
     RegisterOnlineLobbyScene(game, ONLINE_LOBBY_BUILD_INDEX);
     RegisterOnlineMapScene(game, ONLINE_MAP_BUILD_INDEX);
+    RegisterSplashScene(game);
+    RegisterLoginScene(game);
+    RegisterDisconnectedScene(game);
+    RegisterVersionObsoleteScene(game);
 }
 
 } // namespace game

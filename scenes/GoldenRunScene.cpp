@@ -42,6 +42,7 @@
 #include "solo/Pointing.h"
 #include "solo/StoreManager.h"
 #include "solo/Treasure.h"
+#include "world/ShoreTemplates.h"
 #include "world/WorldTemplates.h"
 
 #include <cmath>
@@ -65,8 +66,7 @@ constexpr const char* BONUS_TEMPLATE = "GoldenRun/Bonus";
 
 constexpr const char* GOLDEN_RUN_MAP = "maps/GoldenRun.json";
 constexpr float CAMERA_SIZE = 26.0f;
-constexpr int CHEST_PRIME = 250;      // gold in a chest, times the multiplier
-constexpr float FIRST_LAUNCH = 10.0f; // scaled seconds before the first patrol
+constexpr int CHEST_PRIME = 250; // gold in a chest, times the multiplier
 
 // Sorting layers, back to front; the scene kit's coasts take 2 to 4.
 constexpr int SEA_DECOR = 0;
@@ -274,6 +274,7 @@ void BuildGoldenRunScene(engine::Scene& scene)
     GameObject& ship = BuildSoloShip(scene, {shipStart, 0.0f, CHEST_PRIME});
 
     GoldRunEconomyDef def;
+    def.canvas = &BuildSoloCanvas(scene);
     def.lair = map->Point("lair");
     def.store = map->Point("store");
     def.tutorialLair = def.lair;
@@ -288,10 +289,9 @@ void BuildGoldenRunScene(engine::Scene& scene)
     }
     if (auto* tutorial = canvas.GetComponent<InteractiveTutorial>())
         tutorial->bonus = BONUS_TEMPLATE;
-    BuildSoloHud(scene, &canvas);
+    BuildSoloHud(scene, canvas);
     WireSoloHud(scene, canvas, ship);
     BuildSoloCamera(scene, ship, CAMERA_SIZE, CAMERA_SIZE + 14.0f);
-    PlaceBotWorld(scene, FIRST_LAUNCH);
     scene.CreateObject("Pointing").AddComponent<Pointing>().destinationPointer = MARKER_TEMPLATE;
     BuildGoldenRunShore(scene, ship);
     scene.EndBatch();
@@ -300,6 +300,8 @@ void BuildGoldenRunScene(engine::Scene& scene)
 
 void RegisterGoldenRunScene(engine::GameInstance& instance, int buildIndex)
 {
+    RegisterWorldTemplates(instance); // the bots, ambushes and convoys its map places
+    RegisterShoreTemplates(instance);
     RegisterTemplates(instance.GetResources());
     RegisterMapTemplates(instance.GetResources());
     instance.Scenes().Register(std::string(GOLDEN_RUN_SCENE), buildIndex, BuildGoldenRunScene);

@@ -17,7 +17,6 @@ namespace game
 namespace
 {
 constexpr const char* LEGENDARY_CHALLENGE_MAP = "maps/LegendaryChallenge.json";
-constexpr float FIRST_LAUNCH = 5.0f; // scaled seconds before the first wave
 } // namespace
 
 void BuildLegendaryChallengeScene(engine::Scene& scene)
@@ -38,13 +37,13 @@ void BuildLegendaryChallengeScene(engine::Scene& scene)
     }
     engine::GameObject& ship = BuildSoloPlayer(scene, "Legendary_Map", {map->Point("shipStart"), 0.0f});
     BuildSoloCamera(scene, ship, 24.0f, 40.0f);
-    PlaceBotWorld(scene, FIRST_LAUNCH);
     scene.EndBatch();
     SnapSoloCamera(scene);
 }
 
 void RegisterLegendaryChallengeScene(engine::GameInstance& instance, int buildIndex)
 {
+    RegisterWorldTemplates(instance); // the bots, ambushes and convoys its map places
     instance.Scenes().Register(std::string(LEGENDARY_CHALLENGE_SCENE), buildIndex, BuildLegendaryChallengeScene);
 }
 

@@ -7,7 +7,6 @@
 #include "core/Highscores.h"
 #include "core/OnlineShipBddRequest.h"
 #include "core/PlayerCannonsManager.h"
-#include "core/RetriveveText.h"
 #include "core/SandFrictionController.h"
 #include "core/SoundPlayerManager.h"
 #include "engine/Animator.h"
@@ -24,7 +23,6 @@
 #include "engine/EventSystem.h"
 #include "engine/GameInstance.h"
 #include "engine/GameObject.h"
-#include "engine/HorizontalLayoutGroup.h"
 #include "engine/Image.h"
 #include "engine/Layers.h"
 #include "engine/Localisation.h"
@@ -35,7 +33,7 @@
 #include "engine/Resources.h"
 #include "engine/Rigidbody2D.h"
 #include "engine/Scene.h"
-#include "engine/SceneManager.h"
+#include "engine/Selectable.h"
 #include "engine/ShapeRenderer.h"
 #include "engine/Slider.h"
 #include "engine/SpriteRenderer.h"
@@ -43,6 +41,7 @@
 #include "engine/TemplateParams.h"
 #include "engine/Text.h"
 #include "engine/Toggle.h"
+#include "engine/UiLoader.h"
 #include "engine/VirtualCamera.h"
 #include "scenes/SoloEffectsKit.h"
 #include "solo/BallisticBulletMove.h"
@@ -50,11 +49,18 @@
 #include "solo/CannonBulletMove.h"
 #include "solo/CanvasController.h"
 #include "solo/CanvasShift.h"
+#include "solo/FrameCounter.h"
 #include "solo/PlayerController.h"
 #include "solo/PointerController.h"
+#include "solo/SoloHudFit.h"
 #include "solo/SoundManager.h"
 #include "solo/StaticBulletMove.h"
+#include "solo/names/GameOverNames.h"
+#include "solo/names/PauseMenuNames.h"
+#include "solo/names/SoloHudNames.h"
+#include "solo/names/SoloSceneNames.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -171,14 +177,6 @@ void InkStyle(engine::Text& t)
     t.raycastTarget = false;
 }
 
-GameObject& UiBox(engine::Scene& scene, const std::string& name, GameObject& parent, Vec2 anchor, Vec2 offset,
-                  Vec2 size)
-{
-    GameObject& o = scene.CreateObject(name, &parent);
-    o.AddComponent<engine::RectTransform>().SetFixed(anchor, offset, size, anchor);
-    return o;
-}
-
 engine::Text& UiText(engine::Scene& scene, const std::string& name, GameObject& parent, const std::string& text,
                      float size, engine::TextAnchor alignment = engine::TextAnchor::MiddleCenter)
 {
@@ -187,19 +185,6 @@ engine::Text& UiText(engine::Scene& scene, const std::string& name, GameObject& 
     engine::Text& t = o.AddComponent<engine::Text>();
     t.text = text;
     t.fontSize = size;
-    t.alignment = alignment;
-    InkStyle(t);
-    return t;
-}
-
-// A text in its own fixed box, found by its name.
-engine::Text& UiLabel(engine::Scene& scene, const std::string& name, GameObject& parent, Vec2 anchor, Vec2 offset,
-                      Vec2 size, const std::string& text, engine::TextAnchor alignment)
-{
-    GameObject& o = UiBox(scene, name, parent, anchor, offset, size);
-    engine::Text& t = o.AddComponent<engine::Text>();
-    t.text = text;
-    t.fontSize = 22.0f;
     t.alignment = alignment;
     InkStyle(t);
     return t;
@@ -303,107 +288,34 @@ void RegisterTemplates(engine::Resources& resources)
 
 // ---- HUD pieces
 
-// The state colours are the whole colour of a white graphic, so the control that has keyboard or
-// pad focus stands out in amber from the others.
-void ShowFocus(engine::Selectable& control, Color normal = BUTTON)
+// Keyboard and pad focus must show: each control's look in the file becomes its normal state
+// colour over a white graphic, and the focused one turns amber.
+void ShowFocusUnder(GameObject& root)
 {
-    if (auto* graphic = control.targetGraphic.Get())
+    for (engine::Selectable* control : root.GetComponentsInChildren<engine::Selectable>(true))
+    {
+        if (!control->targetGraphic)
+            if (GameObject* box = control->GetObject().FindChild("Background"))
+                control->targetGraphic = box->GetComponent<engine::Image>();
+        engine::Graphic* graphic = control->targetGraphic.Get();
+        if (!graphic)
+            continue;
+        const Color normal = graphic->color;
         graphic->color = Color::White();
-    control.colors.normalColor = normal;
-    control.colors.highlightedColor = Color::Rgba8(70, 100, 150, 240);
-    control.colors.selectedColor = Color::Rgba8(215, 150, 40, 250);
-    control.colors.pressedColor = Color::Rgba8(150, 100, 30, 250);
-    control.colors.disabledColor = Color::Rgba8(60, 60, 70, 160);
-}
-
-// The caption follows the player's language at once, not only at the next scene.
-void Localised(GameObject& holder, const char* key)
-{
-    if (auto* text = holder.GetComponentInChildren<engine::Text>(true))
-        text->GetObject().AddComponent<RetriveveText>().key = key;
+        control->colors.normalColor = normal;
+        control->colors.highlightedColor = Color{std::min(1.0f, normal.r + 0.15f), std::min(1.0f, normal.g + 0.15f),
+                                                 std::min(1.0f, normal.b + 0.15f), normal.a};
+        control->colors.selectedColor = Color::Rgba8(215, 150, 40, 250);
+        control->colors.pressedColor = Color::Rgba8(150, 100, 30, 250);
+        control->colors.disabledColor = Color::Rgba8(60, 60, 70, 160);
+        control->colors.colorMultiplier = 1.0f;
+    }
 }
 
 engine::GameObject* Existing(engine::Scene& scene, const std::string& name)
 {
     auto all = scene.FindAllNamed(name, true);
     return all.empty() ? nullptr : all.front();
-}
-
-engine::Button& UiButton(engine::Scene& scene, const std::string& name, GameObject& parent, Vec2 anchor, Vec2 offset,
-                         Vec2 size, const std::string& caption, float fontSize = 22.0f)
-{
-    GameObject& o = UiBox(scene, name, parent, anchor, offset, size);
-    engine::Image& image = o.AddComponent<engine::Image>();
-    engine::Button& button = o.AddComponent<engine::Button>();
-    button.targetGraphic = &image;
-    ShowFocus(button);
-    UiText(scene, "Text", o, caption, fontSize);
-    return button;
-}
-
-std::string Tr(engine::Scene& scene, std::string_view key)
-{
-    return scene.Instance().Service<engine::Localisation>().Text(key);
-}
-
-// A caption by localisation key: its text now, and again after each language change.
-struct Key
-{
-    const char* key;
-};
-
-engine::Button& UiButton(engine::Scene& scene, const std::string& name, GameObject& parent, Vec2 anchor, Vec2 offset,
-                         Vec2 size, Key caption, float fontSize = 22.0f)
-{
-    engine::Button& button = UiButton(scene, name, parent, anchor, offset, size, Tr(scene, caption.key), fontSize);
-    Localised(button.GetObject(), caption.key);
-    return button;
-}
-
-engine::Text& UiText(engine::Scene& scene, const std::string& name, GameObject& parent, Key caption, float size,
-                     engine::TextAnchor alignment = engine::TextAnchor::MiddleCenter)
-{
-    engine::Text& text = UiText(scene, name, parent, Tr(scene, caption.key), size, alignment);
-    text.GetObject().AddComponent<RetriveveText>().key = caption.key;
-    return text;
-}
-
-engine::Slider& UiBar(engine::Scene& scene, const std::string& name, GameObject& parent, Vec2 anchor, Vec2 offset,
-                      Vec2 size, Color fillColor, bool interactable = false)
-{
-    GameObject& o = UiBox(scene, name, parent, anchor, offset, size);
-    engine::Image& back = o.AddComponent<engine::Image>();
-    back.color = Color::Rgba8(12, 14, 22, 200);
-    engine::Slider& slider = o.AddComponent<engine::Slider>();
-    slider.SetInteractable(interactable);
-    if (interactable)
-    {
-        slider.targetGraphic = &back;
-        ShowFocus(slider, Color::Rgba8(12, 14, 22, 200));
-    }
-    GameObject& fill = scene.CreateObject("Fill", &o);
-    fill.AddComponent<engine::RectTransform>().Stretch();
-    engine::Image& fillImage = fill.AddComponent<engine::Image>();
-    fillImage.color = fillColor;
-    fillImage.raycastTarget = false;
-    slider.fillRect = fill.GetComponent<engine::RectTransform>();
-    slider.SetMaxValue(1.0f);
-    slider.SetValueWithoutNotify(1.0f);
-    return slider;
-}
-
-GameObject& UiPanel(engine::Scene& scene, const std::string& name, GameObject& parent, Vec2 size)
-{
-    GameObject& o = UiBox(scene, name, parent, {0.5f, 0.5f}, {}, size);
-    o.AddComponent<engine::Image>().color = PANEL;
-    return o;
-}
-
-GameObject& Group(engine::Scene& scene, const std::string& name, GameObject& parent)
-{
-    GameObject& o = scene.CreateObject(name, &parent);
-    o.AddComponent<engine::RectTransform>().Stretch();
-    return o;
 }
 
 template <class F> void OnClick(engine::Button& button, engine::Handle<CanvasController> canvas, F action)
@@ -416,325 +328,68 @@ template <class F> void OnClick(engine::Button& button, engine::Handle<CanvasCon
         });
 }
 
-// Frames per second of real time, averaged over half a second, on the frame counter's text.
-class FrameCounter final : public engine::Component
+template <class T> T* Widget(GameObject& root, const char* path)
 {
-public:
-    void OnUpdate(float) override
-    {
-        seconds_ += GetTime().unscaledDeltaTime;
-        ++frames_;
-        if (seconds_ < 0.5f)
-            return;
-        if (auto* text = GetObject().GetComponentInChildren<engine::Text>(true))
-            text->text = std::to_string(static_cast<int>(std::lround(frames_ / seconds_))) + " FPS";
-        seconds_ = 0.0f;
-        frames_ = 0;
-    }
-
-private:
-    float seconds_ = 0.0f;
-    int frames_ = 0;
-};
-
-// Lays the HUD out for the screen's shape. The HUD is drawn for 1280 x 720; in portrait the
-// canvas narrows to 960 units so texts stay large, each element is pinned to the side of the
-// screen it sits on (left, centre or right; top or bottom), and the hull gauges, timer and
-// multiplier drop below the top row of buttons.
-class SoloHudFit final : public engine::Component
-{
-public:
-    void OnStart() override
-    {
-        for (GameObject* top : GetObject().Children())
-        {
-            Pin(*top);
-            if (top->Name() == "GamePanel")
-                for (GameObject* child : top->Children())
-                    Pin(*child);
-        }
-        for (const char* name : {"TimeBox", "MultiplierBox"})
-            if (GameObject* o = GetObject().FindChild(std::string("GamePanel/Texts/") + name))
-                drop_.emplace_back(o->GetComponent<engine::RectTransform>());
-        if (GameObject* texts = GetObject().FindChild("GamePanel/Texts/LeftColumn"))
-            for (const char* name : {"HealthText", "ArmorText"})
-                if (GameObject* o = texts->FindChild(name))
-                    drop_.emplace_back(o->GetComponent<engine::RectTransform>());
-        for (auto& rect : drop_)
-            if (rect)
-                dropFrom_.push_back(rect->anchoredPosition.y);
-            else
-                dropFrom_.push_back(0.0f);
-    }
-
-    void OnUpdate(float) override
-    {
-        auto* canvas = GetComponent<engine::Canvas>();
-        if (!canvas)
-            return;
-        const engine::Display& display = Instance().Service<engine::Display>();
-        const bool portrait = display.Height() > display.Width();
-        canvas->matchWidthOrHeight = portrait ? PORTRAIT_MATCH : 0.5f;
-        for (std::size_t i = 0; i < drop_.size(); ++i)
-            if (engine::RectTransform* rect = drop_[i].Get())
-                rect->anchoredPosition.y = dropFrom_[i] - (portrait ? PORTRAIT_DROP : 0.0f);
-    }
-
-private:
-    static constexpr float PORTRAIT_MATCH = 0.25f; // 720 x 1280 gives a 960-unit-wide canvas
-    static constexpr float PORTRAIT_DROP = 90.0f;
-    static constexpr float LAYOUT_WIDTH = 1280.0f;
-    static constexpr float LAYOUT_HEIGHT = 720.0f;
-    static constexpr float CENTRE_BAND = 160.0f;
-
-    // An element placed from the top left keeps its place in landscape and its side in portrait.
-    static void Pin(GameObject& o)
-    {
-        auto* rect = o.GetComponent<engine::RectTransform>();
-        if (!rect || rect->anchorMin != rect->anchorMax || rect->anchorMin != Vec2{0.0f, 1.0f})
-            return;
-        const Vec2 size = rect->sizeDelta;
-        const float left = rect->anchoredPosition.x - rect->pivot.x * size.x;
-        const float top = -rect->anchoredPosition.y - (1.0f - rect->pivot.y) * size.y;
-        const float centreX = left + size.x / 2.0f;
-        const float centreY = top + size.y / 2.0f;
-        Vec2 anchor{0.0f, 1.0f};
-        if (centreX > LAYOUT_WIDTH / 2.0f + CENTRE_BAND)
-            anchor.x = 1.0f;
-        else if (centreX > LAYOUT_WIDTH / 2.0f - CENTRE_BAND)
-            anchor.x = 0.5f;
-        if (centreY > LAYOUT_HEIGHT / 2.0f + CENTRE_BAND)
-            anchor.y = 0.0f;
-        else if (centreY > LAYOUT_HEIGHT / 2.0f - CENTRE_BAND && size.y > LAYOUT_HEIGHT / 3.0f)
-            anchor.y = 0.5f;
-        rect->anchorMin = rect->anchorMax = anchor;
-        rect->anchoredPosition.x -= anchor.x * LAYOUT_WIDTH;
-        rect->anchoredPosition.y += (1.0f - anchor.y) * LAYOUT_HEIGHT;
-    }
-
-    std::vector<engine::Handle<engine::RectTransform>> drop_;
-    std::vector<float> dropFrom_;
-};
-
-void BuildGamePanelPieces(engine::Scene& scene, GameObject& canvas)
-{
-    GameObject* panel = Existing(scene, "GamePanel");
-    if (!panel)
-    {
-        panel = &scene.CreateObject("GamePanel", &canvas);
-        panel->AddComponent<engine::RectTransform>().Stretch();
-    }
-    const Vec2 top{0.5f, 1.0f};
-    GameObject& texts = Group(scene, "Texts", *panel);
-    GameObject& column = Group(scene, "LeftColumn", texts);
-    GameObject& health = UiBox(scene, "HealthText", column, top, {0.0f, -14.0f}, {420.0f, 26.0f});
-    UiBar(scene, "HealthSlider", health, {0.0f, 1.0f}, {}, {340.0f, 26.0f}, Color::Rgba8(200, 50, 50));
-    UiLabel(scene, "HealthDisplayValue", health, {1.0f, 1.0f}, {}, {76, 26}, "", engine::TextAnchor::MiddleCenter);
-    GameObject& armor = UiBox(scene, "ArmorText", column, top, {0.0f, -44.0f}, {420.0f, 18.0f});
-    UiBar(scene, "ArmorSlider", armor, {0.0f, 1.0f}, {}, {340.0f, 18.0f}, Color::Rgba8(90, 140, 220));
-    UiLabel(scene, "ArmorDisplayValue", armor, {1.0f, 1.0f}, {}, {76, 18}, "", engine::TextAnchor::MiddleCenter)
-        .fontSize = 16.0f;
-    UiText(scene, "TimeText", UiBox(scene, "TimeBox", texts, top, {-60.0f, -68.0f}, {110, 36}), "0:00", 28.0f);
-    UiText(scene, "MultiplierText", UiBox(scene, "MultiplierBox", texts, top, {60.0f, -68.0f}, {110, 36}), "x1", 28.0f)
-        .color = GOLDEN;
+    GameObject* o = root.FindChild(path);
+    T* found = o ? o->GetComponent<T>() : nullptr;
+    if (!found)
+        engine::Log::Error("scenes", std::string("the screen \"") + root.Name() + "\" has no \"" + path + "\"");
+    return found;
 }
 
-void BuildButtons(engine::Scene& scene, GameObject& canvas)
+// The buttons of a screen call the HUD controller, found by their names in the screen's file.
+void WireButton(GameObject& root, const char* path, CanvasController& hud, void (CanvasController::*action)())
 {
-    struct Piece
-    {
-        const char* name;
-        Vec2 anchor;
-        Vec2 offset;
-        Vec2 size;
-        const char* key;
-    };
-    // The gold run's canvas already holds fire, anchor, pause and map buttons: repair goes beside them.
-    const bool goldRunLayout = Existing(scene, "LeftFire") != nullptr;
-    const Piece buttons[] = {
-        {"PauseButton", {1, 1}, {-20, -16}, {70, 50}, "Game.Pause"},
-        {"MapButton", {1, 1}, {-100, -16}, {80, 50}, "Game.Map"},
-        {"StackButton", {1, 1}, {-190, -16}, {90, 50}, "Game.Items"},
-        {"StopButton", {1, 0}, {-20, 30}, {110, 50}, "Game.Anchor"},
-        {"Repair", {0, 0}, {goldRunLayout ? 130.0f : 20.0f, 30}, {110, 50}, "Game.Repair"},
-        {"LeftFire", {0, 0}, {20, 100}, {110, 60}, "Game.FireLeft"},
-        {"RightFire", {1, 0}, {-20, 100}, {110, 60}, "Game.FireRight"},
-    };
-    for (const Piece& p : buttons)
-        if (!Existing(scene, p.name))
-        {
-            engine::Button& b = UiButton(scene, p.name, canvas, p.anchor, p.offset, p.size, Key{p.key}, 18.0f);
-            if (std::string_view(p.name).ends_with("Fire"))
-                UiBox(scene, std::string("Image") + (p.name[0] == 'L' ? "Left" : "Right") + "Fire", b.GetObject(),
-                      {0, 1}, {4, -4}, {16, 16})
-                    .AddComponent<engine::Image>()
-                    .raycastTarget = false;
-        }
-    const Piece bars[] = {
-        {"LeftLoader", {0, 0}, {20, 92}, {110, 6}, nullptr},
-        {"RightLoader", {1, 0}, {-20, 92}, {110, 6}, nullptr},
-        {"StopLoader", {1, 0}, {-20, 22}, {110, 6}, nullptr},
-        {"RepairLoader", {0, 0}, {goldRunLayout ? 130.0f : 20.0f, 22}, {110, 6}, nullptr},
-        {"GBLoader", {1, 0}, {-140, 22}, {110, 6}, nullptr},
-    };
-    for (const Piece& p : bars)
-        if (!Existing(scene, p.name))
-            UiBar(scene, p.name, canvas, p.anchor, p.offset, p.size, Color::Rgba8(230, 220, 160));
-    if (!Existing(scene, "GrosseBertha"))
-    {
-        GameObject& mortar = UiBox(scene, "GrosseBertha", canvas, {1, 0}, {-140, 30}, {110, 50});
-        GameObject& button =
-            UiButton(scene, "BerthaButton", mortar, {0, 0}, {}, {110, 50}, Key{"Game.Mortar"}, 18.0f).GetObject();
-        UiBox(scene, "ImageGB", button, {0, 0}, {}, {0, 0}).AddComponent<engine::Image>().raycastTarget = false;
-    }
-    for (const char* name : {"SimpleTriggers", "DoubleTriggers"})
-        if (!Existing(scene, name))
-            scene.CreateObject(name, &canvas);
-    // The shop has a "StackPanel" of its own deep inside it; the HUD's sits on the canvas.
-    if (!canvas.FindChild("StackPanel"))
-    {
-        GameObject& stack = UiBox(scene, "StackPanel", canvas, {1, 1}, {-20, -76}, {300, 150});
-        stack.AddComponent<engine::Image>().color = PANEL;
-        // The stack controller looks for its rows by these names; each lays its buttons side by side.
-        for (auto [row, y] : {std::pair{"Weapons", -8.0f}, std::pair{"Bonus", -78.0f}})
-        {
-            auto& layout =
-                UiBox(scene, row, stack, {0, 1}, {8, y}, {284, 64}).AddComponent<engine::HorizontalLayoutGroup>();
-            layout.spacing = 8.0f;
-        }
-    }
-    GameObject& fps = UiBox(scene, "FPSDisplay", canvas, {0, 1}, {20, -110}, {120, 26});
-    UiText(scene, "Text", fps, "", 18.0f, engine::TextAnchor::MiddleLeft);
-    fps.AddComponent<FrameCounter>();
-    GameObject& gone = UiBox(scene, "MerchantGonePanel", canvas, {0.5f, 1.0f}, {0, -120}, {420, 50});
-    gone.AddComponent<engine::Image>().color = PANEL;
-    UiText(scene, "Text", gone, Key{"Game.MerchantGone"}, 20.0f);
-    gone.SetActive(false);
+    if (auto* button = Widget<engine::Button>(root, path))
+        OnClick(*button, engine::Handle<CanvasController>(&hud), [action](CanvasController& c) { (c.*action)(); });
 }
 
-void BuildPauseMenu(engine::Scene& scene, GameObject& canvas, CanvasController& hud)
+void WirePauseMenu(GameObject& pause, CanvasController& hud)
 {
+    namespace menu = names::pause_menu;
     engine::Handle<CanvasController> h(&hud);
-    GameObject& pause = Group(scene, "PausePanel", canvas);
-    pause.AddComponent<engine::Image>().color = Color::Rgba8(0, 0, 0, 120);
-
-    GameObject& main = UiPanel(scene, "MainPausePanel", pause, {420, 400});
-    UiText(scene, "Title", UiBox(scene, "TitleBox", main, {0.5f, 1}, {0, -16}, {380, 50}), Key{"Pause.Title"}, 34.0f)
-        .color = GOLDEN;
-    engine::Button& resume = UiButton(scene, "ResumeButton", main, {0.5f, 1}, {0, -90}, {300, 56}, Key{"Pause.Resume"});
-    engine::Button& options =
-        UiButton(scene, "OptionsButton", main, {0.5f, 1}, {0, -160}, {300, 56}, Key{"Pause.Options"});
-    engine::Button& retry =
-        UiButton(scene, "PauseRetryButton", main, {0.5f, 1}, {0, -230}, {300, 56}, Key{"Pause.Retry"});
-    engine::Button& menu = UiButton(scene, "PauseMenuButton", main, {0.5f, 1}, {0, -300}, {300, 56}, Key{"Pause.Menu"});
-    OnClick(resume, h, [](CanvasController& c) { c.ReturnToGame(); });
-    OnClick(options, h, [](CanvasController& c) { c.Options(); });
-    OnClick(retry, h, [](CanvasController& c) { c.Retry(); });
-    OnClick(menu, h, [](CanvasController& c) { c.GoToMenu(); });
-    hud.btn_Pause = &resume.GetObject();
-
-    GameObject& opts = UiPanel(scene, "OptionsPanel", pause, {520, 460});
-    UiText(scene, "Title", UiBox(scene, "TitleBox", opts, {0.5f, 1}, {0, -16}, {480, 50}), Key{"Options.Title"}, 32.0f)
-        .color = GOLDEN;
-    struct Row
-    {
-        const char* slider;
-        const char* key;
-        void (CanvasController::*action)();
-    };
-    const Row rows[] = {{"MusicSlider", "Options.Music", &CanvasController::MusicVolume},
-                        {"EffectsSlider", "Options.Effects", &CanvasController::EffectsVolume},
-                        {"VoicesSlider", "Options.Voices", &CanvasController::VoicesVolume}};
-    float y = -84.0f;
-    for (const Row& r : rows)
-    {
-        UiText(scene, "Label", UiBox(scene, std::string(r.slider) + "Label", opts, {0, 1}, {24, y}, {170, 34}),
-               Key{r.key}, 22.0f, engine::TextAnchor::MiddleLeft);
-        engine::Slider& s =
-            UiBar(scene, r.slider, opts, {0, 1}, {200, y - 6}, {290, 22}, Color::Rgba8(120, 190, 230), true);
-        auto action = r.action;
-        s.onValueChanged.AddListener(
-            [h, action](float)
+    WireButton(pause, menu::RESUME, hud, &CanvasController::ReturnToGame);
+    WireButton(pause, menu::OPTIONS, hud, &CanvasController::Options);
+    WireButton(pause, menu::RETRY, hud, &CanvasController::Retry);
+    WireButton(pause, menu::MENU, hud, &CanvasController::GoToMenu);
+    if (GameObject* resume = pause.FindChild(menu::RESUME))
+        hud.btn_Pause = resume;
+    const std::pair<const char*, void (CanvasController::*)()> sliders[] = {
+        {menu::MUSIC_SLIDER, &CanvasController::MusicVolume},
+        {menu::EFFECTS_SLIDER, &CanvasController::EffectsVolume},
+        {menu::VOICES_SLIDER, &CanvasController::VoicesVolume}};
+    for (const auto& [path, action] : sliders)
+        if (auto* slider = Widget<engine::Slider>(pause, path))
+            slider->onValueChanged.AddListener(
+                [h, action = action](float)
+                {
+                    if (CanvasController* c = h.Get())
+                        (c->*action)();
+                });
+    if (auto* toggle = Widget<engine::Toggle>(pause, menu::FPS_TOGGLE))
+        toggle->onValueChanged.AddListener(
+            [h](bool)
             {
                 if (CanvasController* c = h.Get())
-                    (c->*action)();
+                    c->DisplayFPSCounter();
             });
-        y -= 56.0f;
-    }
-    GameObject& fpsRow = UiBox(scene, "FPSToggle", opts, {0, 1}, {24, y}, {300, 34});
-    auto& toggle = fpsRow.AddComponent<engine::Toggle>();
-    // The box is always drawn, the mark inside it only while the counter is on; the box takes the
-    // focus colours like the buttons.
-    GameObject& box = UiBox(scene, "Background", fpsRow, {0, 0.5f}, {0, 0}, {34, 34});
-    auto& boxImage = box.AddComponent<engine::Image>();
-    toggle.targetGraphic = &boxImage;
-    ShowFocus(toggle, Color::Rgba8(230, 226, 210));
-    GameObject& check = UiBox(scene, "Check", box, {0.5f, 0.5f}, {0, 0}, {22, 22});
-    auto& mark = check.AddComponent<engine::Image>();
-    mark.color = Color::Rgba8(30, 110, 40);
-    mark.raycastTarget = false;
-    toggle.graphic = &mark;
-    UiText(scene, "Label", UiBox(scene, "LabelBox", fpsRow, {0, 0.5f}, {44, 0}, {250, 34}), Key{"Options.FrameCounter"},
-           22.0f, engine::TextAnchor::MiddleLeft);
-    toggle.onValueChanged.AddListener(
-        [h](bool)
-        {
-            if (CanvasController* c = h.Get())
-                c->DisplayFPSCounter();
-        });
-    engine::Button& language =
-        UiButton(scene, "LanguageButton", opts, {0.5f, 0}, {-120, 24}, {220, 56}, Key{"Options.Language"});
-    engine::Button& back =
-        UiButton(scene, "OptionsBackButton", opts, {0.5f, 0}, {120, 24}, {220, 56}, Key{"Options.Back"});
-    OnClick(language, h, [](CanvasController& c) { c.LangButtonClicked(); });
-    OnClick(back, h, [](CanvasController& c) { c.Back(); });
-    hud.btn_Options = &back.GetObject();
-
-    GameObject& langs = UiPanel(scene, "ChangeLangPanel", pause, {420, 360});
-    const char* names[] = {"English", "French", "Spanish"};
-    const char* labels[] = {"English", "Français", "Español"};
+    WireButton(pause, menu::LANGUAGE, hud, &CanvasController::LangButtonClicked);
+    WireButton(pause, menu::OPTIONS_BACK, hud, &CanvasController::Back);
+    if (GameObject* back = pause.FindChild(menu::OPTIONS_BACK))
+        hud.btn_Options = back;
     for (int i = 0; i < 3; ++i)
-    {
-        engine::Button& b = UiButton(scene, names[i], langs, {0.5f, 1}, {0, -24.0f - 66.0f * static_cast<float>(i)},
-                                     {300, 56}, labels[i]);
-        OnClick(b, h, [i](CanvasController& c) { c.LanguageChanged(i); });
-    }
-    engine::Button& cancel =
-        UiButton(scene, "LangBackButton", langs, {0.5f, 0}, {0, 20}, {300, 56}, Key{"Options.Back"});
-    OnClick(cancel, h, [](CanvasController& c) { c.CancelLangChange(); });
+        if (auto* button = Widget<engine::Button>(pause, menu::LANGUAGES[i]))
+            OnClick(*button, h, [i](CanvasController& c) { c.LanguageChanged(i); });
+    WireButton(pause, menu::LANGUAGE_BACK, hud, &CanvasController::CancelLangChange);
 }
 
-void BuildGameOver(engine::Scene& scene, GameObject& canvas, CanvasController& hud)
+void WireGameOver(GameObject& over, CanvasController& hud)
 {
-    engine::Handle<CanvasController> h(&hud);
-    GameObject& over = UiPanel(scene, "GameOverPanel", canvas, {760, 640});
-    UiText(scene, "Title", UiBox(scene, "TitleBox", over, {0.5f, 1}, {0, -14}, {720, 54}), Key{"GameOver.Title"}, 40.0f)
-        .color = Color::Rgba8(230, 80, 60);
-    UiText(scene, "GameOverText", UiBox(scene, "EpitaphBox", over, {0.5f, 1}, {0, -70}, {720, 40}), "", 22.0f).color =
-        Color::Rgba8(200, 200, 210);
-    UiText(scene, "GameOverScoreText", UiBox(scene, "ScoreBox", over, {0.5f, 1}, {0, -112}, {720, 70}), "", 22.0f);
-    GameObject& board = UiBox(scene, "LeaderboardPanel", over, {0.5f, 1}, {0, -190}, {680, 300});
-    board.AddComponent<engine::Image>().color = Color::Rgba8(8, 14, 26, 200);
-    UiText(scene, "Heading", UiBox(scene, "HeadingBox", board, {0.5f, 1}, {0, -6}, {660, 36}),
-           Key{"GameOver.Leaderboard"}, 24.0f)
-        .color = GOLDEN;
-    for (int row = 0; row < CanvasController::LEADERBOARD_ROWS; ++row)
-    {
-        GameObject& r = UiBox(scene, "Row" + std::to_string(row), board, {0.5f, 1},
-                              {0, -48.0f - 48.0f * static_cast<float>(row)}, {660, 44});
-        UiLabel(scene, "Name", r, {0, 0.5f}, {10, 0}, {360, 44}, "-", engine::TextAnchor::MiddleLeft);
-        UiLabel(scene, "Score", r, {0, 0.5f}, {380, 0}, {130, 44}, "-", engine::TextAnchor::MiddleRight);
-        UiLabel(scene, "Time", r, {1, 0.5f}, {-10, 0}, {130, 44}, "--:--:--", engine::TextAnchor::MiddleRight);
-    }
-    // Whether the backend has this run: filled in once the upload has its answer.
-    UiText(scene, "SaveStatusText", UiBox(scene, "SaveStatusBox", over, {0.5f, 1}, {0, -494}, {720, 56}), "", 19.0f)
-        .color = Color::Rgba8(255, 170, 120);
-    engine::Button& retry =
-        UiButton(scene, "RetryButton", over, {0.5f, 0}, {-150, 20}, {260, 60}, Key{"GameOver.Retry"});
-    engine::Button& menu = UiButton(scene, "MenuButton", over, {0.5f, 0}, {150, 20}, {260, 60}, Key{"GameOver.Menu"});
-    OnClick(retry, h, [](CanvasController& c) { c.Retry(); });
-    OnClick(menu, h, [](CanvasController& c) { c.GoToMenu(); });
-    hud.btn_GO = &retry.GetObject();
+    namespace end = names::game_over;
+    WireButton(over, end::RETRY, hud, &CanvasController::Retry);
+    WireButton(over, end::MENU, hud, &CanvasController::GoToMenu);
+    if (GameObject* retry = over.FindChild(end::RETRY))
+        hud.btn_GO = retry;
 }
 
 } // namespace
@@ -1007,44 +662,56 @@ void BuildSoloAudio(engine::Scene& scene, bool goldRun)
     hits.hitBuildingList = {engine::AudioClip::NoiseBurst("HitBuilding", 0.2f, 0.4f, 29)};
 }
 
-engine::GameObject& BuildSoloHud(engine::Scene& scene, engine::GameObject* canvas)
+engine::GameObject& BuildSoloCanvas(engine::Scene& scene)
+{
+    GameObject& canvas = scene.CreateObject(names::solo_scene::CANVAS);
+    canvas.SetTag(names::solo_scene::CANVAS_TAG);
+    canvas.SetLayer(engine::layer::UI);
+    auto& c = canvas.AddComponent<engine::Canvas>();
+    c.scaleMode = engine::CanvasScaleMode::ScaleWithScreenSize;
+    if (engine::UiLoader(scene.Instance()).Load(scene, names::solo_hud::FILE, &canvas))
+        if (GameObject* fps = canvas.FindChild(names::solo_hud::FPS_DISPLAY))
+            fps->AddComponent<FrameCounter>();
+    return canvas;
+}
+
+engine::GameObject& BuildSoloHud(engine::Scene& scene, engine::GameObject& canvas)
 {
     engine::GameInstance& instance = scene.Instance();
-    if (!engine::EventSystem::Current(instance) && !scene.Find("EventSystem"))
+    if (!engine::EventSystem::Current(instance) && !scene.Find(names::solo_scene::EVENT_SYSTEM))
     {
-        GameObject& es = scene.CreateObject("EventSystem");
+        GameObject& es = scene.CreateObject(names::solo_scene::EVENT_SYSTEM);
         auto ui = std::make_shared<engine::DeviceUiInput>(instance);
         es.AddComponent<engine::EventSystem>().SetInputProvider([ui] { return ui->Read(); });
     }
-    if (!canvas)
+    canvas.AddComponent<SoloHudFit>();
+    canvas.AddComponent<CanvasShift>();
+    CanvasController& hud = canvas.AddComponent<CanvasController>();
+    engine::UiLoader screens(instance);
+    if (GameObject* pause = screens.LoadOne(scene, names::pause_menu::FILE, &canvas))
     {
-        canvas = &scene.CreateObject("Canvas");
-        canvas->SetTag("Canvas");
-        canvas->SetLayer(engine::layer::UI);
-        auto& c = canvas->AddComponent<engine::Canvas>();
-        c.scaleMode = engine::CanvasScaleMode::ScaleWithScreenSize;
+        WirePauseMenu(*pause, hud);
+        ShowFocusUnder(*pause);
     }
-    canvas->AddComponent<SoloHudFit>();
-    canvas->AddComponent<CanvasShift>();
-    BuildGamePanelPieces(scene, *canvas);
-    BuildButtons(scene, *canvas);
-    CanvasController& hud = canvas->AddComponent<CanvasController>();
-    BuildPauseMenu(scene, *canvas, hud);
-    BuildGameOver(scene, *canvas, hud);
+    if (GameObject* over = screens.LoadOne(scene, names::game_over::FILE, &canvas))
+    {
+        WireGameOver(*over, hud);
+        ShowFocusUnder(*over);
+    }
     hud.saveLogo = SAVE_LOGO;
     hud.sfxClip = Tone("SampleEffect", 523.0f, 0.3f);
     hud.voiceClip = Tone("SampleVoice", 392.0f, 0.5f);
-    auto& stack = canvas->AddComponent<BonusAndStackController>();
+    auto& stack = canvas.AddComponent<BonusAndStackController>();
     SetSoloItemClips(stack);
     stack.bonusPower = STACK_SLOT;
     stack.weaponsPower = STACK_SLOT;
-    if (GameObject* panel = canvas->FindChild("StackPanel"))
+    if (GameObject* panel = canvas.FindChild(names::solo_hud::STACK_PANEL))
     {
         stack.stackPanel = panel;
-        hud.weaponsPanel = panel->FindChild("Weapons");
-        hud.bonusPanel = panel->FindChild("Bonus");
+        hud.weaponsPanel = panel->FindChild(names::solo_hud::STACK_WEAPONS);
+        hud.bonusPanel = panel->FindChild(names::solo_hud::STACK_POWERS);
     }
-    return *canvas;
+    return canvas;
 }
 
 void WireSoloHud(engine::Scene& scene, engine::GameObject& canvas, engine::GameObject& ship)
@@ -1088,6 +755,7 @@ void BuildSoloCamera(engine::Scene& scene, engine::GameObject& ship, float minOr
     cameraObject.GetTransform().SetPosition(ship.GetTransform().Position());
     auto& camera = cameraObject.AddComponent<engine::Camera>();
     camera.orthographicSize = minOrtho;
+    camera.cullingMask &= ~engine::MaskOf(engine::layer::Minimap); // map icons show on the minimap only
     camera.backgroundColor = Color::Rgba8(24, 82, 130);
     GameObject& rig = scene.CreateObject("CM vcam1", &cameraObject);
     auto& vcam = rig.AddComponent<engine::VirtualCamera>();
@@ -1104,10 +772,10 @@ void BuildSoloServices(engine::Scene& scene, const std::string& mapName)
 
 engine::GameObject& BuildSoloPlayer(engine::Scene& scene, const std::string& mapName, const SoloShipDef& ship)
 {
-    scene.CreateObject("MouseTarget");
+    scene.CreateObject(names::solo_scene::MOUSE_TARGET);
     BuildSoloAudio(scene, false);
     BuildSoloServices(scene, mapName);
-    GameObject& canvas = BuildSoloHud(scene, nullptr);
+    GameObject& canvas = BuildSoloHud(scene, BuildSoloCanvas(scene));
     GameObject& player = BuildSoloShip(scene, ship);
     WireSoloHud(scene, canvas, player);
     return player;

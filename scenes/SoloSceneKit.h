@@ -40,9 +40,11 @@ engine::Text& BuildSoloPopup(engine::GameObject& root);
 engine::GameObject& BuildSoloShip(engine::Scene& scene, const SoloShipDef& def);
 // "AUDIO_SOURCES" with its sound hub and generated clips, and "SoundManager" for positional hits.
 void BuildSoloAudio(engine::Scene& scene, bool goldRun);
-// Completes the HUD on the canvas (or on a new one tagged "Canvas" when null): only the elements
-// it does not hold yet are added, then the HUD controller and the item stack.
-engine::GameObject& BuildSoloHud(engine::Scene& scene, engine::GameObject* canvas);
+// The HUD canvas "Canvas" (tagged so) with the HUD's widgets from "ui/solo_hud.json".
+engine::GameObject& BuildSoloCanvas(engine::Scene& scene);
+// The HUD's behaviour on that canvas: the layout fit, the controller with its pause, options,
+// language and end screens (from their UI files, wired to it), and the item stack.
+engine::GameObject& BuildSoloHud(engine::Scene& scene, engine::GameObject& canvas);
 // Wires the HUD buttons to the ship; call after both exist.
 void WireSoloHud(engine::Scene& scene, engine::GameObject& canvas, engine::GameObject& ship);
 // "Main Camera" with its rig "CM vcam1" following "CameraTargetGroup" around the ship.

@@ -1,7 +1,7 @@
 #pragma once
-// The solo world's shore in the solo scenes: the gold run's town, caverns, fort spawner and
-// decor, and the practice buildings and fort of free sailing. Call inside the scene's batch,
-// after the map root and the ship exist.
+// The solo world's shore in the solo scenes, once their map file has placed its buildings,
+// caverns, forts and fort spawner: the shore joins the map's root for the culling, and the ship
+// casts its shadow. Call inside the scene's batch, after the map root and the ship exist.
 namespace engine
 {
 class GameObject;

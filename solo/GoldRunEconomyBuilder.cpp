@@ -17,6 +17,7 @@
 #include "engine/ShapeRenderer.h"
 #include "engine/Slider.h"
 #include "engine/Text.h"
+#include "engine/UiLoader.h"
 #include "solo/GoldRunUi.h"
 #include "solo/GoldTracker.h"
 #include "solo/GoldenEye.h"
@@ -24,6 +25,8 @@
 #include "solo/MoneyDialogue.h"
 #include "solo/StoreItemInfo.h"
 #include "solo/StoreManager.h"
+#include "solo/names/GoldRunHudNames.h"
+#include "solo/names/SoloHudNames.h"
 
 #include <cmath>
 #include <string>
@@ -156,30 +159,26 @@ void Guide(engine::Scene& scene, const char* name, Vec2 at, Color color, bool ac
 
 void BuildHud(engine::Scene& scene, GameObject& canvas, GoldTracker& tracker)
 {
-    GameObject& hud = scene.CreateObject("GamePanel", &canvas);
-    hud.AddComponent<engine::RectTransform>().Stretch();
-    GameObject& purse = Box(scene, "Purse", hud, {20, 16}, {300, 84});
-    Panel(purse, Color::Rgba8(20, 16, 10, 170)).raycastTarget = false;
-    Label(scene, "GoldLabel", purse, {12, 6}, {140, 34}, "Hold", 20.0f);
-    tracker.GoldText = &Label(scene, "GoldText", purse, {150, 6}, {140, 34}, "0", 22.0f);
-    tracker.GoldText->color = GOLD;
-    Label(scene, "GoldLairLabel", purse, {12, 44}, {140, 34}, "Lair", 20.0f);
-    tracker.GoldLairText = &Label(scene, "GoldLairText", purse, {150, 44}, {140, 34}, "0", 22.0f);
-    tracker.GoldLairText->color = GOLD;
-
-    MakeButton(scene, "PauseButton", canvas, {1190, 16}, {70, 50}, "II");
-    MakeButton(scene, "MapButton", canvas, {1100, 16}, {80, 50}, "Map");
-    MakeButton(scene, "StopButton", canvas, {1170, 560}, {90, 50}, "Anchor");
-    for (const char* side : {"Left", "Right"})
+    namespace hud = names::goldrun_hud;
+    // The solo HUD's panel when the canvas holds it; a bare one for a canvas of the economy alone.
+    GameObject* panel = canvas.FindChild(names::solo_hud::GAME_PANEL);
+    if (!panel)
     {
-        const bool left = std::string(side) == "Left";
-        engine::Button& fire = MakeButton(scene, std::string(side) + "Fire", canvas, {left ? 20.0f : 1170.0f, 630.0f},
-                                          {90, 70}, left ? "< Fire" : "Fire >");
-        GameObject& icon = Box(scene, std::string("Image") + side + "Fire", fire.GetObject(), {4, 4}, {16, 16});
-        Panel(icon, Color::White()).raycastTarget = false;
+        panel = &scene.CreateObject(names::solo_hud::GAME_PANEL, &canvas);
+        panel->AddComponent<engine::RectTransform>().Stretch();
     }
-    GameObject& goldAnim = Box(scene, "goldAnim", canvas, {560, 120}, {160, 40});
-    Label(scene, "GoldPlus", goldAnim, {0, 0}, {160, 40}, "", 26.0f, engine::TextAnchor::MiddleCenter).color = GOLD;
+    engine::UiLoader loader(scene.Instance());
+    if (GameObject* purse = loader.LoadOne(scene, hud::PURSE_FILE, panel))
+    {
+        if (GameObject* gold = purse->FindChild(hud::GOLD_TEXT))
+            tracker.GoldText = gold->GetComponent<engine::Text>();
+        if (GameObject* lair = purse->FindChild(hud::GOLD_LAIR_TEXT))
+            tracker.GoldLairText = lair->GetComponent<engine::Text>();
+    }
+    GameObject* gainObject = loader.LoadOne(scene, hud::GAIN_FILE, &canvas);
+    if (!gainObject)
+        return;
+    GameObject& goldAnim = *gainObject;
     // "+gold" shows for a moment each time the "Gold" trigger is set, then hides again.
     auto showGain = [](bool shown)
     {
@@ -481,12 +480,17 @@ engine::GameObject& BuildGoldRunEconomy(engine::Scene& scene, const GoldRunEcono
     GoldenEye& eye = arrow.AddComponent<GoldenEye>();
     eye.goldPointer = &arrow;
 
-    GameObject& canvasObject = scene.CreateObject("Canvas");
-    canvasObject.SetTag("Canvas");
-    canvasObject.SetLayer(engine::layer::UI);
-    engine::Canvas& canvas = canvasObject.AddComponent<engine::Canvas>();
-    canvas.scaleMode = engine::CanvasScaleMode::ScaleWithScreenSize;
-    canvas.referenceResolution = REFERENCE_SIZE;
+    GameObject* given = def.canvas;
+    if (!given)
+    {
+        given = &scene.CreateObject("Canvas");
+        given->SetTag("Canvas");
+        given->SetLayer(engine::layer::UI);
+        engine::Canvas& canvas = given->AddComponent<engine::Canvas>();
+        canvas.scaleMode = engine::CanvasScaleMode::ScaleWithScreenSize;
+        canvas.referenceResolution = REFERENCE_SIZE;
+    }
+    GameObject& canvasObject = *given;
 
     GoldTracker& tracker = canvasObject.AddComponent<GoldTracker>();
     BuildHud(scene, canvasObject, tracker);

@@ -23,10 +23,12 @@ struct GoldRunEconomyDef
     float tutorialLairRadius = 9.0f;
     // The arrow toward the lair rides with this object (the player's ship); null: at the lair.
     engine::GameObject* arrowParent = nullptr;
+    // The HUD canvas to add to (the scene's, holding the solo HUD); null: a new one.
+    engine::GameObject* canvas = nullptr;
 };
 
-// Returns the canvas (tagged "Canvas"). Call inside a scene batch, before the ship's components
-// start.
+// Returns the canvas (tagged "Canvas"), the given one or a new one. Call inside a scene batch, before the ship's
+// components start.
 engine::GameObject& BuildGoldRunEconomy(engine::Scene& scene, const GoldRunEconomyDef& def = {});
 
 } // namespace game

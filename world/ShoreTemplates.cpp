@@ -10,13 +10,17 @@
 #include "engine/ShapeRenderer.h"
 #include "engine/Slider.h"
 #include "engine/SpriteRenderer.h"
+#include "engine/TemplateParams.h"
 #include "world/AllyFire.h"
 #include "world/BuildingCollider.h"
 #include "world/CavernCollider.h"
+#include "world/FPSDisplay.h"
 #include "world/FortHealthController.h"
 #include "world/FortressCineTarget.h"
 #include "world/FortressCollider.h"
 #include "world/FortressFire.h"
+#include "world/FortressSpawner.h"
+#include "world/Screenshot.h"
 #include "world/ShoreLayers.h"
 #include "world/SpriteShadow.h"
 
@@ -167,6 +171,12 @@ void BuildBuilding(GameObject& root, BuildingArt kind, int maxHits, const ShoreC
     b.buildingFire = clips.fire;
     b.timerBtwStates = STATE_DELAY;
     b.maxHits = maxHits;
+    // Placed from a map: its id, and hit points when the map gives its own.
+    if (auto* params = root.GetComponent<engine::TemplateParams>())
+    {
+        b.id = params->String("id");
+        b.maxHits = params->Int("maxHits", maxHits);
+    }
     b.shadowSizeX = {-0.6f, -0.5f, -0.3f};
     b.shadowSizeY = {-0.6f, -0.5f, -0.3f};
 }
@@ -312,6 +322,36 @@ void BuildFort(GameObject& root, bool allied, bool stronghold, const ShoreClips&
         root.AddComponent<FortressCineTarget>();
 }
 
+// Child position objects at the map's points (given in world units).
+FortressSpawner::Positions SpawnPositions(GameObject& root, engine::TemplateParams* params, const char* key)
+{
+    FortressSpawner::Positions out;
+    if (!params)
+        return out;
+    int n = 0;
+    for (Vec2 p : params->Points(key))
+    {
+        GameObject& o = root.GetScene().CreateObject(std::string(key) + "_" + std::to_string(++n), &root);
+        o.GetTransform().SetLocalPosition(p - params->Position());
+        out.emplace_back(&o);
+    }
+    return out;
+}
+
+void BuildFortressSpawner(GameObject& root)
+{
+    auto* params = root.GetComponent<engine::TemplateParams>();
+    auto& forts = root.AddComponent<FortressSpawner>();
+    forts.fortress = wt::FORT;
+    forts.stronghold = wt::STRONGHOLD;
+    forts.fortSpawn = wt::FORT_SPAWN;
+    forts.fortressPositionsT1 = SpawnPositions(root, params, "t1");
+    forts.fortressPositionsT2 = SpawnPositions(root, params, "t2");
+    forts.fortressPositionsT3 = SpawnPositions(root, params, "t3");
+    forts.fortressPositionsT4 = SpawnPositions(root, params, "t4");
+    forts.strongholdPositions = SpawnPositions(root, params, "strongholds");
+}
+
 } // namespace
 
 void RegisterShoreTemplates(engine::GameInstance& instance)
@@ -330,6 +370,13 @@ void RegisterShoreTemplates(engine::GameInstance& instance)
     resources.RegisterTemplate(wt::FORT, [clips](GameObject& r) { BuildFort(r, false, false, *clips); });
     resources.RegisterTemplate(wt::ALLIED_FORT, [clips](GameObject& r) { BuildFort(r, true, false, *clips); });
     resources.RegisterTemplate(wt::STRONGHOLD, [clips](GameObject& r) { BuildFort(r, false, true, *clips); });
+    resources.RegisterTemplate(wt::FORTRESS_SPAWNER, BuildFortressSpawner);
+    resources.RegisterTemplate(wt::DEBUG_AIDS,
+                               [](GameObject& r)
+                               {
+                                   r.AddComponent<Screenshot>();
+                                   r.AddComponent<FPSDisplay>();
+                               });
 }
 
 engine::GameObject* PlaceBuilding(engine::Scene& scene, const BuildingDef& def, engine::GameObject* parent)

@@ -1,6 +1,7 @@
 #pragma once
 // The shore's object templates, registered by resource path so scenes and map files can place
-// them: buildings, caverns, forts (hostile and allied) and strongholds, and their effects.
+// them: buildings (map parameters "id", and "maxHits" to change their hit points), caverns, forts
+// (hostile and allied) and strongholds, the fort spawner, the debug aids, and their effects.
 #include "engine/Math.h"
 #include "world/ShoreArt.h"
 
@@ -31,6 +32,9 @@ constexpr const char* FLAMES = "World/Effects/Flames";
 constexpr const char* ASHES = "World/Effects/Ashes";
 constexpr const char* WRENCH = "World/Effects/Wrench";
 constexpr const char* FORT_SPAWN = "World/Effects/FortSpawn";
+// Map parameters "t1" to "t4" and "strongholds": lists of [x, y] positions, in order of use.
+constexpr const char* FORTRESS_SPAWNER = "World/FortressSpawner";
+constexpr const char* DEBUG_AIDS = "World/DebugAids"; // the capture key and the frame-time label
 } // namespace shore_templates
 
 // Once per instance; later calls do nothing.

@@ -4,7 +4,6 @@
 #include "core/ConsumableOnMapController.h"
 #include "core/HealthController.h"
 #include "engine/AudioClip.h"
-#include "engine/Camera.h"
 #include "engine/CapsuleCollider2D.h"
 #include "engine/CircleCollider2D.h"
 #include "engine/GameInstance.h"
@@ -15,9 +14,13 @@
 #include "engine/Rigidbody2D.h"
 #include "engine/Scene.h"
 #include "engine/ShapeRenderer.h"
+#include "engine/TemplateParams.h"
+#include "world/AmbushCount.h"
+#include "world/AmbushSpawning.h"
 #include "world/EnemyController.h"
 #include "world/EnemyFire.h"
 #include "world/EnemySpawn.h"
+#include "world/TopAmbushSpawn.h"
 #include "world/WaypointRig.h"
 #include "world/WorldNames.h"
 
@@ -240,6 +243,60 @@ void Chest(GameObject& root)
     root.AddComponent<engine::CircleCollider2D>(1.2f).SetTrigger(true);
 }
 
+struct AmbushClips
+{
+    engine::AudioClipPtr lookout = engine::AudioClip::Tone("LookoutAmbush", 523.3f, 0.6f, 0.25f);
+};
+
+// A faint buoy marks where a ship lies in wait; the zone raises one ship per marker.
+void AmbushZone(GameObject& root)
+{
+    engine::Scene& scene = root.GetScene();
+    scene.CreateObject(names::AMBUSH_CENTER, &root);
+    const Vec2 points[] = {{-6.0f, 0.0f}, {0.0f, 5.0f}, {6.0f, 0.0f}};
+    const float rotations[] = {-60.0f, 0.0f, 60.0f};
+    for (int i = 0; i < 3; ++i)
+    {
+        GameObject& point = scene.CreateObject("AmbushSpawnPoint" + std::to_string(i + 1), &root);
+        point.GetTransform().SetLocalPosition(points[i]);
+        point.GetTransform().SetLocalRotation(rotations[i]);
+        Shape(point, engine::ShapeKind::Circle, Color::Rgba8(230, 230, 230, 40), PICK_UPS - 1).radius = 0.4f;
+    }
+    auto& zone = root.AddComponent<AmbushSpawning>();
+    zone.ambushesPopFx = names::POP_FX_TEMPLATE;
+    zone.ambushesGeneric = names::AMBUSH_TEMPLATE;
+    zone.ambushClip = {root.Instance().Service<AmbushClips>().lookout};
+}
+
+void TopAmbushZone(GameObject& root)
+{
+    engine::Scene& scene = root.GetScene();
+    root.SetLayer(engine::layer::IgnoreRaycast);
+    root.AddComponent<engine::CircleCollider2D>(14.0f).SetTrigger(true);
+    GameObject& alert = scene.CreateObject("AmbushAlert", &root);
+    alert.GetTransform().SetLocalPosition({0.0f, 3.0f});
+    Polygon(alert, {{-0.3f, 0.0f}, {0.3f, 0.0f}, {0.15f, 2.0f}, {-0.15f, 2.0f}}, Color::Rgba8(230, 40, 40), ICONS - 1);
+    auto& top = root.AddComponent<TopAmbushSpawn>();
+    top.ambushTop = names::AMBUSH_TOP_TEMPLATE;
+    top.ambushClip = {root.Instance().Service<AmbushClips>().lookout};
+    top.alertAmbush = &alert;
+}
+
+// Two ships closing the passage from either side.
+void AmbushTop(GameObject& root)
+{
+    engine::Scene& scene = root.GetScene();
+    const Vec2 points[] = {{-9.0f, 4.0f}, {9.0f, 4.0f}};
+    const float rotations[] = {90.0f, -90.0f};
+    for (int i = 0; i < 2; ++i)
+    {
+        GameObject& ship = scene.CreateObject("AmbushTopShip" + std::to_string(i + 1), &root);
+        ship.GetTransform().SetLocalPosition(points[i]);
+        ship.GetTransform().SetLocalRotation(rotations[i]);
+        BotShip(ship, true);
+    }
+}
+
 } // namespace
 
 void RegisterWorldTemplates(engine::GameInstance& instance)
@@ -262,12 +319,19 @@ void RegisterWorldTemplates(engine::GameInstance& instance)
     r.RegisterTemplate(names::NORMAL_DEATH_TEMPLATE, [](GameObject& root) { SinkingWreck(root, false); });
     r.RegisterTemplate(names::SHARKS_DEATH_TEMPLATE, [](GameObject& root) { SinkingWreck(root, true); });
     r.RegisterTemplate(names::WAYPOINT_RIG_TEMPLATE, WaypointRig::Build);
+    r.RegisterTemplate(names::AMBUSH_HANDLER_TEMPLATE, [](GameObject& root) { root.AddComponent<AmbushCount>(); });
+    r.RegisterTemplate(names::AMBUSH_ZONE_TEMPLATE, AmbushZone);
+    r.RegisterTemplate(names::TOP_AMBUSH_ZONE_TEMPLATE, TopAmbushZone);
+    r.RegisterTemplate(names::AMBUSH_TOP_TEMPLATE, AmbushTop);
     r.RegisterTemplate(names::SPAWNER_TEMPLATE,
                        [](GameObject& root)
                        {
                            auto& spawn = root.AddComponent<EnemySpawn>();
                            spawn.enemyGeneric = names::ENEMY_TEMPLATE;
                            spawn.ambushesPopFx = names::POP_FX_TEMPLATE;
+                           // Scaled seconds before the first launch.
+                           if (auto* params = root.GetComponent<engine::TemplateParams>())
+                               spawn.timeBtwSpawn = params->Float("firstLaunch", 0.0f);
                        });
 }
 
@@ -289,10 +353,6 @@ void PlaceBotWorld(engine::Scene& scene, float firstLaunch)
     if (GameObject* spawner = PlaceWorldObject(scene, names::SPAWNER_TEMPLATE, names::SPAWNER_HANDLER, {}))
         if (auto* spawn = spawner->GetComponent<EnemySpawn>())
             spawn->timeBtwSpawn = firstLaunch;
-    // The bots' map icons show on the minimap only.
-    if (GameObject* camera = scene.Find("Main Camera"))
-        if (auto* view = camera->GetComponent<engine::Camera>())
-            view->cullingMask &= ~engine::MaskOf(engine::layer::Minimap);
 }
 
 } // namespace game

@@ -24,8 +24,8 @@ void RegisterWorldTemplates(engine::GameInstance& instance);
 engine::GameObject* PlaceWorldObject(engine::Scene& scene, const std::string& templatePath, const std::string& name,
                                      engine::Vec2 at, float rotation = 0.0f);
 
-// What every solo scene with bots holds: the rig round the player and the enemy spawner, whose
-// first launch waits `firstLaunch` scaled seconds. The minimap icons are kept off the sea view.
+// For a sea built in code: the rig round the player and the enemy spawner, whose first launch
+// waits `firstLaunch` scaled seconds. The game's maps place these themselves.
 void PlaceBotWorld(engine::Scene& scene, float firstLaunch);
 
 } // namespace game

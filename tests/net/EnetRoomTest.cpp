@@ -1,5 +1,6 @@
 // The room scenario over ENet, against the real server process on 127.0.0.1.
 #include "net/EnetTransport.h"
+#include "net/Protocol.h"
 #include "tests/net/RoomFixture.h"
 
 #include <chrono>
@@ -11,6 +12,7 @@
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace net_tests
 {
@@ -41,8 +43,9 @@ uint16_t FreeUdpPort()
 class RoomServerProcess
 {
 public:
-    bool Start()
+    bool Start(std::vector<std::string> args = {})
     {
+        args_ = std::move(args);
         for (int attempt = 0; attempt < 5; ++attempt)
             if (TryStart())
                 return true;
@@ -83,8 +86,13 @@ private:
             ::dup2(fds[1], STDOUT_FILENO);
             ::close(fds[0]);
             ::close(fds[1]);
-            ::execl(VARNHOLT_ROOMS_PATH, VARNHOLT_ROOMS_PATH, "--port", port.c_str(), "--bind", "127.0.0.1",
-                    static_cast<char*>(nullptr));
+            std::vector<std::string> all = {VARNHOLT_ROOMS_PATH, "--port", port, "--bind", "127.0.0.1"};
+            all.insert(all.end(), args_.begin(), args_.end());
+            std::vector<char*> argv;
+            for (std::string& a : all)
+                argv.push_back(a.data());
+            argv.push_back(nullptr);
+            ::execv(VARNHOLT_ROOMS_PATH, argv.data());
             ::_exit(127);
         }
         ::close(fds[1]);
@@ -112,6 +120,7 @@ private:
     pid_t pid_ = -1;
     int out_ = -1;
     uint16_t port_ = 0;
+    std::vector<std::string> args_;
 };
 
 class EnetRooms : public RoomFixture
@@ -120,7 +129,7 @@ protected:
     void SetUp() override
     {
         RoomFixture::SetUp();
-        ASSERT_TRUE(server.Start());
+        ASSERT_TRUE(server.Start(ServerArgs()));
         a = &AddPeer("Anne");
         b = &AddPeer("Bart");
         c = &AddPeer("Cleo");
@@ -130,6 +139,7 @@ protected:
         RoomFixture::TearDown();
         server.Stop();
     }
+    virtual std::vector<std::string> ServerArgs() const { return {}; }
     std::unique_ptr<net::ClientTransport> MakeTransport() override
     {
         net::EnetTransportDef def;
@@ -197,5 +207,133 @@ TEST_F(EnetRooms, MatchScenarioOverTheRealServer)
     EXPECT_GE(b->Net().RoundTripMs(), 0);
 }
 
+// Bare protocol clients that each make a room and stay in it, stepped together.
+class RoomMakers
+{
+public:
+    RoomMakers(uint16_t port, int count, const std::string& region, const char* localAddress = "127.0.0.1",
+               int timeoutMs = 5000)
+    {
+        for (int i = 0; i < count; ++i)
+        {
+            net::EnetTransportDef def;
+            def.port = port;
+            def.localAddress = localAddress;
+            def.timeoutMs = timeoutMs;
+            makers_.push_back({std::make_unique<net::EnetTransport>(def), Stage::Connecting, i});
+            makers_.back().transport->Open();
+        }
+        region_ = region;
+    }
+    // Steps every client once; how many have their room.
+    int Step(const net::RoomOptions& options)
+    {
+        int done = 0;
+        for (Maker& m : makers_)
+        {
+            net::TransportEvent event;
+            while (m.stage != Stage::Lost && m.transport->Poll(event))
+            {
+                if (event.kind == net::TransportEvent::Kind::Disconnected)
+                    m.stage = Stage::Lost;
+                else if (event.kind == net::TransportEvent::Kind::Connected)
+                    Say(m, net::proto::Hello{"maker"});
+                else if (auto message = net::proto::DecodeServer(event.bytes.data(), event.bytes.size()))
+                {
+                    if (std::holds_alternative<net::proto::Welcome>(*message))
+                        Say(m, net::proto::SelectRegion{region_});
+                    else if (std::holds_alternative<net::proto::RegionAccepted>(*message))
+                        Say(m, net::proto::CreateRoom{"Room-" + std::to_string(1000 + m.index), options});
+                    else if (std::holds_alternative<net::proto::RoomJoined>(*message))
+                        m.stage = Stage::InRoom;
+                }
+            }
+            done += m.stage == Stage::InRoom ? 1 : 0;
+        }
+        return done;
+    }
+    int Lost() const
+    {
+        return static_cast<int>(
+            std::count_if(makers_.begin(), makers_.end(), [](const Maker& m) { return m.stage == Stage::Lost; }));
+    }
+
+private:
+    enum class Stage
+    {
+        Connecting,
+        InRoom,
+        Lost
+    };
+    struct Maker
+    {
+        std::unique_ptr<net::EnetTransport> transport;
+        Stage stage;
+        int index;
+    };
+    static void Say(Maker& m, const net::proto::ClientMessage& message)
+    {
+        m.transport->Send(net::Channel::Reliable, net::proto::Encode(message));
+    }
+    std::vector<Maker> makers_;
+    std::string region_;
+};
+
+class CrowdedEnetRooms : public EnetRooms
+{
+protected:
+    std::vector<std::string> ServerArgs() const override { return {"--peers", "1024", "--peers-per-address", "600"}; }
+};
+
+TEST_F(CrowdedEnetRooms, AFiveHundredRoomListAndLargePropertiesReachTheLobby)
+{
+    ASSERT_TRUE(Connect(*c));
+    c->Net().JoinLobby();
+    net::RoomOptions options;
+    options.customProperties = {{"map", int32_t{3}}, {"mode", std::string("GoldenRun")}};
+    options.lobbyProperties = {"map", "mode"};
+    RoomMakers makers(server.Port(), 500, c->Net().CloudRegion());
+    int inRooms = 0;
+    for (int i = 0; i < 6000 && inRooms < 500 && makers.Lost() == 0; ++i)
+    {
+        inRooms = makers.Step(options);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    ASSERT_EQ(inRooms, 500);
+    // Far more than one datagram holds: it arrives whole all the same.
+    ASSERT_TRUE(RoundsUntil([&] { return c->recorder->rooms.size() == 500; }, 2000));
+    EXPECT_EQ(c->recorder->rooms.front().customProperties.size(), 2u);
+
+    // A room whose properties fill most of their bound: its joiner is told it joined, with all of them.
+    net::RoomOptions large;
+    large.maxPlayers = 4;
+    for (int i = 0; i < 7; ++i)
+        large.customProperties["note" + std::to_string(i)] = std::string(1000, 'a' + i);
+    ASSERT_TRUE(Connect(*a));
+    a->Net().CreateRoom("Large", large);
+    ASSERT_TRUE(RoundsUntil([&] { return a->Net().InRoom(); }));
+    c->Net().JoinRoom("Large");
+    ASSERT_TRUE(RoundsUntil([&] { return c->Net().InRoom() || !c->recorder->joinFailures.empty(); }));
+    ASSERT_TRUE(c->Net().InRoom());
+    EXPECT_EQ(c->Net().RoomProperties().size(), 7u);
+}
+
+TEST_F(EnetRooms, OneAddressHoldsOnlyItsShareOfConnections)
+{
+    // The server takes 32 connections from one address; a 33rd gets no answer (and gives up), while
+    // another address is served.
+    RoomMakers crowd(server.Port(), 33, "eu", "127.0.0.2", 1000);
+    int inRooms = 0;
+    for (int i = 0; i < 5000 && inRooms + crowd.Lost() < 33; ++i)
+    {
+        inRooms = crowd.Step({});
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    EXPECT_EQ(inRooms, 32);
+    EXPECT_EQ(crowd.Lost(), 1);
+    ASSERT_TRUE(Connect(*a));
+}
+
 } // namespace
+
 } // namespace net_tests

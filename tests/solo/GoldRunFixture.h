@@ -18,6 +18,7 @@
 #include "engine/Scene.h"
 #include "engine/SceneManager.h"
 #include "engine/Text.h"
+#include "scenes/SoloSceneKit.h"
 #include "solo/GoldRunEconomyBuilder.h"
 #include "solo/GoldRunShip.h"
 #include "solo/GoldRunUi.h"
@@ -195,6 +196,8 @@ protected:
         scene.CreateObject("MerchantSpawnerHandler").AddComponent<FakeSpawner>();
         scene.CreateObject("MerchantPointer").AddComponent<FakePointer>();
         game::GoldRunEconomyDef def;
+        // The real HUD the economy's components work with (its buttons, its game panel).
+        def.canvas = &game::BuildSoloCanvas(scene);
         def.lair = LAIR;
         def.store = STORE;
         def.tutorialLair = LAIR;

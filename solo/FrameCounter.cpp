@@ -1,0 +1,29 @@
+#include "solo/FrameCounter.h"
+
+#include "engine/GameObject.h"
+#include "engine/Text.h"
+#include "engine/Time.h"
+
+#include <cmath>
+#include <string>
+
+namespace game
+{
+namespace
+{
+constexpr float AVERAGE_SECONDS = 0.5f;
+}
+
+void FrameCounter::OnUpdate(float)
+{
+    seconds_ += GetTime().unscaledDeltaTime;
+    ++frames_;
+    if (seconds_ < AVERAGE_SECONDS)
+        return;
+    if (auto* text = GetObject().GetComponentInChildren<engine::Text>(true))
+        text->text = std::to_string(static_cast<int>(std::lround(frames_ / seconds_))) + " FPS";
+    seconds_ = 0.0f;
+    frames_ = 0;
+}
+
+} // namespace game

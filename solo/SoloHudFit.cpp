@@ -1,0 +1,86 @@
+#include "solo/SoloHudFit.h"
+
+#include "engine/Canvas.h"
+#include "engine/Display.h"
+#include "engine/GameInstance.h"
+#include "engine/GameObject.h"
+#include "engine/RectTransform.h"
+#include "solo/names/SoloHudNames.h"
+
+#include <string>
+
+namespace game
+{
+namespace
+{
+using engine::Vec2;
+namespace hud = names::solo_hud;
+
+constexpr float PORTRAIT_MATCH = 0.25f; // 720 x 1280 gives a 960-unit-wide canvas
+constexpr float PORTRAIT_DROP = 90.0f;
+constexpr float LAYOUT_WIDTH = 1280.0f;
+constexpr float LAYOUT_HEIGHT = 720.0f;
+constexpr float CENTRE_BAND = 160.0f;
+} // namespace
+
+void SoloHudFit::OnStart()
+{
+    for (engine::GameObject* top : GetObject().Children())
+    {
+        Pin(*top);
+        if (top->Name() == hud::GAME_PANEL)
+            for (engine::GameObject* child : top->Children())
+                Pin(*child);
+    }
+    for (const char* path : {hud::TIME_BOX, hud::MULTIPLIER_BOX})
+        if (engine::GameObject* o = GetObject().FindChild(path))
+            drop_.emplace_back(o->GetComponent<engine::RectTransform>());
+    if (engine::GameObject* texts = GetObject().FindChild(hud::LEFT_COLUMN))
+        for (const char* name : {hud::HEALTH_TEXT, hud::ARMOR_TEXT})
+            if (engine::GameObject* o = texts->FindChild(name))
+                drop_.emplace_back(o->GetComponent<engine::RectTransform>());
+    for (auto& rect : drop_)
+        if (rect)
+            dropFrom_.push_back(rect->anchoredPosition.y);
+        else
+            dropFrom_.push_back(0.0f);
+}
+
+void SoloHudFit::OnUpdate(float)
+{
+    auto* canvas = GetComponent<engine::Canvas>();
+    if (!canvas)
+        return;
+    const engine::Display& display = Instance().Service<engine::Display>();
+    const bool portrait = display.Height() > display.Width();
+    canvas->matchWidthOrHeight = portrait ? PORTRAIT_MATCH : 0.5f;
+    for (std::size_t i = 0; i < drop_.size(); ++i)
+        if (engine::RectTransform* rect = drop_[i].Get())
+            rect->anchoredPosition.y = dropFrom_[i] - (portrait ? PORTRAIT_DROP : 0.0f);
+}
+
+void SoloHudFit::Pin(engine::GameObject& o)
+{
+    auto* rect = o.GetComponent<engine::RectTransform>();
+    if (!rect || rect->anchorMin != rect->anchorMax || rect->anchorMin != Vec2{0.0f, 1.0f})
+        return;
+    const Vec2 size = rect->sizeDelta;
+    const float left = rect->anchoredPosition.x - rect->pivot.x * size.x;
+    const float top = -rect->anchoredPosition.y - (1.0f - rect->pivot.y) * size.y;
+    const float centreX = left + size.x / 2.0f;
+    const float centreY = top + size.y / 2.0f;
+    Vec2 anchor{0.0f, 1.0f};
+    if (centreX > LAYOUT_WIDTH / 2.0f + CENTRE_BAND)
+        anchor.x = 1.0f;
+    else if (centreX > LAYOUT_WIDTH / 2.0f - CENTRE_BAND)
+        anchor.x = 0.5f;
+    if (centreY > LAYOUT_HEIGHT / 2.0f + CENTRE_BAND)
+        anchor.y = 0.0f;
+    else if (centreY > LAYOUT_HEIGHT / 2.0f - CENTRE_BAND && size.y > LAYOUT_HEIGHT / 3.0f)
+        anchor.y = 0.5f;
+    rect->anchorMin = rect->anchorMax = anchor;
+    rect->anchoredPosition.x -= anchor.x * LAYOUT_WIDTH;
+    rect->anchoredPosition.y += (1.0f - anchor.y) * LAYOUT_HEIGHT;
+}
+
+} // namespace game

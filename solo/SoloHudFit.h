@@ -1,0 +1,34 @@
+#pragma once
+// Lays the solo HUD out for the screen's shape. The HUD is drawn for 1280 x 720; in portrait the
+// canvas narrows to 960 units so texts stay large, each element is pinned to the side of the
+// screen it sits on (left, centre or right; top or bottom), and the hull gauges, timer and
+// multiplier drop below the top row of buttons. Sits on the HUD canvas.
+#include "engine/Component.h"
+#include "engine/Handle.h"
+
+#include <vector>
+
+namespace engine
+{
+class GameObject;
+class RectTransform;
+} // namespace engine
+
+namespace game
+{
+
+class SoloHudFit final : public engine::Component
+{
+public:
+    void OnStart() override;
+    void OnUpdate(float dt) override;
+
+private:
+    // An element placed from the top left keeps its place in landscape and its side in portrait.
+    static void Pin(engine::GameObject& o);
+
+    std::vector<engine::Handle<engine::RectTransform>> drop_;
+    std::vector<float> dropFrom_;
+};
+
+} // namespace game

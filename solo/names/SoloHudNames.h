@@ -1,0 +1,33 @@
+#pragma once
+// Widget names of the solo HUD ("ui/solo_hud.json"), shared by the scene kit, the components that
+// find them and the tests. A renamed widget is renamed here and in the file.
+namespace game::names::solo_hud
+{
+
+constexpr const char* FILE = "ui/solo_hud.json";
+
+constexpr const char* GAME_PANEL = "GamePanel";
+constexpr const char* HEALTH_SLIDER = "GamePanel/Texts/LeftColumn/HealthText/HealthSlider";
+constexpr const char* HEALTH_VALUE = "GamePanel/Texts/LeftColumn/HealthText/HealthDisplayValue";
+constexpr const char* ARMOR_SLIDER = "GamePanel/Texts/LeftColumn/ArmorText/ArmorSlider";
+constexpr const char* ARMOR_VALUE = "GamePanel/Texts/LeftColumn/ArmorText/ArmorDisplayValue";
+constexpr const char* TIME_BOX = "GamePanel/Texts/TimeBox";
+constexpr const char* MULTIPLIER_BOX = "GamePanel/Texts/MultiplierBox";
+constexpr const char* LEFT_COLUMN = "GamePanel/Texts/LeftColumn";
+constexpr const char* HEALTH_TEXT = "HealthText";
+constexpr const char* ARMOR_TEXT = "ArmorText";
+
+constexpr const char* PAUSE_BUTTON = "PauseButton";
+constexpr const char* MAP_BUTTON = "MapButton";
+constexpr const char* STACK_BUTTON = "StackButton";
+constexpr const char* STOP_BUTTON = "StopButton";
+constexpr const char* REPAIR_BUTTON = "Repair";
+constexpr const char* LEFT_FIRE = "LeftFire";
+constexpr const char* RIGHT_FIRE = "RightFire";
+constexpr const char* BERTHA_BUTTON = "GrosseBertha/BerthaButton";
+constexpr const char* STACK_PANEL = "StackPanel";
+constexpr const char* STACK_WEAPONS = "Weapons";
+constexpr const char* STACK_POWERS = "Bonus";
+constexpr const char* FPS_DISPLAY = "FPSDisplay";
+
+} // namespace game::names::solo_hud
