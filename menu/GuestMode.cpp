@@ -22,8 +22,12 @@ void GuestMode::DeactivateButtons()
             continue;
         button->SetInteractable(false);
         if (auto* image = dynamic_cast<engine::Image*>(button->targetGraphic.Get()))
+        {
             if (button->spriteState.disabledSprite)
                 image->sprite = button->spriteState.disabledSprite;
+            else // a drawn button has no sprite: it takes its disabled colour for good
+                image->color = button->colors.disabledColor;
+        }
         button->SetEnabled(false);
     }
 }

@@ -8,6 +8,8 @@ inline constexpr int BUILD_INDEX = 2;
 
 inline constexpr const char* ROOT = "MenuCanvas";
 inline constexpr const char* GAME_VERSION = "GameVersion";
+inline constexpr const char* TITLE_TEXT = "TitleText";
+inline constexpr const char* SUBTITLE_TEXT = "SubtitleText";
 inline constexpr const char* MUSIC_SOURCE = "Music_Source";
 inline constexpr const char* SFX_SOURCE = "SFX_Source";
 inline constexpr const char* VOICES_SOURCE = "Voices_Source";

@@ -117,6 +117,10 @@ engine::AnimatorState PanelState(const char* name, const char* shown)
              {names::MAIN_PANEL, names::GAME_PANEL, names::OPTIONS_PANEL, names::LAIR_PANEL, names::SHOP_PANEL})
             if (GameObject* o = root.FindChild(panel))
                 o->SetActive(std::string_view(panel) == shown);
+        // The game's title heads the main panel only; the other pages use its place.
+        for (const char* title : {names::TITLE_TEXT, names::SUBTITLE_TEXT})
+            if (GameObject* o = root.FindChild(title))
+                o->SetActive(std::string_view(shown) == names::MAIN_PANEL);
     };
     return state;
 }

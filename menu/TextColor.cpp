@@ -46,6 +46,13 @@ void TextColor::OnCreate()
                       });
 }
 
+void TextColor::OnEnable()
+{
+    const auto* button = GetComponent<engine::Button>();
+    if (engine::Text* text = childText.Get(); text && !(button && button->IsSelected()))
+        text->color = unselectedColor;
+}
+
 void TextColor::ChangeColor(std::string_view state)
 {
     const auto* button = GetComponent<engine::Button>();

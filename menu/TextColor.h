@@ -23,6 +23,8 @@ public:
     // Finds the caption and appends the select, deselect and pointer-enter entries to the own
     // event trigger (adding one when the object has none).
     void OnCreate() override;
+    // A button shown again starts plain unless it has the focus: a hidden button misses its deselect.
+    void OnEnable() override;
 
     // "Selected" or "Unselected"; only while the own button can be used.
     void ChangeColor(std::string_view state);

@@ -4,6 +4,7 @@
 #include "engine/Canvas.h"
 #include "engine/DeviceUiInput.h"
 #include "engine/EventSystem.h"
+#include "engine/EventTrigger.h"
 #include "engine/GameInstance.h"
 #include "engine/GameObject.h"
 #include "engine/Image.h"
@@ -126,15 +127,17 @@ engine::Text& Title(GameObject& panel, const std::string& text)
     return t;
 }
 
-engine::Button& Button(GameObject& parent, const std::string& name, const std::string& caption, Vec2 anchor,
-                       Vec2 offset, Vec2 size, ButtonStyle style)
+void DressButton(engine::Button& button)
 {
-    GameObject& o = Box(parent, name, anchor, offset, size);
-    // The frame takes the state colours, so the focused button is the one with a bright edge.
-    auto& frame = o.AddComponent<engine::Image>();
-    frame.color = engine::Color::White();
-    auto& button = o.AddComponent<engine::Button>();
-    button.targetGraphic = &frame;
+    GameObject& o = button.GetObject();
+    // The frame takes the state colours, so the focused button is the one with a bright edge; the
+    // colour the button had becomes its fill.
+    auto* frame = o.GetComponent<engine::Image>();
+    if (!frame)
+        frame = &o.AddComponent<engine::Image>();
+    const engine::Color fillColor = frame->color == engine::Color::White() ? theme::BUTTON : frame->color;
+    frame->color = engine::Color::White();
+    button.targetGraphic = frame;
     button.transition = engine::SelectableTransition::ColorTint;
     button.colors.normalColor = theme::FRAME_NORMAL;
     button.colors.highlightedColor = theme::FRAME_HOVER;
@@ -143,25 +146,55 @@ engine::Button& Button(GameObject& parent, const std::string& name, const std::s
     button.colors.disabledColor = theme::FRAME_DISABLED;
 
     GameObject& fill = Group(o, FILL);
-    const float inset = style == ButtonStyle::Tab ? 2.0f : theme::FRAME_WIDTH;
-    fill.GetComponent<engine::RectTransform>()->Stretch(inset, inset, inset, inset);
+    fill.SetSiblingIndex(0); // under the caption
+    fill.GetComponent<engine::RectTransform>()->Stretch(theme::FRAME_WIDTH, theme::FRAME_WIDTH, theme::FRAME_WIDTH,
+                                                        theme::FRAME_WIDTH);
     auto& fillImage = fill.AddComponent<engine::Image>();
-    fillImage.color = style == ButtonStyle::Danger ? theme::BUTTON_DANGER : theme::BUTTON;
+    fillImage.color = fillColor;
     fillImage.raycastTarget = false;
-
-    GameObject& captionObject = Group(o, CAPTION);
-    auto& text = captionObject.AddComponent<engine::Text>();
-    text.text = caption;
-    Ink(text, style == ButtonStyle::Tab ? TAB_TEXT : theme::BODY_SIZE, engine::TextAnchor::MiddleCenter);
 
     auto& colour = o.AddComponent<TextColor>();
     colour.selectedColor = theme::INK_FOCUS;
     colour.unselectedColor = theme::INK;
-    colour.childText = &text;
-    text.color = theme::INK; // outside a scene build the colour component painted it already
-
+    if (engine::Text* text = CaptionOf(button))
+    {
+        colour.childText = text;
+        text->color = theme::INK; // outside a scene build the colour component painted it already
+    }
     engine::Scene* scene = &o.GetScene();
     button.onClick.AddListener([scene] { PlayClickOf(*scene); });
+    // The pointer takes the focus along: one button lit at a time, for the mouse and the pad alike.
+    auto* trigger = o.GetComponent<engine::EventTrigger>();
+    if (!trigger)
+        trigger = &o.AddComponent<engine::EventTrigger>();
+    engine::Handle<engine::Button> self(&button);
+    trigger->AddEntry(engine::UiEventType::PointerEnter,
+                      [self](const engine::UiEventData&)
+                      {
+                          engine::Button* b = self.Get();
+                          if (b && b->IsInteractable() && !b->IsSelected())
+                              b->Select();
+                      });
+}
+
+void Dress(GameObject& root)
+{
+    for (engine::Button* button : root.GetComponentsInChildren<engine::Button>(true))
+        if (!button->GetComponent<TextColor>())
+            DressButton(*button);
+}
+
+engine::Button& Button(GameObject& parent, const std::string& name, const std::string& caption, Vec2 anchor,
+                       Vec2 offset, Vec2 size, ButtonStyle style)
+{
+    GameObject& o = Box(parent, name, anchor, offset, size);
+    o.AddComponent<engine::Image>().color = style == ButtonStyle::Danger ? theme::BUTTON_DANGER : theme::BUTTON;
+    auto& button = o.AddComponent<engine::Button>();
+    GameObject& captionObject = Group(o, CAPTION);
+    auto& text = captionObject.AddComponent<engine::Text>();
+    text.text = caption;
+    Ink(text, style == ButtonStyle::Tab ? TAB_TEXT : theme::BODY_SIZE, engine::TextAnchor::MiddleCenter);
+    DressButton(button);
     return button;
 }
 

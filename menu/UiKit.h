@@ -88,6 +88,11 @@ engine::Text& Title(engine::GameObject& panel, const std::string& text);
 engine::Button& Button(engine::GameObject& parent, const std::string& name, const std::string& caption,
                        engine::Vec2 anchor, engine::Vec2 offset, engine::Vec2 size,
                        ButtonStyle style = ButtonStyle::Normal);
+// Gives the kit's look and sound to a button made elsewhere (a UI file): its colour becomes the
+// fill inside a focus frame, its "Text" child the caption that follows the focus.
+void DressButton(engine::Button& button);
+// The same for every button under root (itself included) not dressed yet.
+void Dress(engine::GameObject& root);
 // The caption text of a kit button.
 engine::Text* CaptionOf(engine::Button& button);
 void OnClick(engine::Button& button, std::function<void()> action);
