@@ -14,7 +14,7 @@ namespace game
 class DisconnectManager final : public engine::Component
 {
 public:
-    static constexpr const char* RESTART_BUTTON = "RestartButton";
+    static constexpr const char* RESTART_BUTTON = "RestartButton"; // under "DisconnectedPanel"
 
     void OnStart() override;
 

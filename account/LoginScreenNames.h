@@ -4,6 +4,7 @@
 namespace game::login_screen
 {
 
+inline constexpr const char* UI_FILE = "ui/login.json";
 inline constexpr const char* CONTROLLER = "LoginCanvas"; // tagged "Canvas"
 inline constexpr const char* MAIN_SCREEN = "MAIN_SCREEN";
 inline constexpr const char* SIGNUP_SCREEN = "SIGNUP_SCREEN";

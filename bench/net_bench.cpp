@@ -77,6 +77,9 @@ void BM_RoomServerRelay(benchmark::State& state)
     net::EnetServerDef def;
     def.port = port;
     def.maxPeers = ROOMS * PER_ROOM + 16;
+    def.peersPerAddress = def.maxPeers; // every bench client sends from 127.0.0.1
+    def.addressBytesPerSecond = 1e12;
+    def.addressByteBurst = 1e12;
     def.core.seed = 3;
     net::EnetServer server(def);
     if (!server.Start())

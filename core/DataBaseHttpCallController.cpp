@@ -10,6 +10,7 @@
 #include "engine/Resources.h"
 #include "engine/Scene.h"
 #include "engine/Settings.h"
+#include "engine/TextHelpers.h"
 
 #include <algorithm>
 #include <array>
@@ -44,14 +45,7 @@ std::string WithSlash(std::string url)
     return url;
 }
 
-std::string Lower(std::string_view text)
-{
-    std::string out(text);
-    for (char& c : out)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    return out;
-}
+using engine::text::Lower;
 
 bool IsSecretName(std::string_view name)
 {

@@ -11,6 +11,7 @@
 #include "engine/Scene.h"
 #include "engine/Settings.h"
 #include "engine/Text.h"
+#include "engine/TextHelpers.h"
 
 #include <algorithm>
 #include <cctype>
@@ -130,13 +131,7 @@ bool UserTypeMatches(UserType record, UserType wanted)
     return record == wanted || wanted == UserType::All || record == UserType::All;
 }
 
-std::string Lower(std::string_view text)
-{
-    std::string out(text);
-    for (char& c : out)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return out;
-}
+using engine::text::Lower;
 
 template <class List, class Pred> List Filter(const List& source, Pred pred)
 {

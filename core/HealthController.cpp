@@ -14,6 +14,7 @@
 #include "engine/Scene.h"
 #include "engine/Slider.h"
 #include "engine/SpriteRenderer.h"
+#include "engine/TextHelpers.h"
 #include "net/NetworkView.h"
 
 #include <algorithm>
@@ -38,32 +39,9 @@ constexpr int PLAYER_ID_END = 100000000; // exclusive: ids run 0..99,999,999
 constexpr const char* DAMAGE_BOOST_CALL = "DamageBoostPower";
 constexpr const char* PLAYER_FX_CALL = "PlayerFXDisplay";
 
-std::vector<std::string> Split(const std::string& text, char sep)
-{
-    std::vector<std::string> parts;
-    std::string current;
-    for (char c : text)
-    {
-        if (c == sep)
-        {
-            parts.push_back(current);
-            current.clear();
-        }
-        else
-            current.push_back(c);
-    }
-    parts.push_back(current);
-    return parts;
-}
+using engine::text::Split;
 
-std::string ReplaceAll(std::string text, const std::string& from, const std::string& to)
-{
-    if (from.empty())
-        return text;
-    for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
-        text.replace(at, from.size(), to);
-    return text;
-}
+using engine::text::ReplaceAll;
 
 // Every effect of the display starts silent; only the one asked for plays.
 void StopAllParticles(engine::GameObject& root)

@@ -1,12 +1,12 @@
 #include "core/SaveFileCodec.h"
 
 #include "core/UpgradableShipDefinition.h"
+#include "engine/Json.h"
 
 #include <climits>
 #include <cmath>
 #include <cstdint>
 #include <exception>
-#include <nlohmann/json.hpp>
 #include <vector>
 
 namespace game::savefile
@@ -14,7 +14,7 @@ namespace game::savefile
 namespace
 {
 
-using Json = nlohmann::ordered_json;
+using engine::Json;
 
 constexpr const char* TYPE_KEY = "$type";
 constexpr std::size_t MAX_FILE_BYTES = 16u << 20;
@@ -238,54 +238,56 @@ class Writer
 public:
     Writer(Json& object, const char* typeName) : object_(&object)
     {
-        *object_ = Json::object();
-        (*object_)[TYPE_KEY] = typeName;
+        *object_ = Json::Object();
+        object_->Set(TYPE_KEY, typeName);
     }
 
-    void Int(const char* name, int& value) { (*object_)[name] = value; }
-    void Float(const char* name, float& value) { (*object_)[name] = value; }
-    void Bool(const char* name, bool& value) { (*object_)[name] = value; }
-    void Str(const char* name, std::string& value) { (*object_)[name] = value; }
+    void Int(const char* name, int& value) { object_->Set(name, value); }
+    void Float(const char* name, float& value) { object_->Set(name, static_cast<double>(value)); }
+    void Bool(const char* name, bool& value) { object_->Set(name, value); }
+    void Str(const char* name, std::string& value) { object_->Set(name, value); }
     void OptStr(const char* name, std::optional<std::string>& value)
     {
-        if (value)
-            (*object_)[name] = *value;
-        else
-            (*object_)[name] = nullptr;
+        object_->Set(name, value ? Json(*value) : Json());
     }
     template <class E> void Enum(const char* name, E& value, int /*maxValue*/)
     {
-        (*object_)[name] = static_cast<int>(value);
+        object_->Set(name, static_cast<int>(value));
     }
     void BoolArray(const char* name, std::array<bool, 3>& values)
     {
-        Json array = Json::array();
+        Json array = Json::Array();
         for (bool b : values)
-            array.push_back(b);
-        (*object_)[name] = std::move(array);
+            array.Push(b);
+        object_->Set(name, array);
     }
     void Storage(const char* name, UpgradableShipDefinition::ItemStorage& storage)
     {
-        Json array = Json::array();
+        Json array = Json::Array();
         for (const auto& [id, count] : storage)
-            array.push_back(Json::array({id, count}));
-        (*object_)[name] = std::move(array);
+        {
+            Json pair = Json::Array();
+            pair.Push(id);
+            pair.Push(count);
+            array.Push(pair);
+        }
+        object_->Set(name, array);
     }
     template <class F> void Record(const char* name, const char* typeName, F&& visit)
     {
         Json child;
         Writer sub(child, typeName);
         visit(sub);
-        (*object_)[name] = std::move(child);
+        object_->Set(name, child);
     }
     void ShipList(const char* name, std::shared_ptr<SaveData::ShipDefinitionList>& list)
     {
         if (!list)
         {
-            (*object_)[name] = nullptr;
+            object_->Set(name, Json());
             return;
         }
-        Json array = Json::array();
+        Json array = Json::Array();
         for (const auto& ship : *list)
         {
             Json entry; // stays null for a null entry
@@ -299,18 +301,18 @@ public:
                 Writer sub(entry, SHIP_DEFINITION);
                 VisitShip(sub, *ship);
             }
-            array.push_back(std::move(entry));
+            array.Push(entry);
         }
-        (*object_)[name] = std::move(array);
+        object_->Set(name, array);
     }
     void ConsumableList(const char* name, std::shared_ptr<SaveData::ConsumableDefinitionList>& list)
     {
         if (!list)
         {
-            (*object_)[name] = nullptr;
+            object_->Set(name, Json());
             return;
         }
-        Json array = Json::array();
+        Json array = Json::Array();
         for (const auto& item : *list)
         {
             Json entry;
@@ -319,9 +321,9 @@ public:
                 Writer sub(entry, CONSUMABLE_DEFINITION);
                 VisitConsumable(sub, *item);
             }
-            array.push_back(std::move(entry));
+            array.Push(entry);
         }
-        (*object_)[name] = std::move(array);
+        object_->Set(name, array);
     }
 
 private:
@@ -333,16 +335,15 @@ private:
 class Reader
 {
 public:
-    Reader(const Json& object, const char* typeName, std::string& why) : object_(&object), why_(&why)
+    Reader(const Json& object, const char* typeName, std::string& why) : object_(object), why_(&why)
     {
-        if (!object.is_object() || !object.contains(TYPE_KEY) || !object[TYPE_KEY].is_string() ||
-            object[TYPE_KEY].get_ref<const std::string&>() != typeName)
+        if (object.Get(TYPE_KEY).String() != std::optional<std::string>(typeName))
             Fail(std::string("not a ") + typeName + " record");
     }
     // Every field read, and nothing else present.
     bool Finish()
     {
-        if (ok_ && object_->size() != read_ + 1)
+        if (ok_ && object_.Size() != read_ + 1)
             Fail("unexpected fields in a record");
         return ok_;
     }
@@ -350,58 +351,56 @@ public:
 
     void Int(const char* name, int& value)
     {
-        const Json* v = Field(name);
+        auto v = Field(name);
         if (!v)
             return;
-        if (!v->is_number_integer())
+        if (!v->IsInteger())
             return Fail(std::string(name) + " is not a whole number");
-        const auto n = v->get<int64_t>();
-        if (v->is_number_unsigned() && v->get<uint64_t>() > static_cast<uint64_t>(INT_MAX))
+        const auto n = v->Int();
+        if (!n || *n < INT_MIN || *n > INT_MAX)
             return Fail(std::string(name) + " is out of range");
-        if (n < INT_MIN || n > INT_MAX)
-            return Fail(std::string(name) + " is out of range");
-        value = static_cast<int>(n);
+        value = static_cast<int>(*n);
     }
     void Float(const char* name, float& value)
     {
-        const Json* v = Field(name);
+        auto v = Field(name);
         if (!v)
             return;
-        if (!v->is_number())
+        if (!v->IsNumber())
             return Fail(std::string(name) + " is not a number");
-        value = v->get<float>();
+        value = static_cast<float>(*v->Number());
     }
     void Bool(const char* name, bool& value)
     {
-        const Json* v = Field(name);
+        auto v = Field(name);
         if (!v)
             return;
-        if (!v->is_boolean())
+        if (!v->IsBool())
             return Fail(std::string(name) + " is not a flag");
-        value = v->get<bool>();
+        value = *v->Bool();
     }
     void Str(const char* name, std::string& value)
     {
-        const Json* v = Field(name);
+        auto v = Field(name);
         if (!v)
             return;
-        if (!v->is_string())
+        if (!v->IsString())
             return Fail(std::string(name) + " is not a text");
-        value = v->get<std::string>();
+        value = *v->String();
     }
     void OptStr(const char* name, std::optional<std::string>& value)
     {
-        const Json* v = Field(name);
+        auto v = Field(name);
         if (!v)
             return;
-        if (v->is_null())
+        if (v->IsNull())
         {
             value.reset();
             return;
         }
-        if (!v->is_string())
+        if (!v->IsString())
             return Fail(std::string(name) + " is not a text");
-        value = v->get<std::string>();
+        value = *v->String();
     }
     template <class E> void Enum(const char* name, E& value, int maxValue)
     {
@@ -415,40 +414,41 @@ public:
     }
     void BoolArray(const char* name, std::array<bool, 3>& values)
     {
-        const Json* v = Field(name);
+        auto v = Field(name);
         if (!v)
             return;
-        if (!v->is_array() || v->size() != values.size())
+        if (!v->IsArray() || v->Size() != values.size())
             return Fail(std::string(name) + " is not three flags");
         for (std::size_t i = 0; i < values.size(); ++i)
         {
-            if (!(*v)[i].is_boolean())
+            auto b = v->At(i).Bool();
+            if (!b)
                 return Fail(std::string(name) + " is not three flags");
-            values[i] = (*v)[i].get<bool>();
+            values[i] = *b;
         }
     }
     void Storage(const char* name, UpgradableShipDefinition::ItemStorage& storage)
     {
-        const Json* v = Field(name);
+        auto v = Field(name);
         if (!v)
             return;
-        if (!v->is_array() || v->size() > MAX_LIST_ENTRIES)
+        if (!v->IsArray() || v->Size() > MAX_LIST_ENTRIES)
             return Fail(std::string(name) + " is not a storage list");
         storage.clear();
-        for (const Json& pair : *v)
+        for (const Json& pair : v->Elements())
         {
-            if (!pair.is_array() || pair.size() != 2 || !pair[0].is_number_integer() || !pair[1].is_number_integer())
+            const auto id = pair.At(0).Int();
+            const auto count = pair.At(1).Int();
+            if (!pair.IsArray() || pair.Size() != 2 || !id || !count)
                 return Fail(std::string(name) + " holds a bad entry");
-            const auto id = pair[0].get<int64_t>();
-            const auto count = pair[1].get<int64_t>();
-            if (id < 0 || id > INT_MAX || count < 1 || count > INT_MAX)
+            if (*id < 0 || *id > INT_MAX || *count < 1 || *count > INT_MAX)
                 return Fail(std::string(name) + " holds a bad entry");
-            storage.emplace_back(static_cast<int>(id), static_cast<int>(count));
+            storage.emplace_back(static_cast<int>(*id), static_cast<int>(*count));
         }
     }
     template <class F> void Record(const char* name, const char* typeName, F&& visit)
     {
-        const Json* v = Field(name);
+        auto v = Field(name);
         if (!v)
             return;
         Reader sub(*v, typeName, *why_);
@@ -463,7 +463,7 @@ public:
              [this](const Json& entry) -> std::shared_ptr<ShipDefinition>
              {
                  const bool upgradable =
-                     entry.is_object() && entry.contains(TYPE_KEY) && entry[TYPE_KEY] == UPGRADABLE_SHIP_DEFINITION;
+                     entry.Get(TYPE_KEY).String() == std::optional<std::string>(UPGRADABLE_SHIP_DEFINITION);
                  if (upgradable)
                  {
                      auto ship = std::make_shared<UpgradableShipDefinition>();
@@ -496,20 +496,20 @@ private:
     template <class T, class F>
     void List(const char* name, std::shared_ptr<std::vector<std::shared_ptr<T>>>& list, F&& readEntry)
     {
-        const Json* v = Field(name);
+        auto v = Field(name);
         if (!v)
             return;
-        if (v->is_null())
+        if (v->IsNull())
         {
             list.reset();
             return;
         }
-        if (!v->is_array() || v->size() > MAX_LIST_ENTRIES)
+        if (!v->IsArray() || v->Size() > MAX_LIST_ENTRIES)
             return Fail(std::string(name) + " is not a list");
         auto out = std::make_shared<std::vector<std::shared_ptr<T>>>();
-        for (const Json& entry : *v)
+        for (const Json& entry : v->Elements())
         {
-            if (entry.is_null())
+            if (entry.IsNull())
             {
                 out->push_back(nullptr);
                 continue;
@@ -525,18 +525,17 @@ private:
         list = std::move(out);
     }
 
-    const Json* Field(const char* name)
+    std::optional<Json> Field(const char* name)
     {
         if (!ok_)
-            return nullptr;
-        auto it = object_->find(name);
-        if (it == object_->end())
+            return std::nullopt;
+        if (!object_.Has(name))
         {
             Fail(std::string("missing field ") + name);
-            return nullptr;
+            return std::nullopt;
         }
         ++read_;
-        return &*it;
+        return object_.Get(name);
     }
     void Fail(std::string why)
     {
@@ -545,60 +544,10 @@ private:
         ok_ = false;
     }
 
-    const Json* object_;
+    Json object_;
     std::string* why_;
     std::size_t read_ = 0;
     bool ok_ = true;
-};
-
-// Builds the document while refusing deep nesting, huge declared sizes, long texts and
-// byte strings, so a hostile file can neither exhaust the stack nor the memory.
-class BoundedSax : public nlohmann::json_sax<Json>
-{
-public:
-    explicit BoundedSax(Json& root) : dom_(root, false) {}
-
-    bool null() override { return dom_.null(); }
-    bool boolean(bool v) override { return dom_.boolean(v); }
-    bool number_integer(number_integer_t v) override { return dom_.number_integer(v); }
-    bool number_unsigned(number_unsigned_t v) override { return dom_.number_unsigned(v); }
-    bool number_float(number_float_t v, const string_t& s) override { return dom_.number_float(v, s); }
-    bool string(string_t& v) override { return v.size() <= MAX_STRING_BYTES && dom_.string(v); }
-    bool binary(binary_t&) override { return false; }
-    bool start_object(std::size_t n) override
-    {
-        if (++depth_ > MAX_DEPTH || (n != static_cast<std::size_t>(-1) && n > MAX_LIST_ENTRIES))
-            return false;
-        return dom_.start_object(n);
-    }
-    bool key(string_t& v) override { return v.size() <= MAX_STRING_BYTES && dom_.key(v); }
-    bool end_object() override
-    {
-        --depth_;
-        return dom_.end_object();
-    }
-    bool start_array(std::size_t n) override
-    {
-        if (++depth_ > MAX_DEPTH || (n != static_cast<std::size_t>(-1) && n > MAX_LIST_ENTRIES))
-            return false;
-        return dom_.start_array(n);
-    }
-    bool end_array() override
-    {
-        --depth_;
-        return dom_.end_array();
-    }
-    bool parse_error(std::size_t position, const std::string& token, const nlohmann::detail::exception& ex) override
-    {
-        failed_ = true;
-        return dom_.parse_error(position, token, ex);
-    }
-    bool Failed() const { return failed_ || dom_.is_errored(); }
-
-private:
-    nlohmann::detail::json_sax_dom_parser<Json> dom_;
-    int depth_ = 0;
-    bool failed_ = false;
 };
 
 } // namespace
@@ -609,8 +558,7 @@ std::string Encode(const SaveData& record)
     Writer writer(root, SAVE_DATA);
     // The writer only reads; the visit is shared with the reader, which fills.
     VisitSaveData(writer, const_cast<SaveData&>(record));
-    const std::vector<std::uint8_t> bytes = Json::to_cbor(root);
-    return std::string(bytes.begin(), bytes.end());
+    return root.ToCbor();
 }
 
 std::shared_ptr<SaveData> Decode(std::string_view bytes, std::string& why)
@@ -626,24 +574,19 @@ std::shared_ptr<SaveData> Decode(std::string_view bytes, std::string& why)
         why = "file too large";
         return nullptr;
     }
-    Json root;
-    try
-    {
-        BoundedSax sax(root);
-        const bool parsed = Json::sax_parse(bytes.begin(), bytes.end(), &sax, Json::input_format_t::cbor, true);
-        if (!parsed || sax.Failed())
-        {
-            why = "not a readable record graph";
-            return nullptr;
-        }
-    }
-    catch (const std::exception&)
+    // Bounded, so a hostile file can neither exhaust the stack nor the memory.
+    engine::JsonLimits limits;
+    limits.maxDepth = MAX_DEPTH;
+    limits.maxStringBytes = MAX_STRING_BYTES;
+    limits.maxEntries = MAX_LIST_ENTRIES;
+    std::optional<Json> root = Json::FromCbor(bytes, limits);
+    if (!root)
     {
         why = "not a readable record graph";
         return nullptr;
     }
     auto record = std::make_shared<SaveData>();
-    Reader reader(root, SAVE_DATA, why);
+    Reader reader(*root, SAVE_DATA, why);
     if (reader.Ok())
         VisitSaveData(reader, *record);
     if (!reader.Finish())

@@ -3,6 +3,7 @@
 #include "core/GameConfigurationManager.h"
 #include "engine/GameInstance.h"
 #include "engine/Log.h"
+#include "engine/TextHelpers.h"
 
 #include <algorithm>
 #include <array>
@@ -33,22 +34,7 @@ struct ParsedGlobalId
     std::vector<std::pair<int, int>> powers;
 };
 
-std::vector<std::string_view> Split(std::string_view text, char separator)
-{
-    std::vector<std::string_view> parts;
-    std::size_t start = 0;
-    while (true)
-    {
-        const std::size_t at = text.find(separator, start);
-        if (at == std::string_view::npos)
-        {
-            parts.push_back(text.substr(start));
-            return parts;
-        }
-        parts.push_back(text.substr(start, at - start));
-        start = at + 1;
-    }
-}
+using engine::text::SplitViews;
 
 // Digits only: no sign, no spaces, no empty text, and it must fit an int.
 std::optional<int> StrictNumber(std::string_view text)
@@ -69,9 +55,9 @@ bool ParseSection(std::string_view section, std::vector<std::pair<int, int>>& ou
 {
     if (section.empty())
         return true;
-    for (std::string_view piece : Split(section, '/'))
+    for (std::string_view piece : SplitViews(section, '/'))
     {
-        const std::vector<std::string_view> pair = Split(piece, ':');
+        const std::vector<std::string_view> pair = SplitViews(piece, ':');
         if (pair.size() != 2)
         {
             why = "storage entry is not id:count";
@@ -96,13 +82,13 @@ std::optional<ParsedGlobalId> ParseGlobalIdText(std::string_view text, std::stri
         why = "too long";
         return std::nullopt;
     }
-    const std::vector<std::string_view> sections = Split(text, '|');
+    const std::vector<std::string_view> sections = SplitViews(text, '|');
     if (sections.size() != 3)
     {
         why = "not three sections";
         return std::nullopt;
     }
-    const std::vector<std::string_view> ids = Split(sections[0], '/');
+    const std::vector<std::string_view> ids = SplitViews(sections[0], '/');
     if (ids.size() != 1 + UPGRADE_SLOTS)
     {
         why = "not a ship id and eight upgrade ids";

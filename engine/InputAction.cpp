@@ -3,6 +3,7 @@
 #include "engine/InputActionAsset.h"
 #include "engine/InputActionMap.h"
 #include "engine/InputDevices.h"
+#include "engine/TextHelpers.h"
 
 #include <algorithm>
 #include <cctype>
@@ -18,13 +19,7 @@ constexpr float DEFAULT_PRESS_POINT = 0.5f;
 // A pressed control is released below this share of its press point, so noise cannot chatter.
 constexpr float RELEASE_SHARE = 0.75f;
 
-std::string Lower(std::string_view s)
-{
-    std::string out(s);
-    for (char& c : out)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return out;
-}
+using text::Lower;
 
 bool SameReading(const InputControlReading& a, const InputControlReading& b)
 {

@@ -4,6 +4,7 @@
 #include "engine/InputControlPath.h"
 #include "engine/InputModifier.h"
 #include "engine/Log.h"
+#include "engine/TextHelpers.h"
 
 #include <algorithm>
 #include <cctype>
@@ -15,13 +16,7 @@ namespace
 
 constexpr const char* LOG_TAG = "input";
 
-std::string Lower(std::string_view s)
-{
-    std::string out(s);
-    for (char& c : out)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return out;
-}
+using text::Lower;
 
 bool Fail(std::string* error, std::string text)
 {

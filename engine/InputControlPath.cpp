@@ -2,6 +2,7 @@
 
 #include "engine/InputDevices.h"
 #include "engine/InputModifier.h"
+#include "engine/TextHelpers.h"
 
 #include <algorithm>
 #include <cctype>
@@ -16,13 +17,7 @@ namespace
 constexpr float STICK_DEADZONE_MIN = 0.125f;
 constexpr float STICK_DEADZONE_MAX = 0.925f;
 
-std::string Lower(std::string_view s)
-{
-    std::string out(s);
-    for (char& c : out)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return out;
-}
+using text::Lower;
 
 bool EqualsNoCase(std::string_view a, std::string_view b)
 {

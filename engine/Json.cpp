@@ -6,17 +6,22 @@
 
 namespace engine
 {
+namespace
+{
+// Objects keep their members in the order they were written: files read back as they were made.
+using Doc = nlohmann::ordered_json;
+} // namespace
 
 struct Json::Document
 {
-    nlohmann::json root;
+    Doc root;
 };
 
 namespace
 {
-nlohmann::json* Raw(Json::Node* node)
+Doc* Raw(Json::Node* node)
 {
-    return reinterpret_cast<nlohmann::json*>(node);
+    return reinterpret_cast<Doc*>(node);
 }
 
 std::string EscapePointerToken(std::string_view key)
@@ -63,7 +68,7 @@ Json::Json(uint64_t value) : Json()
 }
 Json::Json(double value) : Json()
 {
-    doc_->root = std::isfinite(value) ? nlohmann::json(value) : nlohmann::json();
+    doc_->root = std::isfinite(value) ? Doc(value) : Doc();
 }
 Json::Json(const char* value) : Json()
 {
@@ -81,41 +86,139 @@ Json::Json(const std::string& value) : Json()
 Json Json::Object()
 {
     Json j;
-    j.doc_->root = nlohmann::json::object();
+    j.doc_->root = Doc::object();
     return j;
 }
 
 Json Json::Array()
 {
     Json j;
-    j.doc_->root = nlohmann::json::array();
+    j.doc_->root = Doc::array();
     return j;
 }
 
-std::optional<Json> Json::Parse(std::string_view text, std::string* error)
+namespace
 {
-    try
+// Builds the document while refusing deep nesting, huge declared sizes and long texts, so a
+// hostile file can neither exhaust the stack nor the memory.
+class BoundedSax : public nlohmann::json_sax<Doc>
+{
+public:
+    BoundedSax(Doc& root, const JsonLimits& limits) : dom_(root, false), limits_(limits) {}
+
+    bool null() override { return dom_.null(); }
+    bool boolean(bool v) override { return dom_.boolean(v); }
+    bool number_integer(number_integer_t v) override { return dom_.number_integer(v); }
+    bool number_unsigned(number_unsigned_t v) override { return dom_.number_unsigned(v); }
+    bool number_float(number_float_t v, const string_t& s) override { return dom_.number_float(v, s); }
+    bool string(string_t& v) override { return Fits(v) && dom_.string(v); }
+    bool binary(binary_t&) override { return Refuse("binary values are not read"); }
+    bool start_object(std::size_t n) override { return Open(n) && dom_.start_object(n); }
+    bool key(string_t& v) override { return Fits(v) && dom_.key(v); }
+    bool end_object() override
     {
-        Json j;
-        j.doc_->root = nlohmann::json::parse(text.begin(), text.end());
-        return j;
+        --depth_;
+        return dom_.end_object();
     }
-    catch (const nlohmann::json::parse_error& e)
+    bool start_array(std::size_t n) override { return Open(n) && dom_.start_array(n); }
+    bool end_array() override
+    {
+        --depth_;
+        return dom_.end_array();
+    }
+    bool parse_error(std::size_t position, const std::string& token, const nlohmann::detail::exception& ex) override
+    {
+        if (why_.empty())
+        {
+            std::string what = ex.what();
+            const auto at = what.find("parse error");
+            why_ = at == std::string::npos ? what : what.substr(at);
+        }
+        return dom_.parse_error(position, token, ex);
+    }
+    bool Failed() const { return !why_.empty() || dom_.is_errored(); }
+    const std::string& Why() const { return why_; }
+
+private:
+    bool Refuse(const char* why)
+    {
+        if (why_.empty())
+            why_ = why;
+        return false;
+    }
+    bool Fits(const string_t& v)
+    {
+        return limits_.maxStringBytes == 0 || v.size() <= limits_.maxStringBytes || Refuse("a text is too long");
+    }
+    bool Open(std::size_t n)
+    {
+        if (limits_.maxDepth != 0 && ++depth_ > static_cast<int>(limits_.maxDepth))
+            return Refuse("nested too deep");
+        if (limits_.maxDepth == 0)
+            ++depth_;
+        if (limits_.maxEntries != 0 && n != static_cast<std::size_t>(-1) && n > limits_.maxEntries)
+            return Refuse("a list is too long");
+        return true;
+    }
+
+    nlohmann::detail::json_sax_dom_parser<Doc> dom_;
+    JsonLimits limits_;
+    int depth_ = 0;
+    std::string why_;
+};
+
+std::optional<Json> ParseWith(std::string_view bytes, const JsonLimits& limits, Doc::input_format_t format,
+                              std::string* error, Doc& root)
+{
+    auto fail = [&](std::string why) -> std::optional<Json>
     {
         if (error)
-        {
-            // The library's message starts with its own exception id; keep the readable part.
-            std::string what = e.what();
-            const auto at = what.find("parse error");
-            *error = at == std::string::npos ? what : what.substr(at);
-        }
+            *error = std::move(why);
+        return std::nullopt;
+    };
+    if (limits.maxBytes != 0 && bytes.size() > limits.maxBytes)
+        return fail("too large");
+    try
+    {
+        BoundedSax sax(root, limits);
+        const bool parsed = Doc::sax_parse(bytes.begin(), bytes.end(), &sax, format, true);
+        if (!parsed || sax.Failed())
+            return fail(sax.Why().empty() ? "not readable" : sax.Why());
     }
     catch (const std::exception& e)
     {
-        if (error)
-            *error = e.what();
+        return fail(e.what());
     }
-    return std::nullopt;
+    return Json(); // the caller fills it
+}
+} // namespace
+
+std::optional<Json> Json::Parse(std::string_view text, std::string* error)
+{
+    return Parse(text, JsonLimits{}, error);
+}
+
+std::optional<Json> Json::Parse(std::string_view text, const JsonLimits& limits, std::string* error)
+{
+    Json j;
+    if (!ParseWith(text, limits, Doc::input_format_t::json, error, j.doc_->root))
+        return std::nullopt;
+    return j;
+}
+
+std::optional<Json> Json::FromCbor(std::string_view bytes, const JsonLimits& limits, std::string* error)
+{
+    Json j;
+    if (!ParseWith(bytes, limits, Doc::input_format_t::cbor, error, j.doc_->root))
+        return std::nullopt;
+    return j;
+}
+
+std::string Json::ToCbor() const
+{
+    const Doc null;
+    const std::vector<std::uint8_t> bytes = Doc::to_cbor(node_ ? *Raw(node_) : null);
+    return std::string(bytes.begin(), bytes.end());
 }
 
 JsonType Json::Type() const
@@ -124,17 +227,17 @@ JsonType Json::Type() const
         return JsonType::Null;
     switch (Raw(node_)->type())
     {
-    case nlohmann::json::value_t::boolean:
+    case Doc::value_t::boolean:
         return JsonType::Bool;
-    case nlohmann::json::value_t::number_integer:
-    case nlohmann::json::value_t::number_unsigned:
-    case nlohmann::json::value_t::number_float:
+    case Doc::value_t::number_integer:
+    case Doc::value_t::number_unsigned:
+    case Doc::value_t::number_float:
         return JsonType::Number;
-    case nlohmann::json::value_t::string:
+    case Doc::value_t::string:
         return JsonType::String;
-    case nlohmann::json::value_t::array:
+    case Doc::value_t::array:
         return JsonType::Array;
-    case nlohmann::json::value_t::object:
+    case Doc::value_t::object:
         return JsonType::Object;
     default:
         return JsonType::Null;
@@ -163,7 +266,7 @@ const char* Json::TypeName(JsonType type)
 
 bool Json::IsInteger() const
 {
-    return Int().has_value();
+    return node_ && Raw(node_)->is_number_integer();
 }
 
 bool Json::Has(std::string_view key) const
@@ -245,7 +348,7 @@ std::optional<int64_t> Json::Int() const
 {
     if (!node_)
         return std::nullopt;
-    const nlohmann::json& j = *Raw(node_);
+    const Doc& j = *Raw(node_);
     if (j.is_number_unsigned())
     {
         const uint64_t u = j.get<uint64_t>();
@@ -255,13 +358,6 @@ std::optional<int64_t> Json::Int() const
     }
     if (j.is_number_integer())
         return j.get<int64_t>();
-    if (j.is_number_float())
-    {
-        const double d = j.get<double>();
-        // Whole values written with a decimal point ("3.0") still count.
-        if (std::isfinite(d) && std::floor(d) == d && d >= -9.2e18 && d <= 9.2e18)
-            return static_cast<int64_t>(d);
-    }
     return std::nullopt;
 }
 
@@ -283,13 +379,13 @@ bool Json::Set(std::string_view key, const Json& value)
 {
     if (!node_)
         return false;
-    nlohmann::json& j = *Raw(node_);
+    Doc& j = *Raw(node_);
     if (j.is_null())
-        j = nlohmann::json::object();
+        j = Doc::object();
     if (!j.is_object())
         return false;
     // Copied first: the value may be a view into this same document.
-    nlohmann::json copy = value.node_ ? *Raw(value.node_) : nlohmann::json();
+    Doc copy = value.node_ ? *Raw(value.node_) : Doc();
     j[std::string(key)] = std::move(copy);
     return true;
 }
@@ -298,12 +394,12 @@ bool Json::Push(const Json& value)
 {
     if (!node_)
         return false;
-    nlohmann::json& j = *Raw(node_);
+    Doc& j = *Raw(node_);
     if (j.is_null())
-        j = nlohmann::json::array();
+        j = Doc::array();
     if (!j.is_array())
         return false;
-    nlohmann::json copy = value.node_ ? *Raw(value.node_) : nlohmann::json();
+    Doc copy = value.node_ ? *Raw(value.node_) : Doc();
     j.push_back(std::move(copy));
     return true;
 }
@@ -317,16 +413,16 @@ bool Json::Erase(std::string_view key)
 
 std::string Json::Dump(int indent) const
 {
-    const nlohmann::json null;
-    const nlohmann::json& j = node_ ? *Raw(node_) : null;
-    return j.dump(indent, ' ', false, nlohmann::json::error_handler_t::replace);
+    const Doc null;
+    const Doc& j = node_ ? *Raw(node_) : null;
+    return j.dump(indent, ' ', false, Doc::error_handler_t::replace);
 }
 
 bool Json::operator==(const Json& other) const
 {
-    const nlohmann::json null;
-    const nlohmann::json& a = node_ ? *Raw(node_) : null;
-    const nlohmann::json& b = other.node_ ? *Raw(other.node_) : null;
+    const Doc null;
+    const Doc& a = node_ ? *Raw(node_) : null;
+    const Doc& b = other.node_ ? *Raw(other.node_) : null;
     return a == b;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
-// A JSON document that never throws: parse, read with typed getters that answer "absent" on a
-// missing key or a wrong type, build and write. Values are views into a shared document, so a
+// A JSON document that never throws: parse (JSON text or CBOR, with bounds for outside input),
+// read with typed getters that answer "absent" on a missing key or a wrong type, build and write.
+// Objects keep their members in the order written. Values are views into a shared document, so a
 // child read from an object stays valid while any view of the document lives, and each view knows
 // its place in the document as a JSON pointer ("/root/children/2/size") for error messages.
 #include <cstdint>
@@ -24,6 +25,15 @@ enum class JsonType
     Object
 };
 
+// Bounds for reading outside input; 0 is no bound.
+struct JsonLimits
+{
+    std::size_t maxBytes = 0;
+    std::size_t maxDepth = 0;       // nested arrays and objects
+    std::size_t maxStringBytes = 0; // each text and key
+    std::size_t maxEntries = 0;     // declared size of an array or object (binary formats)
+};
+
 class Json
 {
 public:
@@ -42,6 +52,11 @@ public:
 
     // Empty optional on malformed text, with the reason (line and column) in `error`.
     static std::optional<Json> Parse(std::string_view text, std::string* error = nullptr);
+    static std::optional<Json> Parse(std::string_view text, const JsonLimits& limits, std::string* error);
+    // The same document in CBOR, the compact binary form the save file uses.
+    static std::optional<Json> FromCbor(std::string_view bytes, const JsonLimits& limits = {},
+                                        std::string* error = nullptr);
+    std::string ToCbor() const;
 
     JsonType Type() const;
     // "null", "bool", "number", "string", "array", "object": for messages.
@@ -49,7 +64,7 @@ public:
     bool IsNull() const { return Type() == JsonType::Null; }
     bool IsBool() const { return Type() == JsonType::Bool; }
     bool IsNumber() const { return Type() == JsonType::Number; }
-    bool IsInteger() const;
+    bool IsInteger() const; // a number written without a fraction or exponent
     bool IsString() const { return Type() == JsonType::String; }
     bool IsArray() const { return Type() == JsonType::Array; }
     bool IsObject() const { return Type() == JsonType::Object; }
@@ -61,12 +76,12 @@ public:
     Json At(std::size_t index) const;
     // Elements of an array, members of an object; 0 otherwise.
     std::size_t Size() const;
-    // Keys of an object in sorted order; empty otherwise.
+    // Keys of an object in the order they were written; empty otherwise.
     std::vector<std::string> Keys() const;
     std::vector<std::pair<std::string, Json>> Members() const;
     std::vector<Json> Elements() const;
 
-    // Empty when the value is not of that type. Int accepts only whole numbers that fit.
+    // Empty when the value is not of that type. Int takes integers only ("3", not "3.0") that fit.
     std::optional<bool> Bool() const;
     std::optional<double> Number() const;
     std::optional<int64_t> Int() const;

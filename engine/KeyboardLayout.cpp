@@ -1,5 +1,7 @@
 #include "engine/KeyboardLayout.h"
 
+#include "engine/TextHelpers.h"
+
 #include <cctype>
 
 namespace engine
@@ -7,13 +9,7 @@ namespace engine
 namespace
 {
 
-std::string Lower(std::string_view s)
-{
-    std::string out(s);
-    for (char& c : out)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return out;
-}
+using text::Lower;
 
 } // namespace
 

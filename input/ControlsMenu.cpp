@@ -13,6 +13,7 @@
 #include "engine/Resources.h"
 #include "engine/Scene.h"
 #include "engine/Text.h"
+#include "engine/TextHelpers.h"
 #include "input/ControlsManager.h"
 #include "input/InputManagerListener.h"
 #include "input/VarnholtControls.h"
@@ -35,13 +36,7 @@ constexpr float BUBBLE_OFFSET_X = 25.0f;
 constexpr engine::Color WAITING_ROW{1.0f, 0.75f, 0.0f, 1.0f};
 constexpr float IDLE_ROW_GREY = 0.4150943f;
 
-void ReplaceAll(std::string& text, std::string_view what, std::string_view with)
-{
-    if (what.empty())
-        return;
-    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + with.size()))
-        text.replace(at, what.size(), with);
-}
+using engine::text::ReplaceAll;
 
 void SetRowColour(engine::Button& button, float r, float g, float b)
 {
@@ -142,7 +137,7 @@ void ControlsMenu::ToggleGameObjectState(engine::GameObject* parent, int newStat
         std::string cancelKey;
         if (const auto& controls = InputManagerListener::GetInstance(Instance()).varnholtCtrl)
             cancelKey = controls->Gameplay().Cancel().GetBindingDisplayString(ControlsManager::KEYBOARD_GROUP);
-        ReplaceAll(line, CANCEL_PLACEHOLDER, cancelKey);
+        line = ReplaceAll(std::move(line), CANCEL_PLACEHOLDER, cancelKey);
         text->text = line;
     }
 }
@@ -195,8 +190,8 @@ void ControlsMenu::OpenChangesPanel()
             if (ControlsManager* other = swapButton2.Get())
                 if (const engine::Text* label = other->GetObject().GetComponentInChildren<engine::Text>(true))
                     command = label->text;
-            ReplaceAll(line, NEW_INPUT_PLACEHOLDER, swapKey2);
-            ReplaceAll(line, COMMAND_PLACEHOLDER, command);
+            line = ReplaceAll(std::move(line), NEW_INPUT_PLACEHOLDER, swapKey2);
+            line = ReplaceAll(std::move(line), COMMAND_PLACEHOLDER, command);
             text->text = line;
         }
     // The rows are hidden now: the focus goes to the panel's answers.

@@ -9,6 +9,7 @@
 #include "engine/InputActionMap.h"
 #include "engine/InputControlPath.h"
 #include "engine/InputDevices.h"
+#include "engine/Json.h"
 #include "engine/Log.h"
 #include "engine/Preferences.h"
 #include "input/VarnholtControls.h"
@@ -29,328 +30,7 @@ constexpr const char* LOG_TAG = "input";
 // Compared as a double on purpose: a float of exactly 0.1 lies just above it and counts as moved.
 constexpr double AXIS_THRESHOLD = 0.1;
 // Deeper than any stored value can be; stops a hostile file from exhausting the stack.
-constexpr int MAX_JSON_DEPTH = 16;
-
-// ---- A small reader for the stored rebinds: the JSON library stays inside the engine.
-
-struct JsonNode
-{
-    enum class Kind
-    {
-        Null,
-        Bool,
-        Number,
-        String,
-        Array,
-        Object
-    };
-    Kind kind = Kind::Null;
-    std::string text; // string contents or number text
-    std::vector<JsonNode> items;
-    std::vector<std::pair<std::string, JsonNode>> members;
-
-    const JsonNode* Member(std::string_view name) const
-    {
-        for (const auto& [key, value] : members)
-            if (key == name)
-                return &value;
-        return nullptr;
-    }
-};
-
-class JsonReader
-{
-public:
-    explicit JsonReader(std::string_view text) : text_(text) {}
-
-    std::optional<JsonNode> ReadDocument(std::string* error)
-    {
-        JsonNode node;
-        SkipSpace();
-        if (!ReadValue(node, 0))
-        {
-            if (error)
-                *error = "not JSON (at byte " + std::to_string(pos_) + ")";
-            return std::nullopt;
-        }
-        SkipSpace();
-        if (pos_ != text_.size())
-        {
-            if (error)
-                *error = "text after the JSON value (at byte " + std::to_string(pos_) + ")";
-            return std::nullopt;
-        }
-        return node;
-    }
-
-private:
-    bool ReadValue(JsonNode& out, int depth)
-    {
-        if (depth > MAX_JSON_DEPTH || pos_ >= text_.size())
-            return false;
-        const char c = text_[pos_];
-        if (c == '{')
-            return ReadObject(out, depth);
-        if (c == '[')
-            return ReadArray(out, depth);
-        if (c == '"')
-        {
-            out.kind = JsonNode::Kind::String;
-            return ReadString(out.text);
-        }
-        if (c == '-' || (c >= '0' && c <= '9'))
-            return ReadNumber(out);
-        for (const char* word : {"true", "false", "null"})
-            if (text_.substr(pos_, std::string_view(word).size()) == word)
-            {
-                out.kind = word[0] == 'n' ? JsonNode::Kind::Null : JsonNode::Kind::Bool;
-                out.text = word;
-                pos_ += std::string_view(word).size();
-                return true;
-            }
-        return false;
-    }
-
-    bool ReadObject(JsonNode& out, int depth)
-    {
-        out.kind = JsonNode::Kind::Object;
-        ++pos_;
-        SkipSpace();
-        if (Peek('}'))
-            return ++pos_, true;
-        while (true)
-        {
-            SkipSpace();
-            std::string key;
-            if (!Peek('"') || !ReadString(key))
-                return false;
-            SkipSpace();
-            if (!Peek(':'))
-                return false;
-            ++pos_;
-            SkipSpace();
-            JsonNode value;
-            if (!ReadValue(value, depth + 1))
-                return false;
-            out.members.emplace_back(std::move(key), std::move(value));
-            SkipSpace();
-            if (Peek(','))
-            {
-                ++pos_;
-                continue;
-            }
-            if (Peek('}'))
-                return ++pos_, true;
-            return false;
-        }
-    }
-
-    bool ReadArray(JsonNode& out, int depth)
-    {
-        out.kind = JsonNode::Kind::Array;
-        ++pos_;
-        SkipSpace();
-        if (Peek(']'))
-            return ++pos_, true;
-        while (true)
-        {
-            SkipSpace();
-            JsonNode value;
-            if (!ReadValue(value, depth + 1))
-                return false;
-            out.items.push_back(std::move(value));
-            SkipSpace();
-            if (Peek(','))
-            {
-                ++pos_;
-                continue;
-            }
-            if (Peek(']'))
-                return ++pos_, true;
-            return false;
-        }
-    }
-
-    bool ReadNumber(JsonNode& out)
-    {
-        const std::size_t start = pos_;
-        auto digits = [this]
-        {
-            const std::size_t from = pos_;
-            while (pos_ < text_.size() && std::isdigit(static_cast<unsigned char>(text_[pos_])))
-                ++pos_;
-            return pos_ > from;
-        };
-        if (Peek('-'))
-            ++pos_;
-        if (!digits())
-            return false;
-        if (Peek('.'))
-        {
-            ++pos_;
-            if (!digits())
-                return false;
-        }
-        if (Peek('e') || Peek('E'))
-        {
-            ++pos_;
-            if (Peek('+') || Peek('-'))
-                ++pos_;
-            if (!digits())
-                return false;
-        }
-        out.kind = JsonNode::Kind::Number;
-        out.text = std::string(text_.substr(start, pos_ - start));
-        return true;
-    }
-
-    bool ReadHex4(uint32_t& out)
-    {
-        if (pos_ + 4 > text_.size())
-            return false;
-        out = 0;
-        for (int i = 0; i < 4; ++i)
-        {
-            const char h = text_[pos_++];
-            out <<= 4;
-            if (h >= '0' && h <= '9')
-                out |= static_cast<uint32_t>(h - '0');
-            else if (h >= 'a' && h <= 'f')
-                out |= static_cast<uint32_t>(h - 'a' + 10);
-            else if (h >= 'A' && h <= 'F')
-                out |= static_cast<uint32_t>(h - 'A' + 10);
-            else
-                return false;
-        }
-        return true;
-    }
-
-    static void AppendUtf8(std::string& out, uint32_t cp)
-    {
-        if (cp < 0x80)
-            out += static_cast<char>(cp);
-        else if (cp < 0x800)
-        {
-            out += static_cast<char>(0xC0 | (cp >> 6));
-            out += static_cast<char>(0x80 | (cp & 0x3F));
-        }
-        else if (cp < 0x10000)
-        {
-            out += static_cast<char>(0xE0 | (cp >> 12));
-            out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (cp & 0x3F));
-        }
-        else
-        {
-            out += static_cast<char>(0xF0 | (cp >> 18));
-            out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (cp & 0x3F));
-        }
-    }
-
-    bool ReadString(std::string& out)
-    {
-        ++pos_; // the opening quote
-        while (pos_ < text_.size())
-        {
-            const char c = text_[pos_++];
-            if (c == '"')
-                return true;
-            if (static_cast<unsigned char>(c) < 0x20)
-                return false;
-            if (c != '\\')
-            {
-                out += c;
-                continue;
-            }
-            if (pos_ >= text_.size())
-                return false;
-            const char e = text_[pos_++];
-            switch (e)
-            {
-            case '"':
-            case '\\':
-            case '/':
-                out += e;
-                break;
-            case 'b':
-                out += '\b';
-                break;
-            case 'f':
-                out += '\f';
-                break;
-            case 'n':
-                out += '\n';
-                break;
-            case 'r':
-                out += '\r';
-                break;
-            case 't':
-                out += '\t';
-                break;
-            case 'u':
-            {
-                uint32_t cp = 0;
-                if (!ReadHex4(cp))
-                    return false;
-                if (cp >= 0xD800 && cp < 0xDC00)
-                {
-                    uint32_t low = 0;
-                    if (text_.substr(pos_, 2) != "\\u")
-                        return false;
-                    pos_ += 2;
-                    if (!ReadHex4(low) || low < 0xDC00 || low >= 0xE000)
-                        return false;
-                    cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
-                }
-                else if (cp >= 0xDC00 && cp < 0xE000)
-                    return false;
-                AppendUtf8(out, cp);
-                break;
-            }
-            default:
-                return false;
-            }
-        }
-        return false;
-    }
-
-    bool Peek(char c) const { return pos_ < text_.size() && text_[pos_] == c; }
-    void SkipSpace()
-    {
-        while (pos_ < text_.size() &&
-               (text_[pos_] == ' ' || text_[pos_] == '\t' || text_[pos_] == '\n' || text_[pos_] == '\r'))
-            ++pos_;
-    }
-
-    std::string_view text_;
-    std::size_t pos_ = 0;
-};
-
-void AppendJsonString(std::string& out, const std::string& s)
-{
-    static constexpr char HEX[] = "0123456789abcdef";
-    out += '"';
-    for (const char c : s)
-    {
-        const auto u = static_cast<unsigned char>(c);
-        if (c == '"' || c == '\\')
-        {
-            out += '\\';
-            out += c;
-        }
-        else if (u < 0x20)
-        {
-            out += "\\u00";
-            out += HEX[u >> 4];
-            out += HEX[u & 0xF];
-        }
-        else
-            out += c;
-    }
-    out += '"';
-}
+constexpr std::size_t MAX_JSON_DEPTH = 16;
 
 // The id in its canonical form (lower case, 8-4-4-4-12), accepting upper case and braces as a
 // GUID reader does; nullopt when it is not a GUID.
@@ -396,19 +76,17 @@ void InputManagerListener::BindingWrapperClass::AddOrReplace(BindingSerializable
 
 std::string InputManagerListener::BindingWrapperClass::ToJson() const
 {
-    std::string out = "{\"bindingList\":[";
-    for (std::size_t i = 0; i < bindingList.size(); ++i)
+    engine::Json list = engine::Json::Array();
+    for (const BindingSerializable& entry : bindingList)
     {
-        if (i > 0)
-            out += ',';
-        out += "{\"id\":";
-        AppendJsonString(out, bindingList[i].id);
-        out += ",\"path\":";
-        AppendJsonString(out, bindingList[i].path);
-        out += '}';
+        engine::Json item = engine::Json::Object();
+        item.Set("id", entry.id);
+        item.Set("path", entry.path);
+        list.Push(item);
     }
-    out += "]}";
-    return out;
+    engine::Json root = engine::Json::Object();
+    root.Set("bindingList", list);
+    return root.Dump();
 }
 
 std::optional<InputManagerListener::BindingWrapperClass>
@@ -420,24 +98,26 @@ InputManagerListener::BindingWrapperClass::FromJson(std::string_view text, std::
             *error = std::move(reason);
         return std::nullopt;
     };
+    engine::JsonLimits limits;
+    limits.maxDepth = MAX_JSON_DEPTH;
     std::string parseError;
-    const std::optional<JsonNode> root = JsonReader(text).ReadDocument(&parseError);
+    const std::optional<engine::Json> root = engine::Json::Parse(text, limits, &parseError);
     if (!root)
         return fail(parseError);
-    if (root->kind != JsonNode::Kind::Object)
+    if (!root->IsObject())
         return fail("not an object");
-    const JsonNode* list = root->Member("bindingList");
-    if (!list || list->kind != JsonNode::Kind::Array)
+    const engine::Json list = root->Get("bindingList");
+    if (!list.IsArray())
         return fail("no \"bindingList\" array");
     BindingWrapperClass wrapper;
-    for (std::size_t i = 0; i < list->items.size(); ++i)
+    for (std::size_t i = 0; i < list.Size(); ++i)
     {
-        const JsonNode& item = list->items[i];
-        const JsonNode* id = item.kind == JsonNode::Kind::Object ? item.Member("id") : nullptr;
-        const JsonNode* path = item.kind == JsonNode::Kind::Object ? item.Member("path") : nullptr;
-        if (!id || !path || id->kind != JsonNode::Kind::String || path->kind != JsonNode::Kind::String)
+        const engine::Json item = list.At(i);
+        const std::optional<std::string> id = item.Get("id").String();
+        const std::optional<std::string> path = item.Get("path").String();
+        if (!id || !path)
             return fail("entry " + std::to_string(i) + " lacks a text \"id\" or \"path\"");
-        wrapper.bindingList.emplace_back(id->text, path->text);
+        wrapper.bindingList.emplace_back(*id, *path);
     }
     return wrapper;
 }

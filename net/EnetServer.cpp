@@ -2,6 +2,7 @@
 
 #include "engine/Log.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstddef>
 #include <enet/enet.h>
@@ -16,6 +17,7 @@ namespace
 constexpr const char* TAG = "rooms";
 constexpr std::size_t CHANNELS = 2;
 constexpr double QUEUE_CHECK_SECONDS = 0.1;
+constexpr int SOCKET_BUFFER_BYTES = 4 * 1024 * 1024; // the system may grant less
 
 // Looks into each datagram before ENet does: a message announced larger than a peer may send is
 // refused before ENet sets memory aside to reassemble it. 1: drop the datagram; 0: let ENet have it.
@@ -162,6 +164,13 @@ struct EnetServer::Impl final : RoomOutlet
         {
         case ENET_EVENT_TYPE_CONNECT:
         {
+            if (!Budget(event.peer->address.host).TakeConnect(Now(), def))
+            {
+                ++refusedConnects;
+                event.peer->data = nullptr;
+                enet_peer_disconnect_now(event.peer, 0);
+                break;
+            }
             const PeerId id = nextPeer++;
             event.peer->data = reinterpret_cast<void*>(static_cast<uintptr_t>(id));
             peers[id] = event.peer;
@@ -171,7 +180,10 @@ struct EnetServer::Impl final : RoomOutlet
         case ENET_EVENT_TYPE_RECEIVE:
         {
             const auto id = static_cast<PeerId>(reinterpret_cast<uintptr_t>(event.peer->data));
-            if (id)
+            const double now = Now();
+            if (id && !Budget(event.peer->address.host).TakeBytes(event.packet->dataLength, now, def))
+                ++addressDropped;
+            else if (id)
                 core.Receive(id, event.channelID == 0 ? Channel::Reliable : Channel::Unreliable, event.packet->data,
                              event.packet->dataLength, Now());
             enet_packet_destroy(event.packet);
@@ -197,6 +209,57 @@ struct EnetServer::Impl final : RoomOutlet
     RoomCore core;
     ENetHost* host = nullptr;
     std::unordered_map<PeerId, ENetPeer*> peers;
+    // What one address may still send and connect; entries refill and are forgotten once full.
+    struct AddressBudget
+    {
+        double bytes = 0.0;
+        double connects = 0.0;
+        double last = -1.0;
+        void Refill(double now, const EnetServerDef& d)
+        {
+            if (last < 0.0)
+            {
+                bytes = d.addressByteBurst;
+                connects = static_cast<double>(d.peersPerAddress);
+                last = now;
+            }
+            const double dt = std::max(0.0, now - last);
+            last = now;
+            bytes = std::min(d.addressByteBurst, bytes + dt * d.addressBytesPerSecond);
+            connects = std::min(static_cast<double>(d.peersPerAddress), connects + dt * d.addressConnectsPerSecond);
+        }
+        bool TakeBytes(std::size_t n, double now, const EnetServerDef& d)
+        {
+            Refill(now, d);
+            if (bytes < static_cast<double>(n))
+                return false;
+            bytes -= static_cast<double>(n);
+            return true;
+        }
+        bool TakeConnect(double now, const EnetServerDef& d)
+        {
+            Refill(now, d);
+            if (connects < 1.0)
+                return false;
+            connects -= 1.0;
+            return true;
+        }
+        bool Full(double now, const EnetServerDef& d)
+        {
+            Refill(now, d);
+            return bytes >= d.addressByteBurst && connects >= static_cast<double>(d.peersPerAddress);
+        }
+    };
+    AddressBudget& Budget(enet_uint32 address) { return budgets[address]; }
+    void ForgetFullBudgets(double now)
+    {
+        for (auto it = budgets.begin(); it != budgets.end();)
+            it = it->second.Full(now, def) ? budgets.erase(it) : std::next(it);
+    }
+
+    std::unordered_map<enet_uint32, AddressBudget> budgets;
+    uint64_t refusedConnects = 0;
+    uint64_t addressDropped = 0;
     std::vector<PeerId> failed; // peers a send failed for, dropped after the pass
     uint64_t failedSends = 0;
     double lastQueueCheck = 0.0;
@@ -244,6 +307,9 @@ bool EnetServer::Start()
     impl_->host->maximumWaitingData = impl_->def.maxWaitingBytes;
     impl_->host->duplicatePeers = impl_->def.peersPerAddress;
     impl_->host->intercept = &RefuseOversized;
+    // A flood on one socket must not crowd out everyone else's datagrams before they are read.
+    enet_socket_set_option(impl_->host->socket, ENET_SOCKOPT_RCVBUF, SOCKET_BUFFER_BYTES);
+    enet_socket_set_option(impl_->host->socket, ENET_SOCKOPT_SNDBUF, SOCKET_BUFFER_BYTES);
     return true;
 }
 
@@ -266,6 +332,7 @@ void EnetServer::Service(int timeoutMs)
     {
         impl_->lastQueueCheck = now;
         impl_->DropBacklogged();
+        impl_->ForgetFullBudgets(now);
     }
     enet_host_flush(impl_->host);
 }

@@ -18,6 +18,11 @@ struct EnetServerDef
     std::size_t peersPerAddress = 32;         // connections (half-open ones too) from one address
     std::size_t maxQueuedBytes = 1 << 20;     // unsent bytes a peer may have waiting before it is dropped
     std::size_t maxWaitingBytes = 256 * 1024; // received bytes a peer may have waiting for reassembly or order
+    // One address shares these however many connections it opens, and keeps them across reconnections,
+    // so a peer dropped for flooding gains nothing by coming back.
+    double addressBytesPerSecond = 256.0 * 1024.0;
+    double addressByteBurst = 512.0 * 1024.0;
+    double addressConnectsPerSecond = 4.0; // after a burst of peersPerAddress
     RoomCoreDef core;
 };
 

@@ -23,6 +23,7 @@
 #include "engine/SceneManager.h"
 #include "engine/Slider.h"
 #include "engine/Text.h"
+#include "engine/TextHelpers.h"
 #include "engine/Toggle.h"
 #include "engine/VirtualCamera.h"
 #include "input/CrossPlatformDisplayManager.h"
@@ -70,12 +71,7 @@ void Show(const engine::Handle<engine::GameObject>& object, bool shown)
         o->SetActive(shown);
 }
 
-std::string ReplaceAll(std::string text, std::string_view what, const std::string& with)
-{
-    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + with.size()))
-        text.replace(at, what.size(), with);
-    return text;
-}
+using engine::text::ReplaceAll;
 
 engine::VirtualCamera* Rig(engine::Scene& scene)
 {

@@ -19,7 +19,8 @@ TEST(JsonTest, ReadsTypedValuesAndAnswersAbsentOnWrongTypes)
     EXPECT_EQ(doc->Get("crew").Int(), 12);
     EXPECT_EQ(doc->Get("speed").Number(), 4.5);
     EXPECT_FALSE(doc->Get("speed").Int()) << "4.5 is not a whole number";
-    EXPECT_EQ(doc->Get("nested").Get("a/b").Get("c").Int(), 3) << "3.0 is whole";
+    EXPECT_FALSE(doc->Get("nested").Get("a/b").Get("c").Int()) << "3.0 is written as a fraction";
+    EXPECT_EQ(doc->Get("nested").Get("a/b").Get("c").Number(), 3.0);
     EXPECT_FALSE(doc->Get("big").Int()) << "does not fit a signed 64-bit number";
     EXPECT_EQ(doc->Get("flag").Bool(), true);
     EXPECT_FALSE(doc->Get("name").Int());

@@ -5,8 +5,8 @@
 #include "engine/Resources.h"
 #include "tests/world/ShoreTestKit.h"
 #include "world/ShoreSound.h"
-#include "world/SpriteShadow.h"
 #include "world/ShoreTemplates.h"
+#include "world/SpriteShadow.h"
 
 #include <gtest/gtest.h>
 

@@ -10,8 +10,8 @@
 #include "world/RayCastObjectDetection.h"
 #include "world/Screenshot.h"
 #include "world/ShoreArt.h"
-#include "world/SpriteShadow.h"
 #include "world/ShoreTemplates.h"
+#include "world/SpriteShadow.h"
 
 #include <fstream>
 #include <gtest/gtest.h>

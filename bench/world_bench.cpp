@@ -1,0 +1,97 @@
+// One frame of the "GoldenRun" scene headless with 20 pirate bots chasing the ship and firing:
+// their whiskers, gunnery rays, volleys and balls, on top of everything the gold run runs.
+#include "core/GameConfigurationManager.h"
+#include "core/HealthController.h"
+#include "core/SaveData.h"
+#include "core/SaveDataManager.h"
+#include "engine/GameInstance.h"
+#include "engine/GameObject.h"
+#include "engine/HeadlessRunner.h"
+#include "engine/Log.h"
+#include "engine/Math.h"
+#include "engine/Scene.h"
+#include "engine/SceneManager.h"
+#include "scenes/GoldenRunScene.h"
+#include "world/EnemyController.h"
+#include "world/WorldNames.h"
+
+#include <benchmark/benchmark.h>
+#include <cmath>
+#include <filesystem>
+
+namespace
+{
+
+constexpr int BOTS = 20;
+
+// Bots on rings round the ship, out at sea, as the spawner would bring them in.
+void KeepBotsOut(engine::Scene& scene)
+{
+    engine::GameObject* ship = scene.FindWithTag("Player");
+    if (!ship)
+        return;
+    int standing = 0;
+    for (engine::GameObject* o : scene.FindAllWithTag(game::world_names::ENEMY_TAG))
+        if (!o->IsDestroyed())
+            ++standing;
+    for (int i = standing; i < BOTS; ++i)
+    {
+        const float a = static_cast<float>(i) * 2.0f * engine::PI / BOTS;
+        const float r = 18.0f + static_cast<float>(i % 3) * 8.0f;
+        const engine::Vec2 at = ship->GetTransform().Position() + engine::Vec2{std::cos(a), std::sin(a)} * r;
+        engine::GameObject* bot = scene.Instantiate(game::world_names::ENEMY_TEMPLATE, at, a * 57.29578f + 90.0f);
+        if (!bot)
+            return;
+        bot->GetComponent<game::HealthController>()->reloadBasicShip(100100401 + 1 + i % 4);
+        bot->SetName("enemy_bench_" + std::to_string(i));
+        bot->GetComponent<game::EnemyController>()->shipLevel = 1 + i % 4;
+    }
+}
+
+void BM_GoldenRunFrameTwentyBots(benchmark::State& state)
+{
+    const std::filesystem::path data = std::filesystem::temp_directory_path() / "varnholt_world_bench";
+    std::filesystem::create_directories(data);
+    engine::Log::SetConsoleLevel(engine::LogLevel::Error);
+    engine::GameInstanceDef def;
+    def.dataFolder = data;
+    def.name = "world_bench";
+    engine::GameInstance game(def);
+    engine::GameInstance::Scope scope(game);
+    game::SaveDataManager& saves = game::SaveDataManager::Of(game);
+    saves.InitializeSaveDatas();
+    saves.LoadDatas().data_TutoComplete = true;
+    game::GameConfigurationManager::Of(game).loadConfiguration();
+    game::GameConfigurationManager::Of(game).data_TutoComplete = true;
+    game::RegisterGoldenRunScene(game, 3);
+    if (!game.Scenes().LoadNow(game::GOLDEN_RUN_SCENE))
+    {
+        state.SkipWithError("GoldenRun did not load");
+        return;
+    }
+    engine::HeadlessRunner runner(game);
+    runner.Step(30);
+    engine::GameObject* ship = game.GetScene().FindWithTag("Player");
+    auto* health = ship ? ship->GetComponent<game::HealthController>() : nullptr;
+    KeepBotsOut(game.GetScene());
+    runner.Step(120); // they close in and open fire before the measure
+    std::size_t bots = 0;
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        // Afloat for the whole measure: the end screen is not part of a playing frame.
+        if (health)
+            health->Health = health->MaxHealth = 1000000;
+        KeepBotsOut(game.GetScene());
+        bots += game.GetScene().FindAllWithTag(game::world_names::ENEMY_TAG).size();
+        state.ResumeTiming();
+        runner.Step();
+    }
+    state.counters["bots"] = benchmark::Counter(static_cast<double>(bots), benchmark::Counter::kAvgIterations);
+    std::filesystem::remove_all(data);
+}
+BENCHMARK(BM_GoldenRunFrameTwentyBots)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
