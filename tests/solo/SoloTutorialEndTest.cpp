@@ -1,6 +1,6 @@
-// The first gold run's tutorial in the real scene: on a sea without merchants it ends after its
-// controls lesson and never comes back; its pictures show something or stay hidden; and with a
-// merchant spawner its item drop is a pick-up the ship can take.
+// The first gold run's tutorial in the real scene: with the sea's merchants it goes on to its
+// merchant lesson, whose item drop is a pick-up the ship can take; on a sea without merchants it
+// ends after its controls lesson and never comes back; its pictures show something or stay hidden.
 #include "core/BonusAndStackController.h"
 #include "core/ConsumableOnMapController.h"
 #include "core/SaveData.h"
@@ -13,25 +13,14 @@
 #include "engine/SpriteRenderer.h"
 #include "engine/Text.h"
 #include "solo/InteractiveTutorial.h"
-#include "solo/TutorialWorld.h"
 #include "tests/solo/SoloRunFixture.h"
+#include "world/MerchantSpawn.h"
 
 #include <gtest/gtest.h>
 #include <string>
 
 namespace
 {
-
-class Merchants final : public engine::Component, public game::TutorialMerchantSpawner
-{
-public:
-    int& merchantNumber() override { return number; }
-    bool& spawnLocked() override { return locked; }
-    float& timeBtwSpawn() override { return between; }
-    int number = 0;
-    bool locked = false;
-    float between = 0.0f;
-};
 
 class SoloTutorialEnd : public solo_testing::SoloRunFixture
 {
@@ -64,6 +53,8 @@ TEST_F(SoloTutorialEnd, WithoutMerchantsItEndsAfterTheControlsAndNeverReplays)
 {
     FreshCaptain();
     Load("GoldenRun");
+    // This sea lost its merchants.
+    GetScene().Destroy(*GetScene().Find("MerchantSpawnerHandler"));
     ASSERT_TRUE(Showing());
     EXPECT_EQ(Game().GetTime().TimeScale(), 0.0f);
     for (int press = 0; press < 10; ++press)
@@ -92,12 +83,13 @@ TEST_F(SoloTutorialEnd, TheMerchantLessonsItemDropIsAPickUpTheShipTakes)
 {
     FreshCaptain();
     Load("GoldenRun");
-    Merchants& merchants = GetScene().CreateObject("MerchantSpawnerHandler").AddComponent<Merchants>();
+    game::MerchantSpawn* merchants = GetScene().Find("MerchantSpawnerHandler")->GetComponent<game::MerchantSpawn>();
+    ASSERT_NE(merchants, nullptr);
     for (int press = 0; press < 10; ++press)
         Continue();
     ASSERT_FALSE(Showing());
     EXPECT_FALSE(Config().data_TutoComplete) << "with merchants the tutorial goes on";
-    merchants.number = 1; // the first merchant sails in
+    merchants->merchantNumber() = 1; // the first merchant sails in
     Step();
     ASSERT_TRUE(Showing());
     Continue();
