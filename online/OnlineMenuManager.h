@@ -55,6 +55,7 @@ public:
     };
 
     static constexpr float FAILED_BANNER_SECONDS = 3.0f;
+    static constexpr float BACK_HOLD_SECONDS = 0.5f; // repeats of back and value changes are held off
     static constexpr int32_t MAX_ROOM_PLAYERS = 8;
 
     void OnCreate() override;

@@ -1,75 +1,471 @@
 #include "scenes/OnlineMapScene.h"
 
 #include "engine/Button.h"
-#include "engine/Component.h"
+#include "engine/Camera.h"
 #include "engine/GameInstance.h"
 #include "engine/GameObject.h"
 #include "engine/Image.h"
+#include "engine/Layers.h"
+#include "engine/ParticleSystem.h"
+#include "engine/RectTransform.h"
+#include "engine/Resources.h"
 #include "engine/Scene.h"
 #include "engine/SceneManager.h"
+#include "engine/ShapeRenderer.h"
+#include "engine/Slider.h"
+#include "engine/TargetGroup.h"
 #include "engine/Text.h"
-#include "net/Client.h"
+#include "engine/TextRenderer.h"
+#include "engine/VerticalLayoutGroup.h"
+#include "engine/VirtualCamera.h"
+#include "net/NetworkView.h"
+#include "online/DisplayStats.h"
+#include "online/GameManager.h"
+#include "online/MapOnlineConfig.h"
 #include "online/OnlineNames.h"
+#include "online/ScoreManager.h"
+#include "online_ship/OnlineShip.h"
+#include "online_ship/OnlineUIController.h"
 #include "scenes/OnlineUiKit.h"
+#include "scenes/SoloSceneKit.h"
 
+#include <cmath>
 #include <string>
+#include <vector>
 
 namespace game
 {
 namespace
 {
 
+using engine::Color;
 using engine::GameObject;
+using engine::Vec2;
 namespace ui = online_ui;
 
-// Until the match runs here: who is in the room, and the way back to the lobby.
-class RoomMembersView final : public engine::Component
-{
-public:
-    void OnUpdate(float) override
-    {
-        const net::Client* client = net::Client::Of(Instance());
-        engine::Text* text = list.Get();
-        if (!client || !text)
-            return;
-        std::string lines = client->RoomName() + "\n";
-        for (const net::Player& p : client->Players())
-            lines += "\n" + p.nickName + (p.isMaster ? "  *" : "");
-        text->text = lines;
-        if (!client->InRoom() && !left_)
-        {
-            left_ = true;
-            Instance().Scenes().LoadScene(online::LOBBY_SCENE);
-        }
-    }
-    void Leave()
-    {
-        if (net::Client* client = net::Client::Of(Instance()))
-            (void)client->LeaveRoom();
-    }
-    engine::Handle<engine::Text> list;
+constexpr Vec2 CENTER{0.5f, 0.5f};
+constexpr const char* SCORE_ROW = "Online/ScoreRow";
+constexpr const char* FEED_TEXT = "Online/FeedText";
+constexpr const char* POP_FX = "Online/ShipPopFx";
+constexpr float PI = 3.14159265f;
 
-private:
-    bool left_ = false;
+// ---- the six seas
+
+struct MapLayout
+{
+    int islands;
+    float islandRing; // distance of the islands from the centre
+    float phase;
+    bool megalodon;
+    Vec2 center; // "MapCenter"
+    Color sea;
 };
+
+const MapLayout LAYOUTS[6] = {
+    {3, 20.0f, 0.3f, false, {0.0f, 0.0f}, Color::Rgba8(28, 98, 150)},   // Begginer's Creek
+    {4, 22.0f, 1.1f, true, {0.0f, 0.0f}, Color::Rgba8(22, 80, 128)},    // Sharks' Den
+    {5, 18.0f, 2.0f, false, {4.0f, -2.0f}, Color::Rgba8(14, 52, 88)},   // Dark Bay
+    {3, 24.0f, 0.8f, true, {0.0f, 3.0f}, Color::Rgba8(70, 120, 150)},   // Mystery Freeze
+    {6, 21.0f, 2.7f, false, {-3.0f, 0.0f}, Color::Rgba8(30, 110, 130)}, // Sneaky mussel
+    {2, 16.0f, 1.6f, false, {0.0f, 0.0f}, Color::Rgba8(26, 90, 140)},   // Twin Crescents
+};
+
+// Adopts every root object made since `before` (the scene kit builds its coasts at the root).
+void Adopt(engine::Scene& scene, GameObject& parent, std::size_t before)
+{
+    std::vector<GameObject*> made(scene.Roots().begin() + static_cast<long>(before), scene.Roots().end());
+    for (GameObject* o : made)
+        if (o != &parent)
+            o->SetParent(&parent);
+}
+
+GameObject& Marker(engine::Scene& scene, const std::string& name, GameObject& parent, Vec2 at, Color color)
+{
+    GameObject& o = scene.CreateObject(name, &parent);
+    o.GetTransform().SetPosition(at);
+    auto& ring = o.AddComponent<engine::ShapeRenderer>();
+    ring.kind = engine::ShapeKind::Circle;
+    ring.radius = 1.0f;
+    ring.filled = false;
+    ring.color = color;
+    ring.sortingLayer = 1;
+    return o;
+}
+
+void BuildMap(GameObject& root, int number)
+{
+    engine::Scene& scene = root.GetScene();
+    const MapLayout& m = LAYOUTS[number - 1];
+    root.AddComponent<net::NetworkView>();
+    auto& config = root.AddComponent<MapOnlineConfig>();
+    config.megalodonOn = m.megalodon;
+
+    GameObject& sea = scene.CreateObject("Sea", &root);
+    auto& water = sea.AddComponent<engine::ShapeRenderer>();
+    water.points = {{-64, -44}, {64, -44}, {64, 44}, {-64, 44}};
+    water.color = m.sea;
+    water.sortingLayer = -10;
+    GameObject& edge = scene.CreateObject("Edge", &root);
+    auto& line = edge.AddComponent<engine::ShapeRenderer>();
+    line.kind = engine::ShapeKind::Polyline;
+    line.points = water.points;
+    line.closed = true;
+    line.color = Color::Rgba8(255, 255, 255, 90);
+    line.lineWidth = 3.0f;
+    line.sortingLayer = -9;
+
+    // The shore: islands in a ring round the centre, with rocks off them.
+    GameObject& shore = scene.CreateObject("Shore", &root);
+    const std::size_t before = scene.Roots().size();
+    for (int i = 0; i < m.islands; ++i)
+    {
+        const float a = m.phase + 2.0f * PI * static_cast<float>(i) / static_cast<float>(m.islands);
+        const Vec2 at{std::cos(a) * m.islandRing * 1.4f, std::sin(a) * m.islandRing * 0.8f};
+        SoloCoast(scene, "Island" + std::to_string(i + 1), at,
+                  SoloBlob({5.0f + static_cast<float>((i + number) % 3), 3.5f + static_cast<float>(i % 2)}, 28, 0.18f,
+                           m.phase + static_cast<float>(i)));
+        SoloRock(scene, at + Vec2{7.5f, 4.0f}, 1.2f);
+    }
+    if (number == 6) // the two crescents
+    {
+        SoloCoast(scene, "CrescentWest", {-38.0f, 0.0f}, SoloBlob({4.0f, 14.0f}, 32, 0.1f, 0.2f));
+        SoloCoast(scene, "CrescentEast", {38.0f, 0.0f}, SoloBlob({4.0f, 14.0f}, 32, 0.1f, 2.2f));
+    }
+    Adopt(scene, shore, before);
+
+    GameObject& center = scene.CreateObject("MapCenter", &root);
+    center.GetTransform().SetPosition(m.center);
+
+    // Eight free points round the edge.
+    GameObject& spawns = scene.CreateObject("Spawns", &root);
+    for (int i = 0; i < 8; ++i)
+    {
+        const float a = 2.0f * PI * static_cast<float>(i) / 8.0f + 0.2f;
+        GameObject& p = Marker(scene, "Respawn" + std::to_string(i + 1), spawns,
+                               {std::cos(a) * 50.0f, std::sin(a) * 34.0f}, Color::Rgba8(255, 255, 255, 60));
+        p.SetTag("Respawn");
+    }
+    // Four a team, black below, red above.
+    GameObject& teams = scene.CreateObject("TeamSpawners", &root);
+    for (int i = 0; i < 4; ++i)
+    {
+        const float x = -21.0f + 14.0f * static_cast<float>(i);
+        Marker(scene, "Black" + std::to_string(i + 1), teams, {x, -36.0f}, Color::Rgba8(20, 20, 20, 120));
+        Marker(scene, "Red" + std::to_string(i + 1), teams, {x, 36.0f}, Color::Rgba8(200, 30, 30, 120));
+    }
+    // Gold banks for the gold run; the other modes remove them.
+    GameObject& banks = scene.CreateObject("GoldBanks", &root);
+    for (int i = 0; i < 3; ++i)
+    {
+        const float a = m.phase + 2.0f * PI * static_cast<float>(i) / 3.0f + 0.5f;
+        GameObject& bank = scene.CreateObject("GoldBank" + std::to_string(i + 1), &banks);
+        bank.SetTag("GoldBank");
+        bank.GetTransform().SetPosition({std::cos(a) * 30.0f, std::sin(a) * 20.0f});
+        auto& chest = bank.AddComponent<engine::ShapeRenderer>();
+        chest.kind = engine::ShapeKind::Circle;
+        chest.radius = 1.6f;
+        chest.color = Color::Rgba8(235, 190, 60, 200);
+        chest.sortingLayer = 6;
+    }
+    if (m.megalodon)
+    {
+        GameObject& zone = scene.CreateObject("MegalodonTrigger", &root);
+        zone.GetTransform().SetPosition({0.0f, 0.0f});
+        auto& ring = zone.AddComponent<engine::ShapeRenderer>();
+        ring.kind = engine::ShapeKind::Circle;
+        ring.radius = 12.0f;
+        ring.filled = false;
+        ring.color = Color::Rgba8(120, 0, 0, 90);
+        ring.sortingLayer = -8;
+    }
+}
+
+void RegisterMatchTemplates(engine::GameInstance& instance)
+{
+    engine::Resources& r = instance.GetResources();
+    RegisterOnlineShipTemplate(instance);
+    if (r.HasTemplate("Maps/OnlineMap_01"))
+        return;
+    for (int n = 1; n <= 6; ++n)
+        r.RegisterTemplate(GameManager::MAP_TEMPLATE_PREFIX + std::to_string(n),
+                           [n](GameObject& root) { BuildMap(root, n); });
+    for (const char* goal : {"Goals/FFALimits", "Goals/GNRLimits", "Goals/TDMLimits"})
+        r.RegisterTemplate(
+            goal,
+            [](GameObject& root)
+            {
+                root.AddComponent<engine::RectTransform>().Stretch();
+                ui::Label(root.GetScene(), "Text", root, CENTER, {}, {260, 60}, "", 30.0f).color = ui::GOLD;
+            });
+    r.RegisterTemplate("Bonus/GoldBoost",
+                       [](GameObject& root)
+                       {
+                           root.AddComponent<net::NetworkView>();
+                           root.AddComponent<DisplayStats>();
+                           auto& coin = root.AddComponent<engine::ShapeRenderer>();
+                           coin.kind = engine::ShapeKind::Circle;
+                           coin.radius = 1.0f;
+                           coin.color = Color::Rgba8(250, 205, 60);
+                           coin.sortingLayer = 15;
+                       });
+    auto feedEntry = [](bool withKiller)
+    {
+        return [withKiller](GameObject& root)
+        {
+            engine::Scene& scene = root.GetScene();
+            root.AddComponent<engine::RectTransform>().SetFixed(CENTER, {}, {380, 30});
+            root.AddComponent<engine::Image>().color = Color::Rgba8(0, 0, 0, 120);
+            if (withKiller)
+                ui::Label(scene, "KillerName", root, {0.0f, 0.5f}, {6, 0}, {170, 28}, "", 17.0f,
+                          engine::TextAnchor::MiddleLeft)
+                    .color = ui::GOLD;
+            ui::Label(scene, "KilledName", root, {1.0f, 0.5f}, {-6, 0}, {170, 28}, "", 17.0f,
+                      engine::TextAnchor::MiddleRight);
+        };
+    };
+    r.RegisterTemplate("Kills/Killed", feedEntry(true));
+    r.RegisterTemplate("Kills/Monster", feedEntry(false));
+    r.RegisterTemplate("Kills/Suicide", feedEntry(false));
+    r.RegisterTemplate(SCORE_ROW,
+                       [](GameObject& root)
+                       {
+                           engine::Scene& scene = root.GetScene();
+                           root.AddComponent<engine::RectTransform>().SetFixed({0.5f, 1.0f}, {}, {640, 34});
+                           root.AddComponent<engine::Image>().color = Color::Rgba8(255, 255, 255, 20);
+                           root.AddComponent<DisplayStats>();
+                           ui::Label(scene, "PlayerName", root, {0.0f, 0.5f}, {10, 0}, {250, 30}, "", 19.0f,
+                                     engine::TextAnchor::MiddleLeft);
+                           ui::Label(scene, "PlayerKills", root, {0.0f, 0.5f}, {290, 0}, {80, 30}, "0", 19.0f);
+                           ui::Label(scene, "PlayerDeaths", root, {0.0f, 0.5f}, {380, 0}, {80, 30}, "0", 19.0f);
+                           ui::Label(scene, "PlayerGold", root, {0.0f, 0.5f}, {470, 0}, {90, 30}, "0", 19.0f);
+                           ui::Label(scene, "PlayerPing", root, {1.0f, 0.5f}, {-10, 0}, {70, 30}, "0", 17.0f,
+                                     engine::TextAnchor::MiddleRight);
+                       });
+    r.RegisterTemplate(FEED_TEXT,
+                       [](GameObject& root)
+                       {
+                           root.AddComponent<engine::RectTransform>().SetFixed(CENTER, {}, {420, 30});
+                           ui::Label(root.GetScene(), "Text", root, CENTER, {}, {420, 30}, "", 18.0f);
+                       });
+    r.RegisterTemplate(POP_FX,
+                       [](GameObject& root)
+                       {
+                           auto& ring = root.AddComponent<engine::ShapeRenderer>();
+                           ring.kind = engine::ShapeKind::Circle;
+                           ring.radius = 3.0f;
+                           ring.filled = false;
+                           ring.color = Color::Rgba8(255, 255, 255, 160);
+                           ring.lineWidth = 3.0f;
+                           ring.sortingLayer = 30;
+                       });
+}
+
+// ---- the HUD
+
+template <class F> std::function<void()> On(engine::Handle<GameManager> gm, F action)
+{
+    return [gm, action]
+    {
+        if (GameManager* g = gm.Get())
+            action(*g);
+    };
+}
+
+GameObject& Hidden(GameObject& o)
+{
+    o.SetActive(false);
+    return o;
+}
+
+void BuildHud(engine::Scene& scene, GameObject& canvas, OnlineUIController& hud, GameManager& gm, ScoreManager& score)
+{
+    engine::Handle<GameManager> h(&gm);
+    auto tr = [&](const char* key) { return ui::Tr(scene, key); };
+
+    // Play panel: hull, armour, gold, the kill feed.
+    GameObject& game = ui::Group(scene, "GamePanel", canvas);
+    hud.gamePanel = &game;
+    GameObject& texts = ui::Group(scene, "Texts", game);
+    GameObject& left = ui::Box(scene, "LeftColumn", texts, {0.0f, 1.0f}, {20, -20}, {300, 120});
+    hud.canvasHealthSlider = &ui::Slider(scene, "canvasHealthSlider", left, {0.0f, 1.0f}, {0, 0}, {240, 18});
+    hud.healthValue = &ui::Label(scene, "healthValue", left, {0.0f, 1.0f}, {250, 4}, {60, 26}, "0", 17.0f);
+    hud.canvasArmorSlider = &ui::Slider(scene, "canvasArmorSlider", left, {0.0f, 1.0f}, {0, -26}, {240, 14});
+    hud.armorValue = &ui::Label(scene, "armorValue", left, {0.0f, 1.0f}, {250, -22}, {60, 26}, "0", 17.0f);
+    ui::Label(scene, "GoldText", left, {0.0f, 1.0f}, {0, -52}, {240, 30}, "0", 22.0f, engine::TextAnchor::MiddleLeft)
+        .color = ui::GOLD;
+    GameObject& central = ui::Box(scene, "CentralColumn", texts, {0.5f, 1.0f}, {0, -110}, {400, 60});
+    ui::Label(scene, "LairGoldText", central, {0.5f, 1.0f}, {-60, 0}, {160, 30}, "0", 20.0f).color = ui::GOLD;
+    ui::Label(scene, "MultiplierText", central, {0.5f, 1.0f}, {80, 0}, {100, 30}, "x0", 20.0f);
+    GameObject& bottomRight = ui::Box(scene, "BottomRightColumn", game, {1.0f, 0.0f}, {-20, 20}, {400, 120});
+    GameObject& killPanel = ui::Group(scene, "KillListPanel", bottomRight);
+    GameObject& killList = ui::Group(scene, "KillList", killPanel);
+    for (int i = 1; i <= 3; ++i)
+        ui::Box(scene, "Place" + std::to_string(i), killList, {0.5f, 1.0f}, {0, -18.0f - 36.0f * (i - 1)}, {380, 30});
+    score.KillListPanel = &killList;
+
+    // The road to the win.
+    GameObject& road = ui::Panel(scene, "VictoryRoadPanel", canvas, {0.5f, 1.0f}, {0, -20}, {260, 64});
+    hud.VictoryRoadPanel = &road;
+    ui::Group(scene, "VictoryLimit", road);
+
+    score.eventTextDisplay = &ui::Label(scene, "EventText", canvas, {0.5f, 1.0f}, {0, -170}, {900, 70}, "", 26.0f);
+    score.eventTextDisplay->color = ui::GOLD;
+    score.roomNameDisplay = &ui::Label(scene, "RoomNameText", canvas, {1.0f, 1.0f}, {-20, -86}, {300, 28}, "", 16.0f,
+                                       engine::TextAnchor::MiddleRight);
+    hud.scoreboardTitle = &ui::Label(scene, "scoreboardTitle", canvas, {0.0f, 0.0f}, {20, 16}, {500, 28}, "", 16.0f,
+                                     engine::TextAnchor::MiddleLeft);
+    ui::Box(scene, "FeedAnchor", canvas, {0.0f, 0.5f}, {20, 120}, {420, 30});
+
+    // Mode information, then the spawn panel.
+    GameObject& info = ui::Panel(scene, "infoModePanel", canvas, CENTER, {}, {720, 320});
+    hud.infoModePanel = &info;
+    struct ModeInfo
+    {
+        const char* panel;
+        const char* button;
+        const char* title;
+        const char* text;
+        engine::Handle<GameObject>* panelField;
+        engine::Handle<GameObject>* buttonField;
+    };
+    const ModeInfo infos[] = {
+        {"FFAInfos", "btn_FFAInfos", "Lobby.FFA", "Multi.InfoFFA", &hud.FFAInfos, &hud.btn_FFAInfos},
+        {"GoldenRunInfos", "btn_GoldenRunInfos", "Lobby.GnR", "Multi.InfoGnR", &hud.GoldenRunInfos,
+         &hud.btn_GoldenRunInfos},
+        {"TDMInfos", "btn_TDMInfos", "Lobby.TDM", "Multi.InfoTDM", &hud.TDMInfos, &hud.btn_TDMInfos},
+    };
+    for (const ModeInfo& m : infos)
+    {
+        GameObject& panel = ui::Group(scene, m.panel, info);
+        ui::Label(scene, "Title", panel, {0.5f, 1.0f}, {0, -40}, {660, 50}, tr(m.title), 32.0f).color = ui::GOLD;
+        ui::Label(scene, "Text", panel, CENTER, {0, 10}, {660, 120}, tr(m.text), 20.0f);
+        *m.buttonField = &ui::Button(scene, m.button, panel, {0.5f, 0.0f}, {0, 50}, {300, 54}, tr("Multi.Continue"),
+                                     On(h, [](GameManager& g) { g.GoToSpawnPanel(); }))
+                              .GetObject();
+        *m.panelField = &Hidden(panel);
+    }
+    GameObject& spawn = ui::Panel(scene, "spawnPanel", canvas, CENTER, {}, {520, 200});
+    hud.spawnPanel = &spawn;
+    ui::Label(scene, "Title", spawn, {0.5f, 1.0f}, {0, -40}, {480, 40}, tr("Multi.ReadyTitle"), 26.0f);
+    hud.spawnBtn = &ui::Button(scene, "spawnBtn", spawn, {0.5f, 0.0f}, {0, 50}, {300, 56}, tr("Multi.SetSail"),
+                               On(h, [](GameManager& g) { g.PlayerReady(); }))
+                        .GetObject();
+    GameObject& respawn = ui::Box(scene, "respawnUI", canvas, CENTER, {0, 120}, {500, 60});
+    hud.respawnUI = &respawn;
+    hud.spawnTimer = &ui::Label(scene, "spawnTimer", respawn, CENTER, {}, {500, 60}, "", 34.0f);
+
+    // Score boards.
+    GameObject& board = ui::Panel(scene, "scorePanel", canvas, CENTER, {0, -20}, {700, 420});
+    hud.scorePanel = &board;
+    ui::Label(scene, "Title", board, {0.5f, 1.0f}, {0, -30}, {660, 40}, "", 24.0f).color = ui::GOLD;
+    GameObject& header = ui::Box(scene, "Header", board, {0.5f, 1.0f}, {0, -64}, {640, 28});
+    ui::Label(scene, "Name", header, {0.0f, 0.5f}, {10, 0}, {250, 28}, tr("Multi.ColumnName"), 16.0f,
+              engine::TextAnchor::MiddleLeft);
+    ui::Label(scene, "Kills", header, {0.0f, 0.5f}, {290, 0}, {80, 28}, tr("Multi.ColumnKills"), 16.0f);
+    ui::Label(scene, "Deaths", header, {0.0f, 0.5f}, {380, 0}, {80, 28}, tr("Multi.ColumnDeaths"), 16.0f);
+    ui::Label(scene, "Gold", header, {0.0f, 0.5f}, {470, 0}, {90, 28}, tr("Multi.ColumnGold"), 16.0f);
+    ui::Label(scene, "Ping", header, {1.0f, 0.5f}, {-10, 0}, {70, 28}, tr("Multi.ColumnPing"), 16.0f,
+              engine::TextAnchor::MiddleRight);
+    GameObject& grid = ui::Box(scene, "Grid", board, {0.5f, 1.0f}, {0, -90}, {640, 300});
+    auto& layout = grid.AddComponent<engine::VerticalLayoutGroup>();
+    layout.spacing = 4.0f;
+    layout.childAlignment = engine::TextAnchor::UpperCenter;
+    score.scoreGrid = &grid;
+    score.scoreRowTemplate = SCORE_ROW;
+
+    GameObject& teamBoard = ui::Panel(scene, "teamScoreboardPanel", canvas, CENTER, {0, -20}, {700, 420});
+    hud.teamScoreboardPanel = &teamBoard;
+    ui::Label(scene, "RoomName", teamBoard, {0.5f, 1.0f}, {0, -24}, {660, 30}, "", 18.0f);
+    ui::Label(scene, "Title", teamBoard, {0.5f, 1.0f}, {0, -60}, {660, 40}, "", 24.0f).color = ui::GOLD;
+    GameObject& teams = ui::Group(scene, "Teams", teamBoard);
+    GameObject& yours = ui::Box(scene, "YourTeam", teams, {0.25f, 0.5f}, {}, {320, 200});
+    GameObject& yourHeader = ui::Box(scene, "YourHeader", yours, {0.5f, 1.0f}, {}, {320, 40});
+    ui::Label(scene, "YourTickets", yourHeader, CENTER, {}, {320, 40}, "", 20.0f);
+    GameObject& away = ui::Box(scene, "AwayTeam", teams, {0.75f, 0.5f}, {}, {320, 200});
+    GameObject& awayHeader = ui::Box(scene, "AwayHeader", away, {0.5f, 1.0f}, {}, {320, 40});
+    ui::Label(scene, "AwayTickets", awayHeader, CENTER, {}, {320, 40}, "", 20.0f);
+
+    // The end.
+    GameObject& victory = ui::Panel(scene, "victoryPanel", canvas, {0.5f, 1.0f}, {0, -250}, {700, 90});
+    hud.victoryPanel = &victory;
+    hud.victoryText = &ui::Label(scene, "victoryText", victory, CENTER, {}, {680, 80}, "", 34.0f);
+    hud.victoryText->color = ui::GOLD;
+    hud.leaveBtn = &ui::Button(scene, "leaveBtn", canvas, {0.5f, 0.0f}, {0, 50}, {300, 56}, tr("Multi.Leave"),
+                               On(h, [](GameManager& g) { g.LeaveRoom(); }))
+                        .GetObject();
+    hud.leaveBtn->SetActive(false);
+    GameObject& end = ui::Panel(scene, "EndGamePanel", canvas, CENTER, {}, {600, 300});
+    hud.EndGamePanel = &end;
+
+    // Always there: a way out and the board.
+    ui::Button(scene, "QuitMatchBtn", canvas, {1.0f, 1.0f}, {-20, -20}, {180, 46}, tr("Multi.Quit"),
+               On(h, [](GameManager& g) { g.LeaveRoom(); }), 18.0f);
+    engine::Handle<OnlineUIController> hh(&hud);
+    ui::Button(
+        scene, "ScoreBtn", canvas, {1.0f, 1.0f}, {-210, -20}, {140, 46}, tr("Multi.Board"),
+        [hh]
+        {
+            if (OnlineUIController* u = hh.Get())
+            {
+                u->isScoreDisplayed = !OnlineUIController::Shown(u->scorePanel);
+                OnlineUIController::Show(u->scorePanel, u->isScoreDisplayed);
+            }
+        },
+        18.0f);
+
+    // Panels the respawn shop and the chat fill later.
+    for (auto [name, field] :
+         std::initializer_list<std::pair<const char*, engine::Handle<GameObject>*>>{{"pausePanel", &hud.pausePanel},
+                                                                                    {"shipsPanel", &hud.shipsPanel},
+                                                                                    {"confirmPanel", &hud.confirmPanel},
+                                                                                    {"chatPanel", &hud.chatPanel}})
+        *field = &Hidden(ui::Group(scene, name, canvas));
+    for (auto [name, field] : std::initializer_list<std::pair<const char*, engine::Handle<GameObject>*>>{
+             {"shopBtn", &hud.shopBtn},
+             {"ownedShopBtn", &hud.ownedShopBtn},
+             {"buyBtn", &hud.buyBtn},
+             {"reSpawnBtn", &hud.reSpawnBtn},
+             {"restartGameBtn", &hud.restartGameBtn},
+             {"restartGameAndRandMapBtn", &hud.restartGameAndRandMapBtn}})
+        *field = &Hidden(ui::Button(scene, name, canvas, {0.0f, 0.0f}, {}, {10, 10}, "").GetObject());
+}
 
 } // namespace
 
 void BuildOnlineMapScene(engine::Scene& scene)
 {
+    engine::GameInstance& instance = scene.Instance();
+    RegisterMatchTemplates(instance);
     scene.BeginBatch();
-    GameObject& canvas = ui::Canvas(scene, "CanvasHUDOnline");
-    ui::Group(scene, "Background", canvas).AddComponent<engine::Image>().color = engine::Color::Rgba8(20, 70, 110);
-    GameObject& manager = scene.CreateObject("GameManager");
-    auto& view = manager.AddComponent<RoomMembersView>();
-    view.list = &ui::Label(scene, "Players", canvas, {0.5f, 0.5f}, {0, 60}, {600, 400}, "", 26.0f);
-    engine::Handle<RoomMembersView> h(&view);
-    ui::Button(scene, "leaveBtn", canvas, {0.5f, 0.0f}, {0, 80}, {300, 56}, ui::Tr(scene, "Multi.Leave"),
-               [h]
-               {
-                   if (RoomMembersView* v = h.Get())
-                       v->Leave();
-               });
+    scene.CreateObject("Maps");
+    scene.CreateObject("GoldDropHandler");
+    scene.CreateObject("MouseTarget");
+    GameObject& group = scene.CreateObject("CameraTargetGroup");
+    auto& targets = group.AddComponent<engine::TargetGroup>();
+    GameObject& cameraObject = scene.CreateObject("Main Camera");
+    auto& camera = cameraObject.AddComponent<engine::Camera>();
+    camera.orthographicSize = 30.0f;
+    camera.backgroundColor = Color::Rgba8(24, 82, 130);
+    GameObject& rig = scene.CreateObject("CM vcam1", &cameraObject);
+    auto& vcam = rig.AddComponent<engine::VirtualCamera>();
+    vcam.follow = &targets;
+    vcam.minimumOrthoSize = 24.0f;
+    vcam.maximumOrthoSize = 46.0f;
+
+    GameObject& canvas = ui::Canvas(scene, OnlineUIController::OBJECT_NAME);
+    auto& hud = canvas.AddComponent<OnlineUIController>();
+
+    GameObject& scoreObject = scene.CreateObject(ScoreManager::OBJECT_NAME);
+    scoreObject.AddComponent<net::NetworkView>().sceneViewId = ScoreManager::VIEW_ID;
+    auto& score = scoreObject.AddComponent<ScoreManager>();
+
+    GameObject& managerObject = scene.CreateObject(GameManager::OBJECT_NAME);
+    managerObject.AddComponent<net::NetworkView>().sceneViewId = GameManager::VIEW_ID;
+    auto& gm = managerObject.AddComponent<GameManager>();
+    gm.playerPrefab = OnlineShip::TEMPLATE;
+    gm.feedText_Prefab = FEED_TEXT;
+    gm.ShipPopFx = POP_FX;
+    BuildHud(scene, canvas, hud, gm, score);
     scene.EndBatch();
 }
 

@@ -8,8 +8,11 @@
 #include "engine/SceneManager.h"
 #include "engine/Text.h"
 #include "input/InputManagerListener.h"
+#include "online/GameManager.h"
 #include "online/OnlineMenuManager.h"
 #include "online/OnlineNames.h"
+#include "online/ScoreManager.h"
+#include "online_ship/OnlineShip.h"
 #include "scenes/GameScenes.h"
 
 namespace online_tests
@@ -26,6 +29,88 @@ std::string OnlineFixture::Peer::TextOf(const std::string& name) const
     engine::GameObject* o = Find(name);
     auto* t = o ? o->GetComponent<engine::Text>() : nullptr;
     return t ? t->text : std::string("<none>");
+}
+
+game::GameManager& OnlineFixture::Peer::Gm() const
+{
+    return *Find(game::GameManager::OBJECT_NAME)->GetComponent<game::GameManager>();
+}
+
+game::ScoreManager& OnlineFixture::Peer::Sm() const
+{
+    return *Find(game::ScoreManager::OBJECT_NAME)->GetComponent<game::ScoreManager>();
+}
+
+std::vector<game::OnlineShip*> OnlineFixture::Peer::Ships() const
+{
+    std::vector<game::OnlineShip*> out;
+    for (engine::GameObject* o : GetScene().FindAllWithTag(game::OnlineShip::TAG_PLAYER))
+        if (auto* ship = o->GetComponent<game::OnlineShip>())
+            out.push_back(ship);
+    return out;
+}
+
+game::OnlineShip* OnlineFixture::Peer::ShipOf(const std::string& id) const
+{
+    for (game::OnlineShip* s : Ships())
+        if (s->NetWorkId() == id)
+            return s;
+    return nullptr;
+}
+
+bool OnlineFixture::StartMatch(const std::vector<Peer*>& members, const net::Properties& props, int maxPlayers,
+                               const std::string& room)
+{
+    for (Peer* p : members)
+    {
+        net::ConnectSettings settings;
+        settings.fixedRegion = "eu";
+        settings.nickName = p->name;
+        if (!p->Net().IsConnected() && !p->Net().ConnectUsingSettings(settings))
+            return false;
+    }
+    if (!RoundsUntil(
+            [&]
+            {
+                for (Peer* p : members)
+                    if (!p->Net().IsConnectedAndReady())
+                        return false;
+                return true;
+            }))
+        return false;
+    Peer& master = *members.front();
+    net::RoomOptions options;
+    options.maxPlayers = maxPlayers;
+    options.customProperties = props;
+    if (!master.Net().CreateRoom(room, options) || !RoundsUntil([&] { return master.Net().InRoom(); }))
+        return false;
+    master.Net().LoadLevel(game::online::MATCH_SCENE);
+    if (!RoundsUntil([&] { return master.SceneName() == game::online::MATCH_SCENE; }))
+        return false;
+    for (std::size_t i = 1; i < members.size(); ++i)
+    {
+        Peer& p = *members[i];
+        p.Net().JoinRoom(room);
+        if (!RoundsUntil([&] { return p.Net().InRoom() && p.SceneName() == game::online::MATCH_SCENE; }))
+            return false;
+    }
+    Round(2);
+    return true;
+}
+
+bool OnlineFixture::SpawnAll(const std::vector<Peer*>& members)
+{
+    for (Peer* p : members)
+        p->Gm().PlayerReady();
+    return RoundsUntil(
+        [&]
+        {
+            for (Peer* p : members)
+                if (!p->Gm().localPlayer || p->Ships().size() != members.size())
+                    return false;
+            return true;
+        },
+        900);
 }
 
 void OnlineFixture::SetUp()
@@ -67,7 +152,7 @@ OnlineFixture::Peer& OnlineFixture::AddPeer(const std::string& name, const std::
         save.data_CurrentRegion = savedRegion;
     (void)saves.SaveData(save);
     game::GameConfigurationManager::Of(g).loadConfiguration();
-    net::Client::Install(g, hub->MakeTransport());
+    net::Client::Install(g, hub->MakeTransport()).SetNickName(name);
     g.Scenes().LoadNow("Boot");
     peers.push_back(std::move(p));
     return *peers.back();

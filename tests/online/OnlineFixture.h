@@ -20,8 +20,11 @@ class Text;
 
 namespace game
 {
+class GameManager;
 class OnlineMenuManager;
-}
+class OnlineShip;
+class ScoreManager;
+} // namespace game
 
 namespace online_tests
 {
@@ -42,6 +45,12 @@ protected:
         // An active object by name or path, or null.
         engine::GameObject* Find(const std::string& name) const { return game->GetScene().Find(name); }
         std::string TextOf(const std::string& name) const;
+        game::GameManager& Gm() const;
+        game::ScoreManager& Sm() const;
+        std::string Id() const { return Net().LocalPlayer().userId; }
+        // Ships this game sees, by their players' ids.
+        std::vector<game::OnlineShip*> Ships() const;
+        game::OnlineShip* ShipOf(const std::string& id) const;
     };
 
     void SetUp() override;
@@ -67,6 +76,12 @@ protected:
     bool OpenLobby(Peer& p);
     // The room's creator through the options screen, then the others join from their lists.
     bool CreateFromOptions(Peer& p, const std::string& room);
+
+    // The first peer makes a room with these properties and opens the match; the others join it.
+    bool StartMatch(const std::vector<Peer*>& members, const net::Properties& props, int maxPlayers = 8,
+                    const std::string& room = "Battle");
+    // Every member readies up and waits for every ship on every client.
+    bool SpawnAll(const std::vector<Peer*>& members);
 
     net::InProcessHubDef hubDef{{{"eu", "us", "asia", "jp", "au", "sa"}, 7}};
     std::unique_ptr<net::InProcessHub> hub;
