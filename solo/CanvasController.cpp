@@ -97,8 +97,8 @@ void CanvasController::OnCreate()
 
     LeftLoader = ComponentOf<engine::Slider>(scene.Find("LeftLoader"));
     RightLoader = ComponentOf<engine::Slider>(scene.Find("RightLoader"));
-    PlayerCannonsManager::StaticsOf(instance).LeftLoader = LeftLoader;
-    PlayerCannonsManager::StaticsOf(instance).RightLoader = RightLoader;
+    PlayerCannonsManager::Shared::Of(instance).LeftLoader = LeftLoader;
+    PlayerCannonsManager::Shared::Of(instance).RightLoader = RightLoader;
 
     timePassed = 0.0f;
     isMapDislayed = false;
