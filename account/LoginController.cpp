@@ -246,6 +246,7 @@ void LoginController::RefreshStatusAndScreen()
 void LoginController::ShowScreen(ScreenIndex index, LoginStatus status)
 {
     RefreshStatusAndScreen();
+    SetProgress({}); // the progress line belongs to the request just answered
     engine::GameObject* screen = Screen(index);
     if (screen)
     {

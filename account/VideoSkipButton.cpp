@@ -9,6 +9,7 @@
 #include "core/SaveDataManager.h"
 #include "engine/Application.h"
 #include "engine/Display.h"
+#include "engine/EventSystem.h"
 #include "engine/GameInstance.h"
 #include "engine/GameObject.h"
 #include "engine/InputDevices.h"
@@ -152,9 +153,13 @@ bool VideoSkipButton::TappedThisFrame() const
     const engine::Touchscreen& touch = devices.GetTouchscreen();
     if (touch.IsPresent() && touch.PrimaryReleasedThisFrame())
         return true;
-    // On a desktop a click, Enter, Space or the pad's south button does what a tap does.
+    // On a desktop a click, Enter, Space or the pad's south button does what a tap does; a click
+    // on one of the splash's buttons belongs to that button.
     if (devices.GetMouse().WasReleasedThisFrame(engine::MouseButton::Left))
-        return true;
+    {
+        engine::EventSystem* events = engine::EventSystem::Current(Instance());
+        return !events || !events->IsPointerOverGameObject();
+    }
     const engine::Keyboard& keys = devices.GetKeyboard();
     if (keys.WasPressedThisFrame(engine::Key::Enter) || keys.WasPressedThisFrame(engine::Key::Space) ||
         keys.WasPressedThisFrame(engine::Key::Escape))

@@ -13,6 +13,7 @@
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "engine/Selectable.h"
+#include "engine/Text.h"
 #include "engine/UiLoader.h"
 
 #include <memory>
@@ -80,6 +81,11 @@ void GoldFocus(GameObject& root)
             s->colors.selectedColor = field ? Color::Rgba8(255, 244, 200) : Color::Rgba8(196, 146, 40, 240);
             s->colors.pressedColor = Color::Rgba8(150, 110, 30);
         }
+    // Typed text reads dark on the light field, without the captions' outline.
+    if (auto* field = root.GetComponent<engine::InputField>())
+        for (engine::Graphic* g : {static_cast<engine::Graphic*>(field->textComponent.Get()), field->placeholder.Get()})
+            if (auto* text = dynamic_cast<engine::Text*>(g))
+                text->outline = false;
     for (GameObject* child : root.Children())
         GoldFocus(*child);
 }

@@ -2,9 +2,11 @@
 
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
+#include "world/Buffer.h"
 #include "world/BuildingCollider.h"
 #include "world/CavernCollider.h"
 #include "world/FortHealthController.h"
+#include "world/PeopleGenerator.h"
 #include "world/ShoreTemplates.h"
 #include "world/SpriteShadow.h"
 
@@ -26,9 +28,14 @@ void GatherUnderMapRoot(engine::Scene& scene, const char* mapRoot)
         shore.push_back(&c->GetObject());
     for (auto* f : scene.FindObjectsOfType<FortHealthController>(true))
         shore.push_back(&f->GetObject());
+    for (auto* g : scene.FindObjectsOfType<PeopleGenerator>(true))
+        shore.push_back(&g->GetObject());
     for (engine::GameObject* o : shore)
         if (!o->Parent())
             o->SetParent(root, true);
+    // The culling gathers its lists when the scene's build ends, with everything in place.
+    if (!root->GetComponent<Buffer>())
+        root->AddComponent<Buffer>();
 }
 
 void BuildShore(engine::Scene& scene, engine::GameObject& ship, const char* mapRoot)

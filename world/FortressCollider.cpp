@@ -133,7 +133,15 @@ void FortressCollider::DeactivateCannons(const std::string& state)
 
 void FortressCollider::SetCulled(bool culled)
 {
+    if (culled == culled_)
+        return;
     culled_ = culled;
+    if (auto* renderer = GetComponent<engine::SpriteRenderer>())
+        renderer->SetEnabled(!culled);
+    if (engine::Collider* collider = fortressCollider.Get())
+        collider->SetEnabled(!culled && !IsRuined() && !dead);
+    if (auto* shadow = GetComponent<SpriteShadow>(); shadow && shadow->IsEnabled())
+        shadow->ShadowState(!culled);
     ApplyCannons();
 }
 
@@ -265,7 +273,7 @@ void FortressCollider::ReturnToNormal()
         bar->CheckGlobalHealth();
     }
     if (engine::Collider* collider = fortressCollider.Get())
-        collider->SetEnabled(true);
+        collider->SetEnabled(!culled_);
     if (auto* renderer = GetComponent<engine::SpriteRenderer>())
     {
         renderer->sprite = cleanSprite;
@@ -276,7 +284,7 @@ void FortressCollider::ReturnToNormal()
     if (auto* shadow = GetComponent<SpriteShadow>())
     {
         shadow->SetEnabled(true);
-        shadow->ShadowState(true);
+        shadow->ShadowState(!culled_);
     }
     StartRoutine(GetShadow());
     DeactivateCannons(ACTIVE);

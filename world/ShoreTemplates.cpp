@@ -20,6 +20,7 @@
 #include "world/FortressCollider.h"
 #include "world/FortressFire.h"
 #include "world/FortressSpawner.h"
+#include "world/PopulationTemplates.h"
 #include "world/Screenshot.h"
 #include "world/ShoreLayers.h"
 #include "world/SpriteShadow.h"
@@ -360,6 +361,7 @@ void RegisterShoreTemplates(engine::GameInstance& instance)
     if (resources.HasTemplate(wt::FORT))
         return;
     RegisterShoreArt(instance);
+    RegisterPopulationTemplates(instance);
     RegisterEffects(resources);
     auto clips = std::make_shared<const ShoreClips>();
     resources.RegisterTemplate(wt::HOUSE, [clips](GameObject& r) { BuildBuilding(r, BuildingArt::House, 90, *clips); });

@@ -1,0 +1,1 @@
+#include "world/PointerForDestruction.h"
