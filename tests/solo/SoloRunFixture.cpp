@@ -26,7 +26,8 @@ void SoloRunFixture::SetUp()
     game::RegisterGoldenRunScene(Game(), GOLDEN_RUN_INDEX);
     game::RegisterLegendaryChallengeScene(Game(), LEGENDARY_CHALLENGE_INDEX);
     game::RegisterFreeModeScene(Game(), FREE_MODE_INDEX);
-    Game().Scenes().Register(game::CanvasController::MAIN_MENU_SCENE, 2, [](engine::Scene&) {});
+    if (withMainMenu)
+        Game().Scenes().Register(game::CanvasController::MAIN_MENU_SCENE, 2, [](engine::Scene&) {});
 
     game::SaveDataManager& saves = game::SaveDataManager::Of(Game());
     saves.InitializeSaveDatas();
