@@ -804,7 +804,7 @@ void MenuManager::Disconnect()
         hub->SendOfflineStatus();
     config.appUserLoginName.clear();
     // The session ends with the log-out: nothing sent later may speak for this account.
-    DataBaseHttpCallController::StaticsOf(instance).sessionToken.clear();
+    DataBaseHttpCallController::Shared::Of(instance).sessionToken.clear();
     if (!instance.Scenes().LoadScene(names::LOGIN_SCENE))
         engine::Log::Warning(TAG, "no login screen to go back to");
 }

@@ -48,7 +48,7 @@ protected:
         game::RegisterGameScenes(Game());
         token_ = calls_->Register(*backend_, EMAIL, "GraceOMalley", "Sea-dog42");
         ASSERT_FALSE(token_.empty()) << calls_->lastFailure;
-        game::DataBaseHttpCallController::StaticsOf(Game()).sessionToken = token_;
+        game::DataBaseHttpCallController::Shared::Of(Game()).sessionToken = token_;
         Config().appUserType = game::GameConfigurationManager::AppUserType::Login;
         Config().appUserLoginName = EMAIL;
         // The catalogue as the login reads it.
