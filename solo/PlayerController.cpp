@@ -28,7 +28,7 @@ void PlayerController::OnCreate()
 
     if (!config.lastInputManagerListener)
         config.loadConfiguration();
-    InputManagerListener::GetInstance(Instance()).SetCurrentInputListener(this);
+    InputManagerListener::Of(Instance()).SetCurrentInputListener(this);
 
     if (mode == SoloMode::GoldenRun)
     {
@@ -236,7 +236,7 @@ void PlayerController::OnStart()
 
 void PlayerController::OnUpdate(float dt)
 {
-    InputManagerListener& dispatch = InputManagerListener::GetInstance(Instance());
+    InputManagerListener& dispatch = InputManagerListener::Of(Instance());
     dispatch.Update();
     // The dispatch polls clicks only when a touchscreen is there; a desktop player steers with
     // the mouse, so the ship polls it itself then.

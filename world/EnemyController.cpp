@@ -24,6 +24,7 @@
 #include "solo/SoundManager.h"
 #include "world/EnemyFire.h"
 #include "world/EnemySpawn.h"
+#include "world/MerchantController.h"
 #include "world/RaycastHandler.h"
 #include "world/WorldNames.h"
 
@@ -280,9 +281,9 @@ void EnemyController::CalculeNextWayPoint(engine::Vec2 origin, int /*index*/)
 
 void EnemyController::SetMerchantTarget()
 {
-    // TODO: follow the merchant's current route point once the convoy publishes it; until then
-    // the guard keeps station on the hull itself.
-    target = GetScene().FindWithTag(names::MERCHANT_TAG);
+    engine::GameObject* merchant = GetScene().FindWithTag(names::MERCHANT_TAG);
+    if (const auto* convoy = merchant ? merchant->GetComponent<MerchantController>() : nullptr)
+        target = convoy->target;
 }
 
 void EnemyController::OnTriggerEnter(engine::Collider& other)

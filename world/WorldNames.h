@@ -56,6 +56,8 @@ constexpr const char* WAYPOINT_RIG_TEMPLATE = "World/EnemyWaypoints";
 constexpr const char* MERCHANT_TEMPLATE = "World/Merchant";
 constexpr const char* MERCHANT_PORT_TEMPLATE = "World/MerchantTarget";
 constexpr const char* MERCHANT_SPAWNER_TEMPLATE = "World/MerchantSpawnerHandler";
+constexpr const char* MERCHANT_SPAWN_POINT_TEMPLATE = "World/MerchantSpawnPoint";
+constexpr const char* MERCHANT_POINTER_TEMPLATE = "World/MerchantPointer";
 
 // The solo balls the scene kit registers; bots and merchants fire them too.
 constexpr const char* BALL_TEMPLATE = "Solo/Ball";

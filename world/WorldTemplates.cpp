@@ -4,6 +4,7 @@
 #include "core/ConsumableOnMapController.h"
 #include "core/HealthController.h"
 #include "engine/AudioClip.h"
+#include "engine/BoxCollider2D.h"
 #include "engine/CapsuleCollider2D.h"
 #include "engine/CircleCollider2D.h"
 #include "engine/GameInstance.h"
@@ -17,9 +18,15 @@
 #include "engine/TemplateParams.h"
 #include "world/AmbushCount.h"
 #include "world/AmbushSpawning.h"
+#include "world/Boarding.h"
 #include "world/EnemyController.h"
 #include "world/EnemyFire.h"
 #include "world/EnemySpawn.h"
+#include "world/MerchantController.h"
+#include "world/MerchantFire.h"
+#include "world/MerchantGone.h"
+#include "world/MerchantSpawn.h"
+#include "world/MerchantTarget.h"
 #include "world/TopAmbushSpawn.h"
 #include "world/WaypointRig.h"
 #include "world/WorldNames.h"
@@ -297,6 +304,199 @@ void AmbushTop(GameObject& root)
     }
 }
 
+struct MerchantClips
+{
+    engine::AudioClipPtr lookout = engine::AudioClip::Tone("LookoutSail", 587.3f, 0.6f, 0.25f);
+    engine::AudioClipPtr gone = engine::AudioClip::Tone("MerchantGone", 196.0f, 0.8f, 0.25f);
+    engine::AudioClipPtr sinks = engine::AudioClip::NoiseBurst("MerchantSinks", 1.0f, 0.4f, 47);
+    engine::AudioClipPtr miss = engine::AudioClip::Tone("MerchantMiss", 210.0f, 0.2f, 0.2f);
+    engine::AudioClipPtr boarding = engine::AudioClip::NoiseBurst("Boarding", 0.6f, 0.35f, 53);
+    engine::AudioClipPtr cannon = engine::AudioClip::NoiseBurst("MerchantCannon", 0.25f, 0.3f, 59);
+    engine::AudioClipPtr launch = engine::AudioClip::Tone("SailHo", 659.3f, 0.5f, 0.25f);
+    engine::AudioClipPtr mutiny = engine::AudioClip::Tone("MutinyRoar", 130.8f, 1.2f, 0.3f);
+};
+
+constexpr Vec2 MERCHANT_HULL{2.2f, 5.6f};
+constexpr int MERCHANT_CANNONS_PER_SIDE = 4;
+
+// A boarding point with its plank and arrow, shown until the boarding starts.
+Boarding& BoardingPoint(GameObject& merchant, const char* name, float side)
+{
+    engine::Scene& scene = merchant.GetScene();
+    const MerchantClips& clips = merchant.Instance().Service<MerchantClips>();
+    GameObject& point = scene.CreateObject(name, &merchant);
+    point.GetTransform().SetLocalPosition({side * 1.6f, 0.0f});
+    auto& plank = Polygon(point, {{-0.5f, -0.2f}, {0.5f, -0.2f}, {0.5f, 0.2f}, {-0.5f, 0.2f}},
+                          Color::Rgba8(160, 110, 60), SAILS, 3);
+    GameObject& arrow = scene.CreateObject("Arrow", &point);
+    arrow.GetTransform().SetLocalPosition({side * 1.0f, 0.0f});
+    auto& mark = Polygon(arrow, {{side * 0.6f, 0.4f}, {side * 0.6f, -0.4f}, {-side * 0.2f, 0.0f}},
+                         Color::Rgba8(255, 220, 80), SAILS, 3);
+    auto& boarding = point.AddComponent<Boarding>();
+    boarding.boardL = &plank;
+    boarding.arrowL = &mark;
+    boarding.boardingParticle = names::POP_FX_TEMPLATE;
+    boarding.boardingClip = clips.boarding;
+    return boarding;
+}
+
+// A side of guns: the trigger reaches out from the hull, its right axis outward.
+void GunSide(GameObject& merchant, bool left, const std::vector<engine::Handle<GameObject>>& points)
+{
+    engine::Scene& scene = merchant.GetScene();
+    const MerchantClips& clips = merchant.Instance().Service<MerchantClips>();
+    GameObject& side = scene.CreateObject(left ? "LeftSide" : "RightSide", &merchant);
+    side.SetTag(left ? names::LEFT_TRIGGER_TAG : names::RIGHT_TRIGGER_TAG);
+    side.SetLayer(engine::layer::IgnoreRaycast);
+    side.GetTransform().SetLocalRotation(left ? 180.0f : 0.0f);
+    auto& zone = side.AddComponent<engine::BoxCollider2D>(Vec2{11.0f, 6.0f});
+    zone.SetOffset({6.5f, 0.0f});
+    zone.SetTrigger(true);
+    auto& fire = side.AddComponent<MerchantFire>();
+    fire.shotPrefab = names::BALL_TEMPLATE;
+    fire.cannonsClip = {clips.cannon};
+    fire.shootCooldown = 4.0f;
+    (left ? fire.cannonballsLeft : fire.cannonballsRight) = points;
+}
+
+void MerchantShip(GameObject& root)
+{
+    engine::Scene& scene = root.GetScene();
+    const MerchantClips& clips = root.Instance().Service<MerchantClips>();
+    root.SetTag(names::MERCHANT_TAG);
+    root.SetLayer(engine::layer::Merchant);
+    auto& body = root.AddComponent<engine::Rigidbody2D>();
+    body.SetMass(600.0f);
+    body.SetLinearDrag(0.5f);
+    body.SetAngularDrag(1.0f);
+    root.AddComponent<engine::CapsuleCollider2D>(MERCHANT_HULL, engine::CapsuleDirection::Vertical);
+    auto& health = root.AddComponent<HealthController>();
+    health.Health = health.MaxHealth = 240;
+    health.Armor = health.MaxArmor = 60;
+    // A fat cargo hull, broad in the beam, with cream sails and a gold trim.
+    auto& hull = Polygon(root,
+                         {{0.0f, 2.8f},
+                          {0.8f, 2.2f},
+                          {1.1f, 1.0f},
+                          {1.1f, -1.6f},
+                          {0.8f, -2.6f},
+                          {-0.8f, -2.6f},
+                          {-1.1f, -1.6f},
+                          {-1.1f, 1.0f},
+                          {-0.8f, 2.2f}},
+                         Color::Rgba8(150, 100, 55), HULL);
+    hull.outlineColor = Color::Rgba8(230, 190, 70);
+    hull.outlineWidth = 3.0f;
+    for (float y : {1.1f, -0.2f, -1.5f})
+    {
+        GameObject& sail = scene.CreateObject("Sail", &root);
+        sail.SetLayer(engine::layer::Merchant);
+        sail.GetTransform().SetLocalPosition({0.0f, y});
+        auto& cloth = Polygon(sail, {{-1.5f, 0.0f}, {-0.9f, 0.4f}, {0.0f, 0.5f}, {0.9f, 0.4f}, {1.5f, 0.0f}},
+                              Color::Rgba8(250, 240, 210, 245), SAILS);
+        cloth.outlineColor = Color::Rgba8(200, 170, 90);
+        cloth.outlineWidth = 1.5f;
+    }
+    for (float x : {-0.5f, 0.5f})
+    {
+        GameObject& crate = scene.CreateObject("Cargo", &root);
+        crate.GetTransform().SetLocalPosition({x, -2.1f});
+        Polygon(crate, {{-0.3f, -0.25f}, {0.3f, -0.25f}, {0.3f, 0.25f}, {-0.3f, 0.25f}}, Color::Rgba8(200, 160, 60),
+                SAILS, 1);
+    }
+    Wake(root);
+    MapIcon(root, "MapIconForMerchant", Color::Rgba8(255, 205, 60), false);
+    scene.CreateObject("PlayerTarget", &root).SetTag(names::PLAYER_TARGET_TAG);
+
+    BoardingPoint(root, names::LEFT_BOARDING_POINT, -1.0f);
+    BoardingPoint(root, names::RIGHT_BOARDING_POINT, 1.0f);
+    std::vector<engine::Handle<GameObject>> left, right;
+    for (int i = 0; i < MERCHANT_CANNONS_PER_SIDE; ++i)
+    {
+        const float y = 1.5f - 3.0f * static_cast<float>(i) / static_cast<float>(MERCHANT_CANNONS_PER_SIDE - 1);
+        GameObject& l = scene.CreateObject("LeftCannon" + std::to_string(i), &root);
+        l.GetTransform().SetLocalPosition({-1.2f, y});
+        left.emplace_back(&l);
+        GameObject& r = scene.CreateObject("RightCannon" + std::to_string(i), &root);
+        r.GetTransform().SetLocalPosition({1.2f, y});
+        right.emplace_back(&r);
+    }
+    GunSide(root, true, left);
+    GunSide(root, false, right);
+
+    auto& merchant = root.AddComponent<MerchantController>();
+    merchant.speed = 3.0f;
+    merchant.rotateSpeed = 80.0f;
+    merchant.enemyGeneric = names::ENEMY_TEMPLATE;
+    const Vec2 stations[] = {{-4.5f, 3.5f}, {4.5f, 3.5f}, {-4.5f, -4.5f}, {4.5f, -4.5f}};
+    for (int i = 0; i < 4; ++i)
+    {
+        GameObject& station = scene.CreateObject("GuardStation" + std::to_string(i + 1), &root);
+        station.GetTransform().SetLocalPosition(stations[i]);
+        merchant.guardsPosition.emplace_back(&station);
+    }
+    merchant.SharksDeath = names::SHARKS_DEATH_TEMPLATE;
+    merchant.MerchantDePopFx = names::POP_FX_TEMPLATE;
+    merchant.treasureChest = names::TREASURE_TEMPLATE;
+    merchant.lookoutClips = {clips.lookout};
+    merchant.goneClips = {clips.gone};
+    merchant.sharkClip = clips.sinks;
+    merchant.missClip = clips.miss;
+}
+
+// The port merchants sail for: named and tagged alike, a trigger they arrive in.
+void MerchantPort(GameObject& root)
+{
+    root.SetTag(names::MERCHANT_TARGET);
+    root.SetLayer(engine::layer::IgnoreRaycast);
+    root.AddComponent<engine::CircleCollider2D>(5.0f).SetTrigger(true);
+    auto& ring = Shape(root, engine::ShapeKind::Circle, Color::Rgba8(255, 230, 150, 90), PICK_UPS - 2);
+    ring.radius = 5.0f;
+    ring.filled = false;
+    ring.lineWidth = 2.0f;
+}
+
+// A merchant spawn point far out at sea; its children, in order, are the route to the port
+// (the "route" parameter gives their world positions).
+void MerchantSpawnPoint(GameObject& root)
+{
+    auto* params = root.GetComponent<engine::TemplateParams>();
+    if (!params)
+        return;
+    const Vec2 origin = params->Position();
+    int n = 0;
+    for (Vec2 at : params->Points("route"))
+        root.GetScene()
+            .CreateObject("Waypoint" + std::to_string(++n), &root)
+            .GetTransform()
+            .SetLocalPosition(at - origin);
+}
+
+void MerchantSpawnerHandler(GameObject& root)
+{
+    const MerchantClips& clips = root.Instance().Service<MerchantClips>();
+    auto& spawn = root.AddComponent<MerchantSpawn>();
+    spawn.merchantShip = names::MERCHANT_TEMPLATE;
+    spawn.spawnClips = {clips.launch};
+    root.AddComponent<MerchantGone>().mutinyClip = clips.mutiny;
+}
+
+// The arrow round the ship toward the merchant; its art points along local down.
+void MerchantPointer(GameObject& root)
+{
+    root.SetLayer(engine::layer::IgnoreRaycast);
+    root.AddComponent<engine::Rigidbody2D>(engine::BodyType::Kinematic);
+    GameObject& arrow = root.GetScene().CreateObject("Pointer", &root);
+    arrow.GetTransform().SetLocalPosition({0.0f, -6.0f});
+    auto& shape = Polygon(arrow, {{0.0f, -1.2f}, {0.7f, 0.4f}, {0.0f, 0.0f}, {-0.7f, 0.4f}}, Color::Rgba8(255, 205, 60),
+                          ICONS - 2);
+    shape.outlineColor = Color::Rgba8(90, 60, 10);
+    shape.outlineWidth = 2.0f;
+    auto& pointer = root.AddComponent<MerchantTarget>();
+    pointer.Pointer = &arrow;
+    pointer.pointerRender = &shape;
+}
+
 } // namespace
 
 void RegisterWorldTemplates(engine::GameInstance& instance)
@@ -323,6 +523,11 @@ void RegisterWorldTemplates(engine::GameInstance& instance)
     r.RegisterTemplate(names::AMBUSH_ZONE_TEMPLATE, AmbushZone);
     r.RegisterTemplate(names::TOP_AMBUSH_ZONE_TEMPLATE, TopAmbushZone);
     r.RegisterTemplate(names::AMBUSH_TOP_TEMPLATE, AmbushTop);
+    r.RegisterTemplate(names::MERCHANT_TEMPLATE, MerchantShip);
+    r.RegisterTemplate(names::MERCHANT_PORT_TEMPLATE, MerchantPort);
+    r.RegisterTemplate(names::MERCHANT_SPAWN_POINT_TEMPLATE, MerchantSpawnPoint);
+    r.RegisterTemplate(names::MERCHANT_SPAWNER_TEMPLATE, MerchantSpawnerHandler);
+    r.RegisterTemplate(names::MERCHANT_POINTER_TEMPLATE, MerchantPointer);
     r.RegisterTemplate(names::SPAWNER_TEMPLATE,
                        [](GameObject& root)
                        {

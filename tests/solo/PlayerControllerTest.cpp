@@ -38,7 +38,7 @@ using SoloSteering = SoloSceneFixture;
 TEST_F(SoloSteering, ShipIsTheInputListenerAndSailsAtTheShipsTopSpeed)
 {
     Build();
-    EXPECT_EQ(game::InputManagerListener::GetInstance(Game()).CurrentInputListener(),
+    EXPECT_EQ(game::InputManagerListener::Of(Game()).CurrentInputListener(),
               static_cast<game::InputManagerListenerInterface*>(&Ship()));
     StepSeconds(4.0f);
     EXPECT_NEAR(Ship().speed, Health().Speed, 1e-4f);

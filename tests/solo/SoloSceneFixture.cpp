@@ -196,7 +196,7 @@ void SoloSceneFixture::SetUp()
     for (int i = 0; i < SCRIPTED_ANSWERS; ++i)
         http->Queue(SCRIPTED_BACKEND, engine::FakeHttpAnswer::Ok("<Status>Success</Status>"));
     Game().ProvideService(std::make_shared<engine::HttpClient>(Game(), http));
-    game::DataBaseHttpCallController::StaticsOf(Game()).urlBase = SCRIPTED_BACKEND;
+    game::DataBaseHttpCallController::Shared::Of(Game()).urlBase = SCRIPTED_BACKEND;
 }
 
 void SoloSceneFixture::TearDown()
