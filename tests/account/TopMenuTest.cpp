@@ -61,7 +61,7 @@ TEST_F(TopMenuTest, ChainOnASeededAccountFillsTheRecordTheListsAndTurnsPresenceO
     testing_support::BackendCalls calls{Game(), runner, backend->BaseUrl(), {}};
     const std::string token = calls.Register(*backend, "hub@example.com", "Hub Captain", "Sail0r!Gold");
     ASSERT_FALSE(token.empty()) << calls.lastFailure;
-    game::DataBaseHttpCallController::StaticsOf(Game()).sessionToken = token;
+    game::DataBaseHttpCallController::Shared::Of(Game()).sessionToken = token;
     Load(game::LOGIN_SCENE); // the ship catalogue comes from the backend's tables
     ASSERT_TRUE(WaitForMainScreen());
     LogInAs("hub@example.com");
