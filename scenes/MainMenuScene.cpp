@@ -1,5 +1,9 @@
 #include "scenes/MainMenuScene.h"
 
+#include "account/CheckAppVersion.h"
+#include "account/NetConnectionTester.h"
+#include "account/OnlineStatusOnBDD.h"
+#include "account/TopMenuController.h"
 #include "core/GameConfigurationManager.h"
 #include "engine/Animator.h"
 #include "engine/AudioSource.h"
@@ -313,7 +317,12 @@ void BuildMainMenuScene(engine::Scene& scene)
     engine::UiLoader loader(instance);
     (void)loader.Load(scene, MAIN_MENU_UI, &root); // a broken file has logged where it breaks
     ui::Dress(root);
-    scene.CreateObject(names::CONNECTION_TESTER);
+    // The account services of the menu: presence and the watchdogs, and the top bar's downloads.
+    GameObject& tester = scene.CreateObject(names::CONNECTION_TESTER);
+    tester.AddComponent<OnlineStatusOnBDD>();
+    tester.AddComponent<NetConnectionTester>();
+    tester.AddComponent<CheckAppVersion>();
+    root.AddComponent<TopMenuController>();
     scene.CreateObject(names::LEADERBOARD_MANAGER);
 
     // The menu's opening runs when the build ends, once every panel exists.

@@ -11,6 +11,7 @@
 #include "scenes/GoldenRunScene.h"
 #include "scenes/LegendaryChallengeScene.h"
 #include "solo/GoldTracker.h"
+#include "solo/names/SoloSceneNames.h"
 
 namespace solo_testing
 {
@@ -81,7 +82,7 @@ game::SaveData& SoloRunFixture::Record()
 
 bool SoloRunFixture::SailTo(engine::Vec2 at, float radius, int maxFrames)
 {
-    GetScene().Find("MouseTarget")->GetTransform().SetPosition(at);
+    GetScene().Find(game::names::solo_scene::MOUSE_TARGET)->GetTransform().SetPosition(at);
     (void)StepUntil(
         [&]
         {
