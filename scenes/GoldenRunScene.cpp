@@ -42,6 +42,7 @@
 #include "solo/Pointing.h"
 #include "solo/StoreManager.h"
 #include "solo/Treasure.h"
+#include "solo/names/SoloSceneNames.h"
 #include "world/ShoreTemplates.h"
 #include "world/WorldTemplates.h"
 
@@ -267,7 +268,7 @@ void BuildGoldenRunScene(engine::Scene& scene)
         return;
     }
     const Vec2 shipStart = map->Point("shipStart");
-    GameObject& target = scene.CreateObject("MouseTarget");
+    GameObject& target = scene.CreateObject(names::solo_scene::MOUSE_TARGET);
     target.GetTransform().SetPosition(shipStart);
     BuildSoloAudio(scene, true);
     BuildSoloServices(scene, "GoldenRun_Map");

@@ -756,11 +756,11 @@ void WireSoloHud(engine::Scene& scene, engine::GameObject& canvas, engine::GameO
             });
     };
     // The HUD buttons do what their keys and pad buttons do.
-    wire("StopButton", [](PlayerController& s) { s.StopButtonUp(); });
-    wire("Repair", [](PlayerController& s) { s.RepairButtonUp(); });
-    wire("MapButton", [](PlayerController& s) { s.MiniMapButtonUp(); });
-    wire("PauseButton", [](PlayerController& s) { s.OptionsButtonUp(); });
-    wire("StackButton", [](PlayerController& s) { s.PowerStackButtonUp(); });
+    wire(names::solo_hud::STOP_BUTTON, [](PlayerController& s) { s.StopButtonUp(); });
+    wire(names::solo_hud::REPAIR_BUTTON, [](PlayerController& s) { s.RepairButtonUp(); });
+    wire(names::solo_hud::MAP_BUTTON, [](PlayerController& s) { s.MiniMapButtonUp(); });
+    wire(names::solo_hud::PAUSE_BUTTON, [](PlayerController& s) { s.OptionsButtonUp(); });
+    wire(names::solo_hud::STACK_BUTTON, [](PlayerController& s) { s.PowerStackButtonUp(); });
     if (GameObject* o = Existing(scene, "BerthaButton"))
         if (auto* button = o->GetComponent<engine::Button>())
             if (auto* hud = canvas.GetComponent<CanvasController>())

@@ -33,6 +33,7 @@
 #include "solo/SoloResultsUpload.h"
 #include "solo/SoundManager.h"
 #include "solo/StoreManager.h"
+#include "solo/names/SoloHudNames.h"
 
 #include <cmath>
 #include <cstdio>
@@ -42,6 +43,7 @@ namespace game
 {
 namespace
 {
+namespace hud = names::solo_hud;
 constexpr const char* TAG = "solo";
 constexpr const char* CAMERA_RIG_PATH = "Main Camera/CM vcam1";
 constexpr float Z_DAMPING_RESET = 0.3f;         // scaled seconds
@@ -95,10 +97,10 @@ void CanvasController::OnCreate()
     PauseOwners::Clear(instance);
     GameSettings::Of(instance).GameMode = GameMode::SoloMode;
 
-    LeftLoader = ComponentOf<engine::Slider>(scene.Find("LeftLoader"));
-    RightLoader = ComponentOf<engine::Slider>(scene.Find("RightLoader"));
-    PlayerCannonsManager::StaticsOf(instance).LeftLoader = LeftLoader;
-    PlayerCannonsManager::StaticsOf(instance).RightLoader = RightLoader;
+    LeftLoader = ComponentOf<engine::Slider>(scene.Find(hud::LEFT_LOADER));
+    RightLoader = ComponentOf<engine::Slider>(scene.Find(hud::RIGHT_LOADER));
+    PlayerCannonsManager::Shared::Of(instance).LeftLoader = LeftLoader;
+    PlayerCannonsManager::Shared::Of(instance).RightLoader = RightLoader;
 
     timePassed = 0.0f;
     isMapDislayed = false;
@@ -116,7 +118,7 @@ void CanvasController::OnCreate()
 
     CrossPlatformDisplayManager::DisplayButtonInformationController();
 
-    gamePanel = FindAny(scene, "GamePanel");
+    gamePanel = FindAny(scene, hud::GAME_PANEL);
     // The HUD's stack is the canvas's own; the in-run shop holds another "StackPanel".
     stackPanel = GetObject().FindChild("StackPanel");
     if (!stackPanel)

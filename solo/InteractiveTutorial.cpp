@@ -26,6 +26,7 @@
 #include "solo/GoldTracker.h"
 #include "solo/PauseOwners.h"
 #include "solo/TutorialWorld.h"
+#include "solo/names/SoloHudNames.h"
 
 #include <string>
 
@@ -144,7 +145,7 @@ void InteractiveTutorial::SetGoldPointerAlpha(float alpha)
 void InteractiveTutorial::SetFireButtons(bool blocked)
 {
     engine::Scene& scene = GetScene();
-    for (const char* name : {"LeftFire", "RightFire"})
+    for (const char* name : {names::solo_hud::LEFT_FIRE, names::solo_hud::RIGHT_FIRE})
         if (engine::Button* b = goldrun::FindButton(scene, name))
             b->SetInteractable(!blocked);
     for (const char* name : {"ImageLeftFire", "ImageRightFire"})
@@ -186,7 +187,7 @@ void InteractiveTutorial::DisplayButtons()
     engine::Scene& scene = GetScene();
     GoldRunShip* ship = FindGoldRunShip(scene);
     SetFireButtons(ship && ship->actionBlocked());
-    for (const char* name : {"PauseButton", "MapButton"})
+    for (const char* name : {names::solo_hud::PAUSE_BUTTON, names::solo_hud::MAP_BUTTON})
         if (engine::Button* b = goldrun::FindButton(scene, name))
             b->SetInteractable(true);
     if (engine::GameObject* panel = tutorialPanel.Get())

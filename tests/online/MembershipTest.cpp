@@ -190,11 +190,11 @@ TEST_F(MembershipTest, LoggedInPlayersUploadTheirResultsOnceAndGuestsNothing)
     Peer& a = AddPeer("Anne");
     Peer& b = AddPeer("a&b=c");
     for (Peer* p : {&a, &b})
-        game::DataBaseHttpCallController::StaticsOf(*p->game).urlBase = backend.BaseUrl();
+        game::DataBaseHttpCallController::Shared::Of(*p->game).urlBase = backend.BaseUrl();
     testing_support::BackendCalls calls{*b.game, *b.runner, backend.BaseUrl(), {}};
     const std::string token = calls.Register(backend, "bart@example.com", "Bart", "Secret#Pass1");
     ASSERT_FALSE(token.empty()) << calls.lastFailure;
-    game::DataBaseHttpCallController::StaticsOf(*b.game).sessionToken = token;
+    game::DataBaseHttpCallController::Shared::Of(*b.game).sessionToken = token;
     game::GameConfigurationManager& config = game::GameConfigurationManager::Of(*b.game);
     config.appUserType = game::GameConfigurationManager::AppUserType::Login;
     config.appUserLoginName = "bart@example.com";
@@ -247,7 +247,7 @@ TEST_F(MembershipTest, LoggedInPlayersUploadTheirResultsOnceAndGuestsNothing)
 TEST_F(MembershipTest, AnUnansweredUploadTimesOutAfterFiveSeconds)
 {
     Peer& a = AddPeer("Anne");
-    game::DataBaseHttpCallController::StaticsOf(*a.game).urlBase =
+    game::DataBaseHttpCallController::Shared::Of(*a.game).urlBase =
         "http://127.0.0.1:" + std::to_string(testing_support::LoopbackBackend::FreePort()) + "/";
     game::GameConfigurationManager& config = game::GameConfigurationManager::Of(*a.game);
     config.appUserType = game::GameConfigurationManager::AppUserType::Login;

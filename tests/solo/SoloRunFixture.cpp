@@ -11,6 +11,7 @@
 #include "scenes/GoldenRunScene.h"
 #include "scenes/LegendaryChallengeScene.h"
 #include "solo/GoldTracker.h"
+#include "solo/names/SoloSceneNames.h"
 
 namespace solo_testing
 {
@@ -22,7 +23,7 @@ void SoloRunFixture::SetUp()
     ExpectErrors("save"); // a first run has no save file yet
     http_ = std::make_shared<engine::FakeHttpTransport>();
     Game().ProvideService(std::make_shared<engine::HttpClient>(Game(), http_));
-    game::DataBaseHttpCallController::StaticsOf(Game()).urlBase = BACKEND;
+    game::DataBaseHttpCallController::Shared::Of(Game()).urlBase = BACKEND;
     game::RegisterGoldenRunScene(Game(), GOLDEN_RUN_INDEX);
     game::RegisterLegendaryChallengeScene(Game(), LEGENDARY_CHALLENGE_INDEX);
     game::RegisterFreeModeScene(Game(), FREE_MODE_INDEX);
@@ -81,7 +82,7 @@ game::SaveData& SoloRunFixture::Record()
 
 bool SoloRunFixture::SailTo(engine::Vec2 at, float radius, int maxFrames)
 {
-    GetScene().Find("MouseTarget")->GetTransform().SetPosition(at);
+    GetScene().Find(game::names::solo_scene::MOUSE_TARGET)->GetTransform().SetPosition(at);
     (void)StepUntil(
         [&]
         {
