@@ -24,18 +24,22 @@
 #include "engine/Selectable.h"
 #include "engine/Slider.h"
 #include "engine/Text.h"
+#include "engine/Time.h"
 #include "input/CheckControllerType.h"
 #include "input/CrossPlatformDisplayManager.h"
 #include "input/InputManagerListener.h"
 #include "input/KeyboardScript.h"
 #include "menu/GuestMode.h"
+#include "menu/ItemsShopController.h"
 #include "menu/LairController.h"
 #include "menu/MainMenuNames.h"
 #include "menu/MenuHubServices.h"
 #include "menu/OwnedFleetRows.h"
+#include "menu/ShipShopController.h"
 #include "menu/SoundManagerMenu.h"
 #include "menu/SwitchShopController.h"
 #include "menu/TextColor.h"
+#include "menu/UpgradeShopController.h"
 
 #include <algorithm>
 #include <array>
@@ -279,8 +283,14 @@ void MenuManager::OnCreate()
     lairPanel = Find(names::LAIR_PANEL);
     shopPanel = Find(names::SHOP_PANEL);
     shipPanel = Find(names::SHIP_SHOP);
+    if (GameObject* ships = shipPanel.Get())
+        shipShop = ships->GetComponent<ShipShopController>();
     upgradesPanel = Find(names::UPGRADE_SHOP);
+    if (GameObject* upgrades = upgradesPanel.Get())
+        upgradeShop = upgrades->GetComponent<UpgradeShopController>();
     itemsPanel = Find(names::ITEMS_SHOP);
+    if (GameObject* items = itemsPanel.Get())
+        itemsShop = items->GetComponent<ItemsShopController>();
     switchShopPanel = Find(names::SWITCH_SHOP_PANEL);
     if (GameObject* switcher = switchShopPanel.Get())
         switchShop = switcher->GetComponent<SwitchShopController>();
@@ -355,7 +365,18 @@ void MenuManager::OnStart()
     }
 
     if (GameSettings::Of(instance).SoloMode == game::SoloMode::TryShip)
+    {
         Shop();
+        if (ShipShopController* shop = shipShop.Get(); shop && config.CurrentTryShip)
+        {
+            const auto type = config.CurrentTryShip->Type();
+            if (type == ShipDefinition::ShipType::Corvette)
+                shop->SwitchToCorvetteShip();
+            else if (type == ShipDefinition::ShipType::Galleon)
+                shop->SwitchToGalleonShip();
+            shop->LoadShipById(config.CurrentTryShip->EntityID());
+        }
+    }
 }
 
 engine::Routine MenuManager::Download()
@@ -532,13 +553,17 @@ void MenuManager::ShopsToMain()
     Focus(btn_Main.Get());
 }
 
-void MenuManager::LairToUpgradeShop(int /*EntityID*/)
+void MenuManager::LairToUpgradeShop(int EntityID)
 {
     Fire(names::LAIR_SHOP);
     SetShown(shopPanel.Get(), true);
     for (GameObject* shop : {shipPanel.Get(), itemsPanel.Get()})
         SetShown(shop, false);
     SetShown(upgradesPanel.Get(), true);
+    if (UpgradeShopController* shop = upgradeShop.Get())
+        shop->LoadShipByEntiyID(EntityID);
+    if (SwitchShopController* switcher = switchShop.Get())
+        switcher->currentShopScreen = upgradesPanel;
     currentActivePanel = upgradesPanel;
     SetShown(lairPanel.Get(), false);
 }
@@ -853,6 +878,12 @@ void MenuManager::FireOneButtonUp()
         SetShown(Find(names::GAMEPAD_TAB), false);
         SetShown(keyboardPanel.Get(), true);
     }
+    if (ShipShopController* shop = shipShop.Get(); shop && panel == shipPanel.Get())
+        shop->SwitchToLastShipType();
+    if (UpgradeShopController* shop = upgradeShop.Get(); shop && panel == upgradesPanel.Get())
+        shop->SwitchLastShip();
+    if (ItemsShopController* shop = itemsShop.Get(); shop && panel == itemsPanel.Get())
+        shop->SwitchLastShip();
     if (!OnScreenKeyboardByPad())
         return;
     KeyboardScript* keyboard = hub->Keyboard();
@@ -896,6 +927,12 @@ void MenuManager::FireTwoButtonUp()
         SetShown(keyboardPanel.Get(), false);
         SetShown(Find(names::GAMEPAD_TAB), true);
     }
+    if (ShipShopController* shop = shipShop.Get(); shop && panel == shipPanel.Get())
+        shop->SwitchToNextShipType();
+    if (UpgradeShopController* shop = upgradeShop.Get(); shop && panel == upgradesPanel.Get())
+        shop->SwitchNextShip();
+    if (ItemsShopController* shop = itemsShop.Get(); shop && panel == itemsPanel.Get())
+        shop->SwitchNextShip();
     if (!OnScreenKeyboardByPad())
         return;
     KeyboardScript* keyboard = hub->Keyboard();
@@ -990,6 +1027,11 @@ void MenuManager::OptionsButtonUp()
         hub->Keyboard()->ShiftCaretPosition("Next");
     if (!KeyboardInUse())
         return;
+    // With the switcher open, Escape goes back to the shop (the switcher's own cancel), not out.
+    if (SwitchShopController* switcher = switchShop.Get())
+        if ((switchShopPanel && switchShopPanel.Get()->ActiveInHierarchy()) ||
+            switcher->closedFrame == Instance().GetTime().frameCount)
+            return;
     if (hub && hub->CloseOpenSubPanel())
         return;
     if (hub && hub->IsFriendSearchActive())
@@ -1019,6 +1061,12 @@ void MenuManager::JoysticLeft()
     if (!ships || !ships->ActiveInHierarchy() || backCompleted)
         return;
     StartRoutine(RefreshBack());
+    ShipShopController* shop = shipShop.Get();
+    if (shop && currentActivePanel.Get() == ships && shop->leftArrow && shop->leftArrow.Get()->ActiveInHierarchy())
+    {
+        shop->SwitchLastShip();
+        backCompleted = true;
+    }
 }
 
 void MenuManager::JoysticRight()
@@ -1027,6 +1075,12 @@ void MenuManager::JoysticRight()
     if (!ships || !ships->ActiveInHierarchy() || backCompleted)
         return;
     StartRoutine(RefreshBack());
+    ShipShopController* shop = shipShop.Get();
+    if (shop && currentActivePanel.Get() == ships && shop->rightArrow && shop->rightArrow.Get()->ActiveInHierarchy())
+    {
+        shop->SwitchNextShip();
+        backCompleted = true;
+    }
 }
 
 // ---------------------------------------------------------------- look-ups

@@ -30,6 +30,9 @@ namespace game
 class CheckControllerType;
 class GuestMode;
 class LairController;
+class ShipShopController;
+class UpgradeShopController;
+class ItemsShopController;
 class MenuHubServices;
 class SaveData;
 class SoundManagerMenu;
@@ -148,6 +151,9 @@ public:
     engine::Handle<engine::GameObject> switchShopPanel;
     engine::Handle<SwitchShopController> switchShop;
     engine::Handle<LairController> lairController;
+    engine::Handle<ShipShopController> shipShop;
+    engine::Handle<UpgradeShopController> upgradeShop;
+    engine::Handle<ItemsShopController> itemsShop;
     engine::Handle<engine::GameObject> btn_Main;
     engine::Handle<engine::GameObject> btn_Game;
     engine::Handle<engine::GameObject> btn_Lair;
