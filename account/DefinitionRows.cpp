@@ -43,7 +43,7 @@ template <class E, class FromName> std::optional<E> EnumField(std::string_view t
 // A float in the tolerant reading of the request base (point, else comma); none when neither.
 std::optional<float> FloatField(std::string_view text)
 {
-    const char separator = DataBaseHttpCallController::Statics().decimalSeparator;
+    const char separator = DataBaseHttpCallController::Shared::Get().decimalSeparator;
     if (auto v = DataBaseHttpCallController::ParseDeviceFloat(text, separator))
         return v;
     std::string swapped(text);

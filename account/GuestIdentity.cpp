@@ -25,7 +25,7 @@ std::string MakeGuestIdentity(engine::GameInstance& instance)
     config.appUserType = GameConfigurationManager::AppUserType::Guest;
     // A guest speaks for no account.
     config.appUserLoginName.clear();
-    DataBaseHttpCallController::StaticsOf(instance).sessionToken.clear();
+    DataBaseHttpCallController::Shared::Of(instance).sessionToken.clear();
     return name;
 }
 

@@ -486,7 +486,7 @@ void LoginController::GoMenuAsLogin()
     SaveDataManager::Of(instance).LoadDatas().data_CaptName = pseudo;
     config.appUserLoginName = email;
     config.appUserPlayerName = pseudo;
-    StaticsOf(instance).sessionToken = sessionToken_;
+    Shared::Of(instance).sessionToken = sessionToken_;
     sPassword.clear();
     engine::Log::Info(LOG_TAG, "logged in as " + MaskEmail(email));
     LoadMainMenuScene(instance);

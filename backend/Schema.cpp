@@ -64,7 +64,9 @@ constexpr const char* TABLES[] = {
     // When the owner's (account or guest address) last accepted run ended, in seconds.
     "CREATE TABLE IF NOT EXISTS result_clock (owner TEXT PRIMARY KEY, last_end INTEGER NOT NULL)",
     "CREATE INDEX IF NOT EXISTS sessions_by_account ON sessions (account_id)",
-    "CREATE INDEX IF NOT EXISTS highscores_by_score ON highscores (score DESC)",
+    "DROP INDEX IF EXISTS highscores_by_score", // its order left a sort to do; the next one has none
+    // The leaderboard's own order, so the top rows are read off the index with no sort.
+    "CREATE INDEX IF NOT EXISTS highscores_top ON highscores (score DESC, time_run ASC, id ASC)",
     "CREATE INDEX IF NOT EXISTS mails_by_owner ON mails (to_account)",
 };
 } // namespace

@@ -1,9 +1,13 @@
 #pragma once
 #include "backend/Storage.h"
 
+#include <condition_variable>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <shared_mutex>
+#include <string>
+#include <thread>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -11,8 +15,9 @@ struct sqlite3_stmt;
 namespace backend
 {
 
-// Storage on one SQLite file (WAL journal). One connection, serialised by a lock, with prepared
-// statements kept per SQL text.
+// Storage on one SQLite file (WAL journal). Each server thread reads on a connection of its own, so
+// reads run side by side; writes take turns behind one lock that readers never wait on. The journal is
+// folded back into the file by a background thread, never inside a request's commit.
 class SqliteStorage final : public Storage
 {
 public:
@@ -25,16 +30,23 @@ public:
     std::optional<std::vector<SqlRow>> Query(std::string_view sql, const std::vector<SqlValue>& params = {}) override;
     [[nodiscard]] bool Transaction(const std::function<bool()>& work) override;
 
-private:
-    explicit SqliteStorage(sqlite3* db);
-    sqlite3_stmt* Prepare(std::string_view sql);
-    bool Bind(sqlite3_stmt* statement, const std::vector<SqlValue>& params);
-    bool RunPlain(const char* sql);
+    struct Connection;
 
-    sqlite3* db_ = nullptr;
-    std::recursive_mutex mutex_;
-    std::map<std::string, sqlite3_stmt*, std::less<>> statements_;
-    int depth_ = 0;
+private:
+    explicit SqliteStorage(std::string path);
+    // The calling thread's connection, opened on first use; null when the file cannot be opened.
+    Connection* ThreadConnection();
+    std::unique_ptr<Connection> Connect() const;
+    void Checkpoints();
+
+    std::string path_;
+    std::shared_mutex connectionsMutex_;
+    std::map<std::thread::id, std::unique_ptr<Connection>> connections_;
+    std::mutex writeMutex_; // held by the one connection writing
+    std::mutex stopMutex_;
+    std::condition_variable stopSignal_;
+    bool stopping_ = false;
+    std::thread checkpointer_;
 };
 
 } // namespace backend

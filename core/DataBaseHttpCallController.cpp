@@ -153,12 +153,12 @@ DataBaseHttpCallController::Shared::Shared(engine::GameInstance& instance)
 {
 }
 
-DataBaseHttpCallController::Shared& DataBaseHttpCallController::Statics()
+DataBaseHttpCallController::Shared& DataBaseHttpCallController::Shared::Get()
 {
     return engine::CurrentInstance().Service<Shared>();
 }
 
-DataBaseHttpCallController::Shared& DataBaseHttpCallController::StaticsOf(engine::GameInstance& instance)
+DataBaseHttpCallController::Shared& DataBaseHttpCallController::Shared::Of(engine::GameInstance& instance)
 {
     return instance.Service<Shared>();
 }
@@ -210,7 +210,7 @@ std::string DataBaseHttpCallController::BuildRequestUrl(std::string_view suffix,
 std::string DataBaseHttpCallController::BuildRequestUrl(engine::GameInstance& instance, std::string_view suffix,
                                                         std::string_view action, const Form& query)
 {
-    std::string url = StaticsOf(instance).urlBase;
+    std::string url = Shared::Of(instance).urlBase;
     url += suffix;
     url += "?Action=";
     url += engine::UrlEncode(action);
@@ -252,7 +252,7 @@ DataBaseHttpCallController::Form DataBaseHttpCallController::BuildForm(std::stri
 std::shared_ptr<engine::HttpRequest> DataBaseHttpCallController::SendGet(engine::GameInstance& instance,
                                                                          std::string url)
 {
-    const std::string& token = StaticsOf(instance).sessionToken;
+    const std::string& token = Shared::Of(instance).sessionToken;
     if (!token.empty())
     {
         url += url.find('?') == std::string::npos ? '?' : '&';
@@ -266,7 +266,7 @@ std::shared_ptr<engine::HttpRequest> DataBaseHttpCallController::SendGet(engine:
 std::shared_ptr<engine::HttpRequest> DataBaseHttpCallController::SendForm(engine::GameInstance& instance,
                                                                           std::string url, Form form)
 {
-    const std::string& token = StaticsOf(instance).sessionToken;
+    const std::string& token = Shared::Of(instance).sessionToken;
     const bool hasToken =
         std::any_of(form.begin(), form.end(), [](const auto& field) { return field.first == SESSION_TOKEN_FIELD; });
     if (!token.empty() && !hasToken)
@@ -366,7 +366,7 @@ void DataBaseHttpCallController::TranslateInformation()
 void DataBaseHttpCallController::LoadPanel()
 {
     engine::GameInstance& instance = Instance();
-    Shared& shared = StaticsOf(instance);
+    Shared& shared = Shared::Of(instance);
     engine::Settings& settings = instance.Service<engine::Settings>();
     switch (GameConfigurationManager::Of(instance).appLaunchType)
     {
@@ -418,7 +418,7 @@ void DataBaseHttpCallController::ShowPanel(bool shown)
 bool DataBaseHttpCallController::FormatResquestResponse(std::string textStream)
 {
     const std::string text = RemoveCrLf(textStream);
-    const char separator = StaticsOf(Instance()).decimalSeparator;
+    const char separator = Shared::Of(Instance()).decimalSeparator;
     for (const char* tag : ANSWER_TAGS)
     {
         if (text.find(tag) == std::string::npos)
@@ -529,7 +529,7 @@ std::optional<float> DataBaseHttpCallController::ParseDeviceFloat(std::string_vi
 
 float DataBaseHttpCallController::FloatParseFromBdd(std::string_view text)
 {
-    return FloatParseFromBdd(text, Statics().decimalSeparator);
+    return FloatParseFromBdd(text, Shared::Get().decimalSeparator);
 }
 
 float DataBaseHttpCallController::FloatParseFromBdd(std::string_view text, char decimalSeparator)

@@ -53,9 +53,10 @@ public:
         char decimalSeparator = '.';
         // Filled by the input subsystem: re-applies the orientation layout of a wait panel.
         std::function<void(engine::GameObject& panel)> reapplyPanelLayout;
+
+        static Shared& Of(engine::GameInstance& instance);
+        static Shared& Get(); // the running instance's
     };
-    static Shared& Statics();
-    static Shared& StaticsOf(engine::GameInstance& instance);
 
     static constexpr const char* LoginSuffix = "VarnholtLogin";
     static constexpr const char* ShopTransactionSuffix = "VarnholtShopTransaction";

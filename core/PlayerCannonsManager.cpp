@@ -53,24 +53,24 @@ engine::GameObject* ObjectOf(engine::Transform* t)
 
 } // namespace
 
-PlayerCannonsManager::Shared& PlayerCannonsManager::Statics()
+PlayerCannonsManager::Shared& PlayerCannonsManager::Shared::Get()
 {
     return engine::CurrentInstance().Service<Shared>();
 }
 
-PlayerCannonsManager::Shared& PlayerCannonsManager::StaticsOf(engine::GameInstance& instance)
+PlayerCannonsManager::Shared& PlayerCannonsManager::Shared::Of(engine::GameInstance& instance)
 {
     return instance.Service<Shared>();
 }
 
 float PlayerCannonsManager::GenericCoolDownForShoooting()
 {
-    return Statics().genericCoolDownForShoooting;
+    return Shared::Get().genericCoolDownForShoooting;
 }
 
 void PlayerCannonsManager::SetGenericCoolDownForShoooting(float value)
 {
-    Shared& s = Statics();
+    Shared& s = Shared::Get();
     s.genericCoolDownForShoooting = value;
     for (engine::Slider* bar : {s.LeftLoader.Get(), s.RightLoader.Get()})
         if (bar)
@@ -83,7 +83,7 @@ void PlayerCannonsManager::SetGenericCoolDownForShoooting(float value)
 void PlayerCannonsManager::LoadShipCoolDown(float reloadSpeed)
 {
     float value = reloadSpeed;
-    for (int i = 0; i < Statics().timerReductions; ++i)
+    for (int i = 0; i < Shared::Get().timerReductions; ++i)
         value *= 0.5f;
     SetGenericCoolDownForShoooting(value);
 }
@@ -141,7 +141,7 @@ void PlayerCannonsManager::OnDisable()
 {
     if (ownReductions_ == 0)
         return;
-    Shared& s = StaticsOf(Instance());
+    Shared& s = Shared::Of(Instance());
     float value = s.genericCoolDownForShoooting;
     for (; ownReductions_ > 0; --ownReductions_)
     {
@@ -154,7 +154,7 @@ void PlayerCannonsManager::OnDisable()
 
 void PlayerCannonsManager::OnUpdate(float dt)
 {
-    const float reload = Statics().genericCoolDownForShoooting;
+    const float reload = Shared::Get().genericCoolDownForShoooting;
     if (leftCanonsCooldown <= reload)
         leftCanonsCooldown += dt;
     if (rightCanonsCooldown <= reload)
@@ -222,7 +222,7 @@ void PlayerCannonsManager::ShootSide(int direction, const std::vector<engine::Tr
     const bool left = direction < 1;
     float& cooldown = left ? leftCanonsCooldown : rightCanonsCooldown;
     float& charge = left ? timePressedL : timePressedR;
-    if (cooldown < Statics().genericCoolDownForShoooting)
+    if (cooldown < Shared::Get().genericCoolDownForShoooting)
         return;
     engine::Transform* first = points.empty() ? nullptr : points.front();
 
@@ -289,7 +289,7 @@ void PlayerCannonsManager::ShootSide(int direction, const std::vector<engine::Tr
 
     HideGauge(left ? fireChargeL.Get() : fireChargeR.Get());
     cooldown = 0.0f;
-    (left ? Statics().fireLeftSide : Statics().fireRightSide) = true;
+    (left ? Shared::Get().fireLeftSide : Shared::Get().fireRightSide) = true;
 }
 
 void PlayerCannonsManager::CannonSimpleShot(const std::string& bullet, const std::vector<engine::Transform*>& points,
@@ -401,7 +401,7 @@ void PlayerCannonsManager::ReloadWeaponFx()
 void PlayerCannonsManager::ReduceTimers(int duration)
 {
     engine::Log::Warning(TAG, "Timers Reduced");
-    Shared& s = Statics();
+    Shared& s = Shared::Get();
     ++s.timerReductions;
     ++ownReductions_;
     SetGenericCoolDownForShoooting(s.genericCoolDownForShoooting * 0.5f);
@@ -412,7 +412,7 @@ engine::Routine PlayerCannonsManager::ReturnToNormalTimers(int duration)
 {
     engine::Log::Warning(TAG, "Timers Normal");
     co_await engine::WaitSeconds(static_cast<float>(duration));
-    Shared& s = Statics();
+    Shared& s = Shared::Get();
     if (s.timerReductions > 0)
         --s.timerReductions;
     if (ownReductions_ > 0)

@@ -36,9 +36,10 @@ public:
         bool fireRightSide = false;
         engine::Handle<engine::Slider> LeftLoader;
         engine::Handle<engine::Slider> RightLoader;
+
+        static Shared& Of(engine::GameInstance& instance);
+        static Shared& Get(); // the running instance's
     };
-    static Shared& Statics();
-    static Shared& StaticsOf(engine::GameInstance& instance);
     static float GenericCoolDownForShoooting();
     // Sets the reload time as it stands now (a shop upgrade scales the current value) and
     // restarts both reload bars.

@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <sstream>
+#include <thread>
 
 #ifndef VARNHOLT_RESOURCE_DIR
 #define VARNHOLT_RESOURCE_DIR "resources"
@@ -51,8 +53,22 @@ GameInstance* GameInstance::Current()
 
 GameInstance& CurrentInstance()
 {
-    ENGINE_ASSERT(g_current != nullptr);
-    return *g_current;
+    if (g_current)
+        return *g_current;
+    // No instance runs on this thread. The stand-in keeps the caller alive; its state is nobody's.
+    thread_local std::unique_ptr<GameInstance> detached;
+    std::ostringstream thread;
+    thread << std::this_thread::get_id();
+    Log::Error("engine", "instance state reached with no running game instance (thread " + thread.str() +
+                             "): game state belongs to the game's thread; pass the instance or the values instead");
+    if (!detached)
+    {
+        GameInstanceDef def;
+        def.name = "detached";
+        def.dataFolder = std::filesystem::temp_directory_path() / "varnholt-detached";
+        detached = std::make_unique<GameInstance>(def);
+    }
+    return *detached;
 }
 
 GameInstance::Scope::Scope(GameInstance& instance) : previous_(g_current)

@@ -2,6 +2,18 @@
 // One running game: its scene, clock, random source, resources, physics, routines and services.
 // Everything a game keeps process-wide lives here, so several instances can run side by side in
 // one process (tests run several clients). Code reaches the running one through Current().
+//
+// How code reaches per-instance state, two ways and no others:
+//  1. `instance.Service<T>()`: the engine's services (localisation, preferences, devices, HTTP...)
+//     and any object the instance keeps, made on first use.
+//  2. `X::Of(instance)`, with `X::Get()` as its shorthand for the running instance: each piece of
+//     game state that would otherwise be static (GameSettings, GameConfigurationManager,
+//     SaveDataManager, DataBaseHttpCallController::Shared, InputManagerListener...) names its own
+//     accessor pair, implemented over Service<X>(). Prefer Of with the instance at hand (a
+//     component's Instance()); Get() is for code called from the game's frame that has none.
+// Get() and CurrentInstance() belong to the game's thread. Called from a worker thread, where no
+// instance runs, they log an error naming the mistake and hand out a detached stand-in instance
+// rather than stop the process; fix the caller to take the instance (or the values) it needs.
 #include "engine/Random.h"
 #include "engine/Time.h"
 
@@ -159,7 +171,8 @@ template <class T> T& GameInstance::ProvideService(std::shared_ptr<T> service)
     return ref;
 }
 
-// The running instance; asserts there is one.
+// The running instance. With none (a worker thread, code outside any frame), an error is logged
+// and a detached stand-in instance of this thread is returned, so nothing crashes.
 GameInstance& CurrentInstance();
 
 // The user's data folder: $XDG_DATA_HOME/varnholt, else ~/.local/share/varnholt.

@@ -361,7 +361,7 @@ void ControlsManager::SetBindingText(engine::Text* text)
 
 InputManagerListener& ControlsManager::Dispatch() const
 {
-    return InputManagerListener::GetInstance(Instance());
+    return InputManagerListener::Of(Instance());
 }
 
 void ControlsManager::ClearWait()

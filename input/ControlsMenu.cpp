@@ -135,7 +135,7 @@ void ControlsMenu::ToggleGameObjectState(engine::GameObject* parent, int newStat
     {
         std::string line = StringExtensions::Localize(BUBBLE_TEXT_KEY);
         std::string cancelKey;
-        if (const auto& controls = InputManagerListener::GetInstance(Instance()).varnholtCtrl)
+        if (const auto& controls = InputManagerListener::Of(Instance()).varnholtCtrl)
             cancelKey = controls->Gameplay().Cancel().GetBindingDisplayString(ControlsManager::KEYBOARD_GROUP);
         line = ReplaceAll(std::move(line), CANCEL_PLACEHOLDER, cancelKey);
         text->text = line;

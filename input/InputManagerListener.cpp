@@ -187,12 +187,12 @@ InputManagerListener::~InputManagerListener()
         s.event->Remove(s.id);
 }
 
-InputManagerListener& InputManagerListener::GetInstance()
+InputManagerListener& InputManagerListener::Get()
 {
-    return GetInstance(engine::CurrentInstance());
+    return Of(engine::CurrentInstance());
 }
 
-InputManagerListener& InputManagerListener::GetInstance(engine::GameInstance& instance)
+InputManagerListener& InputManagerListener::Of(engine::GameInstance& instance)
 {
     return *instance.Service<DispatchSlot>().dispatch;
 }

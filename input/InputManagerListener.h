@@ -1,7 +1,7 @@
 #pragma once
 // The input dispatch: hands the player's buttons, axis and touches to whichever screen or ship is
 // the current listener, and keeps the player's key rebinds. One per game instance, reached through
-// GetInstance(); it lives as long as its instance.
+// Get(); it lives as long as its instance.
 #include "engine/Handle.h"
 #include "engine/InputAction.h"
 #include "input/InputManagerListenerInterface.h"
@@ -79,8 +79,8 @@ public:
     InputManagerListener& operator=(const InputManagerListener&) = delete;
 
     // The dispatch of the current game instance (made on first use) or of the given one.
-    static InputManagerListener& GetInstance();
-    static InputManagerListener& GetInstance(engine::GameInstance& instance);
+    static InputManagerListener& Get();
+    static InputManagerListener& Of(engine::GameInstance& instance);
     // The instance's dispatch when it has one; never creates it (for clean-up paths at shutdown).
     static InputManagerListener* FindInstance(engine::GameInstance& instance);
     // The same dispatch, shared with the configuration (GameConfigurationManager::lastInputManagerListener).

@@ -49,7 +49,7 @@ void KeyboardInputNames::TimedUpdate(float /*globalDeltaTime*/)
 
 void KeyboardInputNames::GetInputCommands()
 {
-    const std::shared_ptr<VarnholtControls>& controls = InputManagerListener::GetInstance(Instance()).varnholtCtrl;
+    const std::shared_ptr<VarnholtControls>& controls = InputManagerListener::Of(Instance()).varnholtCtrl;
     if (!controls)
         return;
     const VarnholtControls::GameplayActions g = controls->Gameplay();

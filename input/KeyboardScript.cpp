@@ -62,7 +62,7 @@ void KeyboardScript::OnUpdate(float /*dt*/)
         if (holdTimer >= HOLD_FOR_ACCENTS && !specialLettersDisplayed)
             SpecialLetters("Display");
     }
-    const auto& controls = InputManagerListener::GetInstance(Instance()).varnholtCtrl;
+    const auto& controls = InputManagerListener::Of(Instance()).varnholtCtrl;
     if (!controls)
         return;
     const engine::InputAction& reload = controls->Gameplay().Reload();

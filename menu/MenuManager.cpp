@@ -29,8 +29,10 @@
 #include "input/InputManagerListener.h"
 #include "input/KeyboardScript.h"
 #include "menu/GuestMode.h"
+#include "menu/LairController.h"
 #include "menu/MainMenuNames.h"
 #include "menu/MenuHubServices.h"
+#include "menu/OwnedFleetRows.h"
 #include "menu/SoundManagerMenu.h"
 #include "menu/SwitchShopController.h"
 #include "menu/TextColor.h"
@@ -51,6 +53,7 @@ using engine::GameObject;
 constexpr const char* TAG = "menu";
 constexpr const char* VERSION_KEY = "Menu.Version";
 constexpr int PROFILE_FIELDS = 12; // [0]..[11] are read; [12] belongs to the high scores
+constexpr std::size_t ONLINE_PROFILE_FIELDS = 9;
 
 constexpr std::array<MenuManager::ModeLaunch, 5> MODES = {{
     {"GoldenRun", game::SoloMode::GoldenRun, names::GOLDEN_RUN_SCENE},
@@ -242,7 +245,12 @@ void MenuManager::OnCreate()
     CrossPlatformDisplayManager::DisplayButtonInformationController();
 
     if (config.appUserType == GameConfigurationManager::AppUserType::Login)
+    {
         StartRoutine(Download());
+        // The top bar reads the fleet when it shares this canvas; until then the menu does.
+        if (!Hub())
+            StartRoutine(DownloadFleet());
+    }
     else if (config.appUserType == GameConfigurationManager::AppUserType::Guest)
     {
         guestMode = GetComponent<GuestMode>();
@@ -279,7 +287,10 @@ void MenuManager::OnCreate()
     if (GameObject* game = gamePanel.Get())
         btn_Game = game->FindChild(names::GAME_FOCUS);
     if (GameObject* lair = lairPanel.Get())
+    {
         btn_Lair = lair->FindChild(names::LAIR_FOCUS);
+        lairController = lair->GetComponent<LairController>();
+    }
     if (GameObject* home = optionsMainPanel.Get())
         btn_Options = home->FindChild(names::OPTIONS_FOCUS);
     btn_VideoMenu = GetObject().FindChild(names::VIDEO_ENTRY);
@@ -449,6 +460,8 @@ void MenuManager::Lair()
     currentActivePanel = lairPanel;
     HideShops();
     Focus(btn_Lair.Get());
+    if (LairController* lair = lairController.Get())
+        lair->SwitchToSelectedShip();
 }
 
 void MenuManager::ShowShop(GameObject* shown, GameObject* tab, bool press)
@@ -500,6 +513,9 @@ void MenuManager::OptionsToMain()
 
 void MenuManager::LairToMain()
 {
+    if (LairController* lair = lairController.Get())
+        if (GameObject* repair = lair->repairPanel.Get())
+            repair->SetActive(false);
     Fire(names::LAIR_MAIN);
     HideShops();
     currentActivePanel = mainPanel;
@@ -537,13 +553,20 @@ void MenuManager::LairToShipShop()
 
 void MenuManager::ShopsToLair()
 {
+    LairController* lair = lairController.Get();
     if (SwitchShopController* switcher = switchShop.Get())
+    {
+        if (lair)
+            lair->selectedShipDefinition = switcher->CurrentShipDefinition;
         switcher->CurrentShipDefinition = nullptr;
+    }
     SetShown(lairPanel.Get(), true);
     Fire(names::SHOP_LAIR);
     HideShops();
     currentActivePanel = lairPanel;
     Focus(btn_Lair.Get());
+    if (lair)
+        lair->SwitchToSelectedShip();
 }
 
 void MenuManager::ResetAnimTrigger()
@@ -593,6 +616,8 @@ void MenuManager::Back(int i)
         OptionsToMain();
         break;
     case 4:
+        if (LairController* lair = lairController.Get())
+            lair->selectedShipDefinition = nullptr;
         LairToMain();
         break;
     case 5:
@@ -688,6 +713,63 @@ engine::Routine MenuManager::LoadScene(std::string scene)
     }
 }
 
+engine::Routine MenuManager::DownloadFleet()
+{
+    engine::GameInstance& instance = Instance();
+    GameConfigurationManager& config = GameConfigurationManager::Of(instance);
+    const DataBaseHttpCallController::Form form = {{"AccountEmail", config.appUserLoginName}};
+    // The account first: its lair gold, level and the ship it last chose to sail.
+    auto profile = DataBaseHttpCallController::SendForm(
+        instance,
+        DataBaseHttpCallController::BuildRequestUrl(instance, DataBaseHttpCallController::ControllerSuffix,
+                                                    "DisplayOnlineProfil"),
+        form);
+    co_await engine::WaitForRequest(profile);
+    std::optional<int> currentShip;
+    if (profile->Result() == engine::HttpResult::Success)
+        for (std::string_view line : DataBaseHttpCallController::AnswerLines(profile->Body()))
+        {
+            const auto f = DataBaseHttpCallController::SplitFields(line, '|');
+            if (f.size() < ONLINE_PROFILE_FIELDS)
+                continue;
+            const auto ship = Whole(f[3]);
+            const auto level = Whole(f[4]);
+            const auto xp = Whole(f[5]);
+            const auto ingots = Whole(f[7]);
+            const auto gold = Whole(f[8]);
+            if (!ship || !level || !xp || !ingots || !gold)
+                continue;
+            SaveData& record = SaveDataManager::Of(instance).LoadDatas();
+            record.data_PlayerLvl = *level;
+            record.data_GlobalExperience = *xp;
+            record.data_GoldBarInLair = *ingots;
+            record.data_GoldInLair = *gold;
+            currentShip = *ship;
+        }
+    else
+        engine::Log::Warning(TAG, "account download failed: " + DataBaseHttpCallController::DescribeFailure(*profile));
+
+    auto request = DataBaseHttpCallController::SendForm(
+        instance,
+        DataBaseHttpCallController::BuildRequestUrl(instance, DataBaseHttpCallController::ControllerSuffix,
+                                                    "DisplayOwnedShip"),
+        form);
+    co_await engine::WaitForRequest(request);
+    if (request->Result() != engine::HttpResult::Success)
+    {
+        engine::Log::Warning(TAG, "fleet download failed: " + DataBaseHttpCallController::DescribeFailure(*request));
+        co_return;
+    }
+    auto fleet = OwnedFleetRows::Parse(request->Body(), config);
+    if (fleet.empty() && request->Body().find('|') == std::string::npos)
+        co_return; // a failure answer, not an empty fleet
+    config.ownedShipDefinitionList = std::move(fleet);
+    // The ship to sail is the record just read, so what sails is what the lair shows.
+    const int current = currentShip.value_or(config.CurrentShip ? config.CurrentShip->EntityID() : 0);
+    if (auto ship = config.GetOwnedShipDefinitionById(current))
+        config.CurrentShip = config.CurrentShipInGame = ship;
+}
+
 engine::Routine MenuManager::RefreshBack()
 {
     co_await engine::WaitSeconds(REFRESH_BACK_SECONDS);
@@ -707,7 +789,7 @@ void MenuManager::Disconnect()
         hub->SendOfflineStatus();
     config.appUserLoginName.clear();
     // The session ends with the log-out: nothing sent later may speak for this account.
-    DataBaseHttpCallController::StaticsOf(instance).sessionToken.clear();
+    DataBaseHttpCallController::Shared::Of(instance).sessionToken.clear();
     if (!instance.Scenes().LoadScene(names::LOGIN_SCENE))
         engine::Log::Warning(TAG, "no login screen to go back to");
 }

@@ -29,6 +29,7 @@ namespace game
 {
 class CheckControllerType;
 class GuestMode;
+class LairController;
 class MenuHubServices;
 class SaveData;
 class SoundManagerMenu;
@@ -93,6 +94,9 @@ public:
     void Quit();
     // Whether the scene a mode loads is part of this build.
     bool IsModeAvailable(std::string_view name) const;
+    // Reads the owned fleet again (DisplayOwnedShip) into the configuration; the fleet screens
+    // start it after a purchase. A failed download keeps the fleet as it was.
+    engine::Routine DownloadFleet();
 
     // ---- input listener ----
     bool IsMenu() override { return false; }
@@ -143,6 +147,7 @@ public:
     engine::Handle<engine::GameObject> itemsPanel;
     engine::Handle<engine::GameObject> switchShopPanel;
     engine::Handle<SwitchShopController> switchShop;
+    engine::Handle<LairController> lairController;
     engine::Handle<engine::GameObject> btn_Main;
     engine::Handle<engine::GameObject> btn_Game;
     engine::Handle<engine::GameObject> btn_Lair;

@@ -430,6 +430,8 @@ void GameManager::OnDisconnected(net::DisconnectCause cause)
         return;
     // The room server is gone: back to the lobby, which says so and offers the way out.
     engine::Log::Warning(TAG, std::string("room service lost in the match: ") + net::DisconnectCauseName(cause));
+    if (ScoreManager* s = sm.Get())
+        s->UpdateCurrentShipConditionOfUse();
     GameSettings::Of(Instance()).GameStatus = GameStatus::None;
     Instance().Scenes().LoadScene(online::LOBBY_SCENE);
 }
@@ -438,6 +440,9 @@ void GameManager::LeaveRoom()
 {
     engine::GameInstance& g = Instance();
     GameSettings::Of(g).GameStatus = GameStatus::None;
+    if (ScoreManager* s = sm.Get())
+        s->UpdateCurrentShipConditionOfUse();
+    leaving_ = true;
     GameConfigurationManager& config = GameConfigurationManager::Of(g);
     if (engine::GameObject* local = localPlayer.Get())
     {

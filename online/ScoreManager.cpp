@@ -234,6 +234,9 @@ void ScoreManager::OnCreate()
         this);
     view->On<std::string>(
         "UpdateKillListPC", [](const net::RpcInfo&, std::string) {}, this);
+    RegisterResultsCalls(*view);
+    // A new match starts with no upload waiting, whatever the last one left.
+    scoreManagerStatus(Instance()) = ScoreManagerStatus::standBy;
 }
 
 void ScoreManager::OnStart()
@@ -291,6 +294,7 @@ void ScoreManager::OnUpdate(float dt)
                     }
                 }
 
+    PollResultsAnswer(GetTime().unscaledDeltaTime);
     if (timerForEraseEventMsg > 0)
     {
         --timerForEraseEventMsg;

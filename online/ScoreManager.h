@@ -91,9 +91,27 @@ public:
         int bestShipRank = 1;
     };
 
+    enum class ScoreManagerStatus
+    {
+        standBy = 0,
+        waitingForUpdateOnlineStatusResponse = 1
+    };
+
     void OnCreate() override;
     void OnStart() override;
     void OnUpdate(float dt) override;
+
+    // ---- results (every client, for its own player)
+    // The status of this game's results upload.
+    static ScoreManagerStatus& scoreManagerStatus(engine::GameInstance& instance);
+    // Sends the chosen ship's condition; once a match, only for a logged-in player.
+    void UpdateCurrentShipConditionOfUse();
+    void SendFriendRequest(const std::string& NickName);
+    // What the end panel was told: the gold and experience of the match.
+    int endGoldGain = 0;
+    int endExperienceGain = 0;
+    bool resultsSent = false;   // the results of this match went to the backend
+    bool conditionSent = false; // the ship's condition went after the match
 
     // ---- what other parts of the match use
     PlayerStats* GetPlayerStatsById(const std::string& networkID);
@@ -156,6 +174,10 @@ private:
     void UpdateKillListMobile(const std::string& killer, const std::string& killed, const std::string& type);
     engine::GameObject* ScoreRow(const std::string& id, bool create);
     void ScoreCheck();
+    void OnUpdateEndGameStats(const std::string& networkID, const std::string& nickName,
+                              const std::vector<int>& figures);
+    void PollResultsAnswer(float unscaledDt);
+    void RegisterResultsCalls(net::NetworkView& view);
     std::string ShipName(const std::string& id) const;
 };
 

@@ -7,6 +7,7 @@
 #include "scenes/OnlineLobbyScene.h"
 #include "scenes/OnlineMapScene.h"
 #include "scenes/StartUpScenes.h"
+#include "scenes/StoryModeScene.h"
 
 namespace game
 {
@@ -17,6 +18,7 @@ void RegisterGameScenes(engine::GameInstance& game)
     RegisterGoldenRunScene(game, GOLDEN_RUN_BUILD_INDEX);
     RegisterLegendaryChallengeScene(game, LEGENDARY_CHALLENGE_BUILD_INDEX);
     RegisterFreeModeScene(game, FREE_MODE_BUILD_INDEX);
+    RegisterStoryModeScene(game, STORY_MODE_BUILD_INDEX);
     RegisterOnlineLobbyScene(game, ONLINE_LOBBY_BUILD_INDEX);
     RegisterOnlineMapScene(game, ONLINE_MAP_BUILD_INDEX);
     RegisterSplashScene(game);

@@ -15,6 +15,7 @@ constexpr int MAIN_MENU_BUILD_INDEX = 2;
 constexpr int GOLDEN_RUN_BUILD_INDEX = 3;
 constexpr int LEGENDARY_CHALLENGE_BUILD_INDEX = 4;
 constexpr int FREE_MODE_BUILD_INDEX = 5;
+constexpr int STORY_MODE_BUILD_INDEX = 10;
 constexpr int ONLINE_LOBBY_BUILD_INDEX = 7;
 constexpr int ONLINE_MAP_BUILD_INDEX = 8;
 

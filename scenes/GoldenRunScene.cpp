@@ -28,6 +28,7 @@
 #include "engine/Scene.h"
 #include "engine/SceneManager.h"
 #include "engine/ShapeRenderer.h"
+#include "engine/SpriteRenderer.h"
 #include "engine/TemplateParams.h"
 #include "engine/Text.h"
 #include "engine/TextRenderer.h"
@@ -41,6 +42,7 @@
 #include "solo/Pointing.h"
 #include "solo/StoreManager.h"
 #include "solo/Treasure.h"
+#include "solo/names/SoloSceneNames.h"
 #include "world/ShoreTemplates.h"
 #include "world/WorldTemplates.h"
 
@@ -234,12 +236,17 @@ void RegisterTemplates(engine::Resources& resources)
                                    ring.radius = 0.8f;
                                    ring.filled = false;
                                });
+    // The tutorial's loot: a glowing float with the item's icon on it (the tutorial sets the sprite).
     resources.RegisterTemplate(BONUS_TEMPLATE,
                                [](GameObject& root)
                                {
-                                   auto& orb =
-                                       Shape(root, engine::ShapeKind::Circle, Color::Rgba8(200, 120, 255), PICK_UPS);
-                                   orb.radius = 0.8f;
+                                   auto& orb = Shape(root, engine::ShapeKind::Circle, Color::Rgba8(200, 120, 255, 160),
+                                                     PICK_UPS);
+                                   orb.radius = 1.3f;
+                                   GameObject& icon = root.GetScene().CreateObject("Icon", &root);
+                                   auto& sprite = icon.AddComponent<engine::SpriteRenderer>();
+                                   sprite.sortingLayer = PICK_UPS;
+                                   sprite.sortingOrder = 1;
                                });
 }
 
@@ -261,7 +268,7 @@ void BuildGoldenRunScene(engine::Scene& scene)
         return;
     }
     const Vec2 shipStart = map->Point("shipStart");
-    GameObject& target = scene.CreateObject("MouseTarget");
+    GameObject& target = scene.CreateObject(names::solo_scene::MOUSE_TARGET);
     target.GetTransform().SetPosition(shipStart);
     BuildSoloAudio(scene, true);
     BuildSoloServices(scene, "GoldenRun_Map");

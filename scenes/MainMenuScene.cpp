@@ -1,5 +1,9 @@
 #include "scenes/MainMenuScene.h"
 
+#include "account/CheckAppVersion.h"
+#include "account/NetConnectionTester.h"
+#include "account/OnlineStatusOnBDD.h"
+#include "account/TopMenuController.h"
 #include "core/GameConfigurationManager.h"
 #include "engine/Animator.h"
 #include "engine/AudioSource.h"
@@ -15,6 +19,7 @@
 #include "engine/UiLoader.h"
 #include "input/CheckControllerType.h"
 #include "menu/GuestMode.h"
+#include "menu/LairController.h"
 #include "menu/LoadingText.h"
 #include "menu/MainMenuNames.h"
 #include "menu/MenuManager.h"
@@ -166,15 +171,53 @@ void WireOptions(GameObject& root, engine::Handle<MenuManager> menu)
     Wire(root, quit + "YesButton", menu, [](MenuManager& m) { m.Quit(); });
 }
 
+// A lair button calls the lair when clicked.
+void WireLair(GameObject& lairPanel, const std::string& path, engine::Handle<LairController> lair,
+              void (LairController::*action)())
+{
+    engine::Button* button = ButtonAt(lairPanel, path);
+    if (!button)
+        return;
+    ui::OnClick(*button,
+                [lair, action]
+                {
+                    if (LairController* l = lair.Get())
+                        (l->*action)();
+                });
+}
+
 void WireFleet(GameObject& root, engine::Handle<MenuManager> menu)
 {
-    Wire(root, std::string(names::LAIR_PANEL) + "/LairMainPanel/" + names::BACK_BUTTON, menu,
-         [](MenuManager& m) { m.Back(4); });
     for (const char* shop : {names::SHIP_SHOP, names::UPGRADE_SHOP, names::ITEMS_SHOP})
         Wire(root, std::string(names::SHOP_PANEL) + "/" + shop + "/" + names::BACK_BUTTON, menu,
              [](MenuManager& m) { m.Back(5); });
     if (GameObject* switcher = root.FindChild(std::string(names::SHOP_PANEL) + "/" + names::SWITCH_SHOP_PANEL))
         switcher->AddComponent<SwitchShopController>();
+
+    GameObject* lairPanel = root.FindChild(names::LAIR_PANEL);
+    if (!lairPanel)
+        return;
+    auto& lairController = lairPanel->AddComponent<LairController>();
+    engine::Handle<LairController> lair(&lairController);
+    const std::pair<const char*, void (LairController::*)()> buttons[] = {
+        {"LairMainPanel/Background/SloopIsland", &LairController::SwitchToOwnedSloops},
+        {"LairMainPanel/Background/CorvetteIsland", &LairController::SwitchToOwnedCorvettes},
+        {"LairMainPanel/Background/GalleonIsland", &LairController::SwitchToOwnedGalleons},
+        {"LairMainPanel/BackButton", &LairController::ReturnToMainMenu},
+        {"LairShipsPanel/ViewShip_Button", &LairController::OpenViewShipPanel},
+        {"LairShipsPanel/ChangeShip_Button", &LairController::ChangeShip},
+        {"LairShipsPanel/SetSail_Button", &LairController::OpenSetSailPanel},
+        {"LairShipsPanel/BackToMenu_Button", &LairController::ReturnToMainLair},
+        {"ViewSelectedShipPanel/SelectedShipDescription_Details/RepairButton", &LairController::OpenRepairPanel},
+        {"ViewSelectedShipPanel/UpgradeButton", &LairController::UpgradeChosenShip},
+        {"ViewSelectedShipPanel/BackButton", &LairController::CloseViewShipPanel},
+        {"SetSailPanel/BackgroundSetSail/FreeSailButton", &LairController::FreeSail},
+        {"SetSailPanel/BackgroundSetSail/JoinRoomButton", &LairController::ChooseShipToLobby},
+        {"SetSailPanel/BackButton", &LairController::CloseSetSailPanel},
+        {"ConfirmRepair/Background/Buy", &LairController::ConfirmRepairShip},
+        {"ConfirmRepair/Background/NoButton", &LairController::CancelRepairShip}};
+    for (const auto& [path, action] : buttons)
+        WireLair(*lairPanel, path, lair, action);
 }
 
 void BuildAudio(engine::Scene& scene, GameObject& root)
@@ -209,7 +252,12 @@ void BuildMainMenuScene(engine::Scene& scene)
     engine::UiLoader loader(instance);
     (void)loader.Load(scene, MAIN_MENU_UI, &root); // a broken file has logged where it breaks
     ui::Dress(root);
-    scene.CreateObject(names::CONNECTION_TESTER);
+    // The account services of the menu: presence and the watchdogs, and the top bar's downloads.
+    GameObject& tester = scene.CreateObject(names::CONNECTION_TESTER);
+    tester.AddComponent<OnlineStatusOnBDD>();
+    tester.AddComponent<NetConnectionTester>();
+    tester.AddComponent<CheckAppVersion>();
+    root.AddComponent<TopMenuController>();
     scene.CreateObject(names::LEADERBOARD_MANAGER);
 
     // The menu's opening runs when the build ends, once every panel exists.

@@ -33,6 +33,7 @@
 #include "engine/Resources.h"
 #include "engine/Rigidbody2D.h"
 #include "engine/Scene.h"
+#include "engine/Selectable.h"
 #include "engine/ShapeRenderer.h"
 #include "engine/Slider.h"
 #include "engine/SpriteRenderer.h"
@@ -59,6 +60,7 @@
 #include "solo/names/SoloHudNames.h"
 #include "solo/names/SoloSceneNames.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -285,6 +287,30 @@ void RegisterTemplates(engine::Resources& resources)
 }
 
 // ---- HUD pieces
+
+// Keyboard and pad focus must show: each control's look in the file becomes its normal state
+// colour over a white graphic, and the focused one turns amber.
+void ShowFocusUnder(GameObject& root)
+{
+    for (engine::Selectable* control : root.GetComponentsInChildren<engine::Selectable>(true))
+    {
+        if (!control->targetGraphic)
+            if (GameObject* box = control->GetObject().FindChild("Background"))
+                control->targetGraphic = box->GetComponent<engine::Image>();
+        engine::Graphic* graphic = control->targetGraphic.Get();
+        if (!graphic)
+            continue;
+        const Color normal = graphic->color;
+        graphic->color = Color::White();
+        control->colors.normalColor = normal;
+        control->colors.highlightedColor = Color{std::min(1.0f, normal.r + 0.15f), std::min(1.0f, normal.g + 0.15f),
+                                                 std::min(1.0f, normal.b + 0.15f), normal.a};
+        control->colors.selectedColor = Color::Rgba8(215, 150, 40, 250);
+        control->colors.pressedColor = Color::Rgba8(150, 100, 30, 250);
+        control->colors.disabledColor = Color::Rgba8(60, 60, 70, 160);
+        control->colors.colorMultiplier = 1.0f;
+    }
+}
 
 engine::GameObject* Existing(engine::Scene& scene, const std::string& name)
 {
@@ -663,9 +689,15 @@ engine::GameObject& BuildSoloHud(engine::Scene& scene, engine::GameObject& canva
     CanvasController& hud = canvas.AddComponent<CanvasController>();
     engine::UiLoader screens(instance);
     if (GameObject* pause = screens.LoadOne(scene, names::pause_menu::FILE, &canvas))
+    {
         WirePauseMenu(*pause, hud);
+        ShowFocusUnder(*pause);
+    }
     if (GameObject* over = screens.LoadOne(scene, names::game_over::FILE, &canvas))
+    {
         WireGameOver(*over, hud);
+        ShowFocusUnder(*over);
+    }
     hud.saveLogo = SAVE_LOGO;
     hud.sfxClip = Tone("SampleEffect", 523.0f, 0.3f);
     hud.voiceClip = Tone("SampleVoice", 392.0f, 0.5f);
@@ -702,11 +734,11 @@ void WireSoloHud(engine::Scene& scene, engine::GameObject& canvas, engine::GameO
             });
     };
     // The HUD buttons do what their keys and pad buttons do.
-    wire("StopButton", [](PlayerController& s) { s.StopButtonUp(); });
-    wire("Repair", [](PlayerController& s) { s.RepairButtonUp(); });
-    wire("MapButton", [](PlayerController& s) { s.MiniMapButtonUp(); });
-    wire("PauseButton", [](PlayerController& s) { s.OptionsButtonUp(); });
-    wire("StackButton", [](PlayerController& s) { s.PowerStackButtonUp(); });
+    wire(names::solo_hud::STOP_BUTTON, [](PlayerController& s) { s.StopButtonUp(); });
+    wire(names::solo_hud::REPAIR_BUTTON, [](PlayerController& s) { s.RepairButtonUp(); });
+    wire(names::solo_hud::MAP_BUTTON, [](PlayerController& s) { s.MiniMapButtonUp(); });
+    wire(names::solo_hud::PAUSE_BUTTON, [](PlayerController& s) { s.OptionsButtonUp(); });
+    wire(names::solo_hud::STACK_BUTTON, [](PlayerController& s) { s.PowerStackButtonUp(); });
     if (GameObject* o = Existing(scene, "BerthaButton"))
         if (auto* button = o->GetComponent<engine::Button>())
             if (auto* hud = canvas.GetComponent<CanvasController>())

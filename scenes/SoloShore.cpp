@@ -56,4 +56,9 @@ void BuildFreeModeShore(engine::Scene& scene, engine::GameObject& ship)
     BuildShore(scene, ship, "FreeMode_Map");
 }
 
+void BuildStoryShore(engine::Scene& scene, engine::GameObject& ship)
+{
+    BuildShore(scene, ship, "StoryMode_Map");
+}
+
 } // namespace game

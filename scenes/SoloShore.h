@@ -13,5 +13,6 @@ namespace game
 
 void BuildGoldenRunShore(engine::Scene& scene, engine::GameObject& ship);
 void BuildFreeModeShore(engine::Scene& scene, engine::GameObject& ship);
+void BuildStoryShore(engine::Scene& scene, engine::GameObject& ship);
 
 } // namespace game

@@ -33,6 +33,7 @@
 #include "solo/SoloResultsUpload.h"
 #include "solo/SoundManager.h"
 #include "solo/StoreManager.h"
+#include "solo/names/SoloHudNames.h"
 
 #include <cmath>
 #include <cstdio>
@@ -42,6 +43,7 @@ namespace game
 {
 namespace
 {
+namespace hud = names::solo_hud;
 constexpr const char* TAG = "solo";
 constexpr const char* CAMERA_RIG_PATH = "Main Camera/CM vcam1";
 constexpr float Z_DAMPING_RESET = 0.3f;         // scaled seconds
@@ -95,10 +97,10 @@ void CanvasController::OnCreate()
     PauseOwners::Clear(instance);
     GameSettings::Of(instance).GameMode = GameMode::SoloMode;
 
-    LeftLoader = ComponentOf<engine::Slider>(scene.Find("LeftLoader"));
-    RightLoader = ComponentOf<engine::Slider>(scene.Find("RightLoader"));
-    PlayerCannonsManager::StaticsOf(instance).LeftLoader = LeftLoader;
-    PlayerCannonsManager::StaticsOf(instance).RightLoader = RightLoader;
+    LeftLoader = ComponentOf<engine::Slider>(scene.Find(hud::LEFT_LOADER));
+    RightLoader = ComponentOf<engine::Slider>(scene.Find(hud::RIGHT_LOADER));
+    PlayerCannonsManager::Shared::Of(instance).LeftLoader = LeftLoader;
+    PlayerCannonsManager::Shared::Of(instance).RightLoader = RightLoader;
 
     timePassed = 0.0f;
     isMapDislayed = false;
@@ -116,7 +118,7 @@ void CanvasController::OnCreate()
 
     CrossPlatformDisplayManager::DisplayButtonInformationController();
 
-    gamePanel = FindAny(scene, "GamePanel");
+    gamePanel = FindAny(scene, hud::GAME_PANEL);
     // The HUD's stack is the canvas's own; the in-run shop holds another "StackPanel".
     stackPanel = GetObject().FindChild("StackPanel");
     if (!stackPanel)
@@ -199,6 +201,16 @@ void CanvasController::OnStart()
     voiceTime = sfxTime = timePassed = 0.0f;
     OnLateUpdate(0.0f);
 
+    if (!HasMainMenu())
+    {
+        Show(FindAny(scene, "PauseMenuButton"), false);
+        if (engine::GameObject* panel = gameOverPanel.Get())
+            Show(panel->FindChild("MenuButton"), false);
+    }
+    saveStatusText = ComponentOf<engine::Text>(FindAny(scene, "SaveStatusText"));
+    if (engine::Text* status = saveStatusText.Get())
+        status->text.clear();
+
     if (engine::GameObject* board = scene.Find(Highscores::LEADERBOARD_MANAGER))
         if (Highscores* highscores = board->GetComponent<Highscores>())
         {
@@ -261,6 +273,9 @@ void CanvasController::Select(engine::GameObject* object)
 
 void CanvasController::GoToPause()
 {
+    // The end screen is the last panel of a run: nothing opens behind it.
+    if (isGameOver)
+        return;
     engine::GameInstance& instance = Instance();
     if (PlayerController* ship = Ship())
         if (auto* cannons = ship->GetComponent<PlayerCannonsManager>())
@@ -528,6 +543,12 @@ void CanvasController::Retry()
 void CanvasController::GoToMenu()
 {
     engine::GameInstance& instance = Instance();
+    // Without a main menu in this build the buttons are hidden; a key or pad press stays here.
+    if (!HasMainMenu())
+    {
+        engine::Log::Warning(TAG, "no main menu to go back to");
+        return;
+    }
     instance.Service<engine::InputDevices>().ResetHaptics();
     PlayerController* ship = Ship();
     if (GameSettings::Of(instance).SoloMode != SoloMode::TryShip && ship && !ship->isGameOver)
@@ -536,8 +557,20 @@ void CanvasController::GoToMenu()
         engine::Log::Warning(TAG, "no main menu to go back to");
 }
 
+bool CanvasController::HasMainMenu() const
+{
+    return Instance().Scenes().Has(MAIN_MENU_SCENE);
+}
+
 void CanvasController::StartResultsUpload()
 {
+    // One run, one result: leaving after the end screen, or pressing a leaving button twice
+    // while its scene loads, sends nothing more.
+    if (resultsSent_)
+        return;
+    resultsSent_ = true;
+    runScore_ = SaveDataManager::Of(Instance()).LoadDatas().data_GoldInSoloMod;
+    runTime_ = static_cast<int>(timePassed);
     engine::Handle<CanvasController> self(this);
     SoloResultsUpload::Start(GetScene(),
                              [self](bool confirmed)
@@ -551,6 +584,15 @@ void CanvasController::StartResultsUpload()
 // download cannot land between the upload and the reset of the figures it carried.
 void CanvasController::AfterUpload(bool confirmed)
 {
+    if (!confirmed)
+    {
+        // The run's gold stays in the record (the upload only clears what was confirmed) and goes
+        // with the next result; written now, it survives the game being closed.
+        SaveDataManager& saves = SaveDataManager::Of(Instance());
+        (void)saves.SaveData(saves.LoadDatas());
+        if (engine::Text* status = saveStatusText.Get())
+            status->text = Tr(Instance(), "GameOver.NotSaved");
+    }
     if (!isGameOver || GameSettings::Of(Instance()).SoloMode != SoloMode::GoldenRun)
         return;
     Highscores* highscores = highscoresManager.Get();
@@ -653,6 +695,21 @@ void CanvasController::OnHighscoresDownloaded(const std::vector<Highscore>& high
     const std::string captain = SaveDataManager::Of(instance).LoadDatas().data_CaptName.value_or("");
     bool playerShown = config.appUserType == GameConfigurationManager::AppUserType::Guest;
     bool ownWritten = false;
+    // The row of the run just played (the name, score and time it was sent with); without it
+    // on the list, the captain's first row.
+    const Highscore* own = nullptr;
+    if (!captain.empty())
+    {
+        for (const Highscore& entry : highscoreList)
+            if (entry.username == captain && resultsSent_ && entry.score == runScore_ && entry.timeRun == runTime_)
+            {
+                own = &entry;
+                break;
+            }
+        for (std::size_t i = 0; !own && i < highscoreList.size(); ++i)
+            if (highscoreList[i].username == captain)
+                own = &highscoreList[i];
+    }
     int row = 0;
     for (std::size_t i = 0; i < highscoreList.size() && row < LEADERBOARD_ROWS; ++i)
     {
@@ -660,7 +717,7 @@ void CanvasController::OnHighscoresDownloaded(const std::vector<Highscore>& high
         const int place = static_cast<int>(i) + 1;
         if (entry.username.empty())
             continue; // a slot the answer left unfilled is no captain
-        if (!ownWritten && !captain.empty() && entry.username == captain)
+        if (!ownWritten && &entry == own)
         {
             WriteRow(row++, place, entry, true);
             ownWritten = playerShown = true;

@@ -140,8 +140,10 @@ public:
     std::array<engine::Handle<engine::Text>, LEADERBOARD_ROWS> highscoreFieldScore;
     std::array<engine::Handle<engine::Text>, LEADERBOARD_ROWS> highscoreFieldTime;
     int bestGoldLair = 0;
+    engine::Handle<engine::Text> saveStatusText; // "SaveStatusText": says when the run was not saved
 
 private:
+    bool HasMainMenu() const;
     engine::Routine ResetZDamping();
     void Select(engine::GameObject* object);
     void StartResultsUpload();
@@ -154,6 +156,11 @@ private:
     float mapSavedMin_ = 0.0f;
     float mapSavedMax_ = 0.0f;
     bool mapSavedLimits_ = false;
+
+    // The results upload of this run: sent at most once, and what it carried.
+    bool resultsSent_ = false;
+    int runScore_ = 0;
+    int runTime_ = 0;
 };
 
 } // namespace game

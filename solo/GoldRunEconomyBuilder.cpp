@@ -431,6 +431,12 @@ void BuildTutorialPanel(engine::Scene& scene, GameObject& canvas, InteractiveTut
         GameObject& picture = Box(scene, "TutoPicture" + std::to_string(i), pictures,
                                   {static_cast<float>(i % 4) * 100.0f, static_cast<float>(i / 4) * 100.0f}, {90, 90});
         Panel(picture, Color::Rgba8(230, 220, 190, 220)).raycastTarget = false;
+        // What the picture shows, in words, until drawn pictures exist.
+        const std::string key = "Tuto.Picture" + std::to_string(i);
+        engine::Text& caption = Label(scene, "Caption", picture, {4, 4}, {82, 60}, goldrun::Tr(scene, key), 13.0f,
+                                      engine::TextAnchor::MiddleCenter);
+        caption.color = Color::Rgba8(40, 28, 16);
+        caption.GetObject().AddComponent<RetriveveText>().key = key;
         if (i == 1 || i == 5 || i == 8)
             MakeSlider(scene, "Slider", picture, {6, 70}, {78, 12}, GOLD);
         if (i == 8)

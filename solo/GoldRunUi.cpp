@@ -11,6 +11,7 @@
 #include "engine/Scene.h"
 #include "engine/Text.h"
 #include "solo/GoldRunShip.h"
+#include "solo/names/SoloHudNames.h"
 
 namespace game
 {
@@ -31,7 +32,8 @@ namespace goldrun
 {
 namespace
 {
-constexpr const char* HUD_BUTTONS[] = {"PauseButton", "LeftFire", "RightFire", "MapButton"};
+constexpr const char* HUD_BUTTONS[] = {names::solo_hud::PAUSE_BUTTON, names::solo_hud::LEFT_FIRE,
+                                       names::solo_hud::RIGHT_FIRE, names::solo_hud::MAP_BUTTON};
 
 engine::AudioSource* Source(engine::Scene& scene, std::string_view name)
 {

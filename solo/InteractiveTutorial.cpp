@@ -1,11 +1,14 @@
 #include "solo/InteractiveTutorial.h"
 
 #include "core/ConsumableDefinition.h"
+#include "core/ConsumableOnMapController.h"
 #include "core/GameConfigurationManager.h"
 #include "core/SaveData.h"
 #include "core/SaveDataManager.h"
 #include "engine/AudioSource.h"
 #include "engine/Button.h"
+#include "engine/CircleCollider2D.h"
+#include "engine/Collider.h"
 #include "engine/GameInstance.h"
 #include "engine/GameObject.h"
 #include "engine/Image.h"
@@ -23,6 +26,7 @@
 #include "solo/GoldTracker.h"
 #include "solo/PauseOwners.h"
 #include "solo/TutorialWorld.h"
+#include "solo/names/SoloHudNames.h"
 
 #include <string>
 
@@ -40,6 +44,7 @@ constexpr int KILL_DIALOGUES = 2;
 constexpr int BONUS_NAME_MIN = 1000000;
 constexpr int BONUS_NAME_MAX = 100000000;
 constexpr const char* BONUS_SPRITES = "Bonus/Images/";
+constexpr float BONUS_PICKUP_RADIUS = 1.2f; // world units
 const engine::Color WHITE{1.0f, 1.0f, 1.0f, 1.0f};
 const engine::Color RED{1.0f, 0.0f, 0.0f, 1.0f};
 const engine::Color CLEAR{0.0f, 0.0f, 0.0f, 0.0f};
@@ -83,8 +88,16 @@ engine::GameObject* InteractiveTutorial::Picture(int index) const
 
 void InteractiveTutorial::ShowPicture(int index, bool on)
 {
-    if (engine::GameObject* picture = Picture(index))
-        picture->SetActive(on);
+    engine::GameObject* picture = Picture(index);
+    if (!picture)
+        return;
+    // A picture with nothing drawn in it would be an empty frame over the sea: it stays hidden.
+    bool drawn = false;
+    for (engine::Image* image : picture->GetComponentsInChildren<engine::Image>(true))
+        drawn = drawn || image->sprite != nullptr;
+    for (engine::Text* text : picture->GetComponentsInChildren<engine::Text>(true))
+        drawn = drawn || !text->text.empty();
+    picture->SetActive(on && drawn);
 }
 
 bool InteractiveTutorial::PictureShown(int index) const
@@ -132,7 +145,7 @@ void InteractiveTutorial::SetGoldPointerAlpha(float alpha)
 void InteractiveTutorial::SetFireButtons(bool blocked)
 {
     engine::Scene& scene = GetScene();
-    for (const char* name : {"LeftFire", "RightFire"})
+    for (const char* name : {names::solo_hud::LEFT_FIRE, names::solo_hud::RIGHT_FIRE})
         if (engine::Button* b = goldrun::FindButton(scene, name))
             b->SetInteractable(!blocked);
     for (const char* name : {"ImageLeftFire", "ImageRightFire"})
@@ -174,7 +187,7 @@ void InteractiveTutorial::DisplayButtons()
     engine::Scene& scene = GetScene();
     GoldRunShip* ship = FindGoldRunShip(scene);
     SetFireButtons(ship && ship->actionBlocked());
-    for (const char* name : {"PauseButton", "MapButton"})
+    for (const char* name : {names::solo_hud::PAUSE_BUTTON, names::solo_hud::MAP_BUTTON})
         if (engine::Button* b = goldrun::FindButton(scene, name))
             b->SetInteractable(true);
     if (engine::GameObject* panel = tutorialPanel.Get())
@@ -322,11 +335,23 @@ void InteractiveTutorial::UpdateTextsTuto1()
     case 9:
         DisplayButtons();
         beginContinue = false;
+        // The later lessons follow the sea's merchants; a sea without them has taught all it can,
+        // and the tutorial ends here rather than start over at every run.
+        if (!Spawner())
+            FinishWithoutMerchants();
         break;
     default:
         return;
     }
     ++scallywag;
+}
+
+void InteractiveTutorial::FinishWithoutMerchants()
+{
+    engine::Log::Info("tutorial", "no merchants on this sea: the tutorial ends after its first lesson");
+    if (engine::GameObject* arrow = goldPointer.Get())
+        arrow->SetActive(false);
+    StartRoutine(RecordTutorial());
 }
 
 void InteractiveTutorial::BeginMerchant()
@@ -379,8 +404,13 @@ void InteractiveTutorial::DropBonus()
         for (engine::SpriteRenderer* r : drop->GetComponentsInChildren<engine::SpriteRenderer>(true))
             r->SetSprite(sprite);
     drop->SetName("Bonus_" + entityName + "_" + std::to_string(game.GetRandom().Range(BONUS_NAME_MIN, BONUS_NAME_MAX)));
-    // TODO: set the pick-up's consumable id once the map pick-up component exists; until then
-    // the ship reads the id from the consumable named in the object's name.
+    // The ship takes the item it finds on the pick-up, through a trigger it can sail into.
+    auto* onMap = drop->GetComponent<ConsumableOnMapController>();
+    if (!onMap)
+        onMap = &drop->AddComponent<ConsumableOnMapController>();
+    onMap->entityID = BONUS_DROPPED;
+    if (!drop->GetComponent<engine::Collider>())
+        drop->AddComponent<engine::CircleCollider2D>(BONUS_PICKUP_RADIUS).SetTrigger(true);
     engine::Log::Info("tutorial", "[BonusSpawn]  : " + drop->Name());
     engine::Log::Info("tutorial", "[BonusSpawn]  : " + std::to_string(BONUS_DROPPED));
 }

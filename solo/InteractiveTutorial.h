@@ -76,6 +76,8 @@ public:
     int gold = 0;
 
 private:
+    // Records the tutorial as done when the sea has no merchants for its later lessons.
+    void FinishWithoutMerchants();
     void Say(int clip, const char* key);
     void BindContinue(void (InteractiveTutorial::*step)(), bool keepOthers = false);
     void BeginControls();

@@ -1,12 +1,15 @@
 #include "solo/PlayerController.h"
 
 #include "solo/PlayerControllerParts.h"
+#include "solo/names/SoloHudNames.h"
+#include "solo/names/SoloSceneNames.h"
 
 // The ship's set-up, its frame, its life and its look-ups; steering, weapons, anchor and mortar,
 // contacts, powers and challenge live in the other PlayerController*.cpp sources.
 namespace game
 {
 using namespace player_parts;
+namespace hud = names::solo_hud;
 
 // ---------------------------------------------------------------- set-up
 
@@ -28,7 +31,7 @@ void PlayerController::OnCreate()
 
     if (!config.lastInputManagerListener)
         config.loadConfiguration();
-    InputManagerListener::GetInstance(Instance()).SetCurrentInputListener(this);
+    InputManagerListener::Of(Instance()).SetCurrentInputListener(this);
 
     if (mode == SoloMode::GoldenRun)
     {
@@ -41,7 +44,7 @@ void PlayerController::OnCreate()
                 lair->SetActive(false);
     }
 
-    target = scene.Find("MouseTarget");
+    target = scene.Find(names::solo_scene::MOUSE_TARGET);
     if (engine::GameObject* canvas = scene.FindWithTag(CANVAS_TAG))
     {
         canvasControl = canvas->GetComponent<CanvasController>();
@@ -51,18 +54,18 @@ void PlayerController::OnCreate()
     }
     soundMana = scene.Find("AUDIO_SOURCES");
 
-    leftCannon = ComponentOf<engine::Button>(scene.Find("LeftFire"));
-    rightCannon = ComponentOf<engine::Button>(scene.Find("RightFire"));
-    repairBtn = ComponentOf<engine::Button>(scene.Find("Repair"));
-    pauseBtn = ComponentOf<engine::Button>(scene.Find("PauseButton"));
-    mapBtn = ComponentOf<engine::Button>(scene.Find("MapButton"));
-    stackBtn = ComponentOf<engine::Button>(scene.Find("StackButton"));
-    anchorBtn = ComponentOf<engine::Button>(scene.Find("StopButton"));
-    if (engine::Slider* repairLoader = ComponentOf<engine::Slider>(scene.Find("RepairLoader")))
+    leftCannon = ComponentOf<engine::Button>(scene.Find(hud::LEFT_FIRE));
+    rightCannon = ComponentOf<engine::Button>(scene.Find(hud::RIGHT_FIRE));
+    repairBtn = ComponentOf<engine::Button>(scene.Find(hud::REPAIR_BUTTON));
+    pauseBtn = ComponentOf<engine::Button>(scene.Find(hud::PAUSE_BUTTON));
+    mapBtn = ComponentOf<engine::Button>(scene.Find(hud::MAP_BUTTON));
+    stackBtn = ComponentOf<engine::Button>(scene.Find(hud::STACK_BUTTON));
+    anchorBtn = ComponentOf<engine::Button>(scene.Find(hud::STOP_BUTTON));
+    if (engine::Slider* repairLoader = ComponentOf<engine::Slider>(scene.Find(hud::REPAIR_LOADER)))
         health->repairLoader = repairLoader;
 
     const float anchorMax = static_cast<float>(config.deltaAnchor);
-    anchorLoader = ComponentOf<engine::Slider>(scene.Find("StopLoader"));
+    anchorLoader = ComponentOf<engine::Slider>(scene.Find(hud::STOP_LOADER));
     if (engine::Slider* loader = anchorLoader.Get())
     {
         loader->SetMaxValue(anchorMax);
@@ -70,8 +73,8 @@ void PlayerController::OnCreate()
     }
     timeBeforeMove = anchorMax;
 
-    grosseBerthaButton = FindAny(scene, "GrosseBertha");
-    grosseBerthaLoader = ComponentOf<engine::Slider>(scene.Find("GBLoader"));
+    grosseBerthaButton = FindAny(scene, hud::GROSSE_BERTHA);
+    grosseBerthaLoader = ComponentOf<engine::Slider>(scene.Find(hud::BERTHA_LOADER));
     if (engine::Slider* loader = grosseBerthaLoader.Get())
     {
         loader->SetMaxValue(config.GrosseBerthaLoading);
@@ -80,20 +83,16 @@ void PlayerController::OnCreate()
 
     if (engine::GameObject* canvas = scene.FindWithTag(CANVAS_TAG))
     {
-        healthSlider =
-            ComponentOf<engine::Slider>(canvas->FindChild("GamePanel/Texts/LeftColumn/HealthText/HealthSlider"));
-        healthValue =
-            ComponentOf<engine::Text>(canvas->FindChild("GamePanel/Texts/LeftColumn/HealthText/HealthDisplayValue"));
-        armorSlider =
-            ComponentOf<engine::Slider>(canvas->FindChild("GamePanel/Texts/LeftColumn/ArmorText/ArmorSlider"));
-        armorValue =
-            ComponentOf<engine::Text>(canvas->FindChild("GamePanel/Texts/LeftColumn/ArmorText/ArmorDisplayValue"));
+        healthSlider = ComponentOf<engine::Slider>(canvas->FindChild(hud::HEALTH_SLIDER));
+        healthValue = ComponentOf<engine::Text>(canvas->FindChild(hud::HEALTH_VALUE));
+        armorSlider = ComponentOf<engine::Slider>(canvas->FindChild(hud::ARMOR_SLIDER));
+        armorValue = ComponentOf<engine::Text>(canvas->FindChild(hud::ARMOR_VALUE));
     }
 
-    leftLoader = ComponentOf<engine::Slider>(scene.Find("LeftLoader"));
-    rightLoader = ComponentOf<engine::Slider>(scene.Find("RightLoader"));
-    simpleTriggers = scene.Find("SimpleTriggers");
-    doubleTriggers = scene.Find("DoubleTriggers");
+    leftLoader = ComponentOf<engine::Slider>(scene.Find(hud::LEFT_LOADER));
+    rightLoader = ComponentOf<engine::Slider>(scene.Find(hud::RIGHT_LOADER));
+    simpleTriggers = scene.Find(hud::SIMPLE_TRIGGERS);
+    doubleTriggers = scene.Find(hud::DOUBLE_TRIGGERS);
 
     WaveParticleState(0);
 
@@ -236,7 +235,7 @@ void PlayerController::OnStart()
 
 void PlayerController::OnUpdate(float dt)
 {
-    InputManagerListener& dispatch = InputManagerListener::GetInstance(Instance());
+    InputManagerListener& dispatch = InputManagerListener::Of(Instance());
     dispatch.Update();
     // The dispatch polls clicks only when a touchscreen is there; a desktop player steers with
     // the mouse, so the ship polls it itself then.
@@ -471,7 +470,7 @@ void PlayerController::DisplayExperienceGained(int experience)
     HealthController* health = Health();
     if (GameSettings::Get().SoloMode == SoloMode::TryShip || !health || health->Health <= 0)
         return;
-    engine::GameObject* panel = GetScene().Find(GAME_PANEL);
+    engine::GameObject* panel = GetScene().Find(names::solo_hud::GAME_PANEL);
     if (!panel || genericAnim.empty() || !Instance().GetResources().HasTemplate(genericAnim))
         return;
     if (engine::GameObject* old = upgradeAnim.Get())

@@ -151,7 +151,7 @@ void PlayerController::GrosseBertha(const std::string& state)
         berthaPointerRoutine_ = 0;
         GrosseBertha(BERTHA_POINTER_OFF);
         isBerthaActive = false;
-        InputManagerListener::GetInstance(Instance()).SetCurrentInputListener(this);
+        InputManagerListener::Of(Instance()).SetCurrentInputListener(this);
         StartRoutine(ReturnToPlayerView(BERTHA_VIEW_BACK));
         SetInteractable(mapBtn.Get(), true);
         SetInteractable(stackBtn.Get(), true);

@@ -1,5 +1,6 @@
 #include "solo/PlayerController.h"
 #include "solo/PlayerControllerParts.h"
+#include "solo/names/SoloHudNames.h"
 
 // Contacts: collisions, triggers, pick-ups, and the gold run's zones and counters.
 namespace game
@@ -132,7 +133,7 @@ void PlayerController::ShowInventoryFull()
 {
     if (inventoryFull || fullInventory.empty() || !Instance().GetResources().HasTemplate(fullInventory))
         return;
-    engine::GameObject* panel = GetScene().Find(GAME_PANEL);
+    engine::GameObject* panel = GetScene().Find(names::solo_hud::GAME_PANEL);
     engine::GameObject* notice = GetScene().Instantiate(fullInventory, GetTransform().Position(), 0.0f, panel);
     if (!notice)
         return;

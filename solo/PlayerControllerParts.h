@@ -105,7 +105,6 @@ constexpr float CHALLENGE_SPEED_MAX = 0.11f;
 constexpr const char* PLAYER_TAG = "Player";
 constexpr const char* CANVAS_TAG = "Canvas";
 constexpr const char* MERCHANT_TAG = "Merchant";
-constexpr const char* GAME_PANEL = "GamePanel";
 constexpr const char* PLAYER_LAIR = "PlayerLair";
 constexpr const char* STORE_ZONE = "StoreZone";
 constexpr const char* BONUS_PREFIX = "Bonus_";

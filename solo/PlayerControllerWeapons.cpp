@@ -56,7 +56,7 @@ engine::Routine PlayerController::ReloadWeaponFx()
     HealthController* health = Health();
     if (!health || health->Health <= 0)
         co_return;
-    PlayerCannonsManager::Shared& sides = PlayerCannonsManager::Statics();
+    PlayerCannonsManager::Shared& sides = PlayerCannonsManager::Shared::Get();
     const float threshold = reload - RELOAD_SIGNAL_MARGIN;
     auto signal = [this](const char* button)
     {

@@ -65,7 +65,7 @@ void PointerController::OnStart()
     if (!mainPlayer)
         if (engine::GameObject* player = GetScene().FindWithTag(PLAYER_TAG))
             mainPlayer = player;
-    InputManagerListener::GetInstance(Instance()).SetCurrentInputListener(this);
+    InputManagerListener::Of(Instance()).SetCurrentInputListener(this);
     SetCursor(berthaCursor);
     if (const CheckControllerType* devices = CheckControllerType::OnCanvas(GetScene()))
     {
@@ -92,7 +92,7 @@ void PointerController::OnUpdate(float /*dt*/)
             SetCursor(SYSTEM_CURSOR);
         }
     }
-    InputManagerListener& dispatch = InputManagerListener::GetInstance(Instance());
+    InputManagerListener& dispatch = InputManagerListener::Of(Instance());
     dispatch.SetCurrentInputListener(this);
     // The dispatch polls taps only on a touchscreen; with a mouse the pointer reads clicks itself.
     if (!devices.GetTouchscreen().IsPresent())

@@ -28,7 +28,7 @@ void Bubble(engine::Scene& scene, engine::GameObject& holder, const char* name, 
     engine::GameObject& box = scene.CreateObject(name, &holder);
     box.GetTransform().SetLocalPosition(at);
     auto& shape = box.AddComponent<engine::ShapeRenderer>();
-    shape.points = {{-6.0f, -1.2f}, {6.0f, -1.2f}, {6.0f, 1.2f}, {-6.0f, 1.2f}};
+    shape.points = {{-11.0f, -1.0f}, {11.0f, -1.0f}, {11.0f, 1.0f}, {-11.0f, 1.0f}};
     shape.color = color;
     shape.outlineColor = engine::Color::Rgba8(40, 30, 20);
     shape.outlineWidth = 2.0f;
@@ -36,7 +36,7 @@ void Bubble(engine::Scene& scene, engine::GameObject& holder, const char* name, 
     shape.SetEnabled(false);
     engine::GameObject& line = scene.CreateObject("Text", &box);
     auto& text = line.AddComponent<engine::TextRenderer>();
-    text.fontSize = 0.9f;
+    text.fontSize = 0.75f;
     text.color = engine::Color::Rgba8(30, 25, 20);
     text.sortingLayer = BUBBLE_SORTING + 1;
 }

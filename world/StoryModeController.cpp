@@ -26,6 +26,8 @@ void StoryModeController::OnStart()
     if (ship && canvas)
         if (auto* health = ship->GetComponent<HealthController>())
             health->SetPlayerCanvans(canvas);
+    ship_ = ship;
+    canvas_ = canvas;
     SpeechBubble::Hide(canvas, SpeechBubble::LOOKOUT);
     SpeechBubble::Hide(canvas, SpeechBubble::CAPTAIN);
 }
@@ -45,6 +47,10 @@ WayPointGeneric* StoryModeController::CurrentStep() const
 
 void StoryModeController::OnUpdate(float /*dt*/)
 {
+    // The ship's bubbles ride over it without turning with the hull.
+    if (engine::GameObject* canvas = canvas_.Get())
+        if (const engine::GameObject* ship = ship_.Get())
+            canvas->GetTransform().SetPosition(ship->GetTransform().Position());
     if (missionIndex == -1)
         return;
     MissionController* mission = CurrentMission();

@@ -5,6 +5,11 @@
 
 #include <vector>
 
+namespace engine
+{
+class GameObject;
+} // namespace engine
+
 namespace game
 {
 
@@ -26,6 +31,10 @@ public:
 
     std::vector<engine::Handle<MissionController>> missionsList;
     int missionIndex = 0; // -1 once the story is over
+
+private:
+    engine::Handle<engine::GameObject> ship_;
+    engine::Handle<engine::GameObject> canvas_;
 };
 
 } // namespace game

@@ -29,5 +29,13 @@ constexpr const char* STACK_PANEL = "StackPanel";
 constexpr const char* STACK_WEAPONS = "Weapons";
 constexpr const char* STACK_POWERS = "Bonus";
 constexpr const char* FPS_DISPLAY = "FPSDisplay";
+constexpr const char* LEFT_LOADER = "LeftLoader";
+constexpr const char* RIGHT_LOADER = "RightLoader";
+constexpr const char* STOP_LOADER = "StopLoader";
+constexpr const char* REPAIR_LOADER = "RepairLoader";
+constexpr const char* BERTHA_LOADER = "GBLoader";
+constexpr const char* GROSSE_BERTHA = "GrosseBertha";
+constexpr const char* SIMPLE_TRIGGERS = "SimpleTriggers";
+constexpr const char* DOUBLE_TRIGGERS = "DoubleTriggers";
 
 } // namespace game::names::solo_hud

@@ -41,7 +41,7 @@ bool AccountFixture::UseBackend()
     backend = std::make_unique<LoopbackBackend>(DataFolder() / "backend");
     if (!backend->Running())
         return false;
-    game::DataBaseHttpCallController::StaticsOf(Game()).urlBase = backend->BaseUrl();
+    game::DataBaseHttpCallController::Shared::Of(Game()).urlBase = backend->BaseUrl();
     return true;
 }
 

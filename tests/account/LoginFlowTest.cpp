@@ -162,7 +162,7 @@ TEST_F(LoginFlowTest, NewPlayerSignsUpValidatesWithTheMailedCodeAndReachesTheMai
     EXPECT_EQ(config.appUserLoginName, "anne@example.com");
     EXPECT_EQ(config.appUserPlayerName, "Anne Bonny");
     EXPECT_EQ(game::SaveDataManager::Of(Game()).LoadDatas().data_CaptName, "Anne Bonny");
-    EXPECT_FALSE(game::DataBaseHttpCallController::StaticsOf(Game()).sessionToken.empty());
+    EXPECT_FALSE(game::DataBaseHttpCallController::Shared::Of(Game()).sessionToken.empty());
 
     // Nothing secret reached the log, and no address in the clear.
     const std::string code = backend->LatestCode();
@@ -173,7 +173,7 @@ TEST_F(LoginFlowTest, NewPlayerSignsUpValidatesWithTheMailedCodeAndReachesTheMai
         EXPECT_EQ(e.text.find("anne@example.com"), std::string::npos);
         EXPECT_FALSE(std::regex_search(e.text, std::regex("<(password|salt|SessionToken)>[^*]")));
         EXPECT_TRUE(code.empty() || e.text.find("Code=" + code) == std::string::npos);
-        EXPECT_EQ(e.text.find(game::DataBaseHttpCallController::StaticsOf(Game()).sessionToken), std::string::npos);
+        EXPECT_EQ(e.text.find(game::DataBaseHttpCallController::Shared::Of(Game()).sessionToken), std::string::npos);
         EXPECT_FALSE(std::regex_search(e.text, std::regex("(Salt|Password)=[A-Za-z0-9%+/]{8,}")));
     }
 }

@@ -141,7 +141,7 @@ TEST_F(PresenceTest, TheBackendTakesTheReportOfARealSession)
     testing_support::BackendCalls calls{Game(), runner, backend->BaseUrl(), {}};
     const std::string token = calls.Register(*backend, "presence@example.com", "Present Captain", "Sail0r!Gold");
     ASSERT_FALSE(token.empty()) << calls.lastFailure;
-    game::DataBaseHttpCallController::StaticsOf(Game()).sessionToken = token;
+    game::DataBaseHttpCallController::Shared::Of(Game()).sessionToken = token;
     game::GameConfigurationManager::Of(Game()).appUserLoginName = "presence@example.com";
     Load("Present");
     Step();

@@ -77,7 +77,7 @@ protected:
         HeadlessFixture::SetUp();
         fake_ = std::make_shared<engine::FakeHttpTransport>();
         Game().ProvideService(std::make_shared<engine::HttpClient>(Game(), fake_));
-        DataBaseHttpCallController::StaticsOf(Game()).urlBase = BASE;
+        DataBaseHttpCallController::Shared::Of(Game()).urlBase = BASE;
         Game().GetResources().RegisterTemplate(DataBaseHttpCallController::STAND_BY_PANEL_TEMPLATE,
                                                [](engine::GameObject& root) { root.SetTag("WaitPanel"); });
         Game().GetResources().RegisterTemplate(DataBaseHttpCallController::SAVE_LOGO_TEMPLATE,
@@ -412,7 +412,7 @@ TEST_F(RequestFixture, A5SecondTimeOutCountsRealTimeWhilePaused)
 TEST_F(RequestFixture, SessionTokenTravelsWithEveryRequestAndIsNeverLogged)
 {
     const std::string token = "tok-9f8e7d";
-    DataBaseHttpCallController::StaticsOf(Game()).sessionToken = token;
+    DataBaseHttpCallController::Shared::Of(Game()).sessionToken = token;
     fake_->Queue(BASE, FakeHttpAnswer::Ok("<Status>Success</Status><SessionToken>" + token + "</SessionToken>"));
     fake_->Queue(BASE, FakeHttpAnswer::Ok("<Status>Success</Status>"));
     client_->Get(Url("DisplayProfil"));
@@ -429,7 +429,7 @@ TEST_F(RequestFixture, SessionTokenTravelsWithEveryRequestAndIsNeverLogged)
         EXPECT_EQ(entry.text.find("Sea&Dog"), std::string::npos) << entry.text;
     }
     // A guest has no token and sends none.
-    DataBaseHttpCallController::StaticsOf(Game()).sessionToken.clear();
+    DataBaseHttpCallController::Shared::Of(Game()).sessionToken.clear();
     fake_->Queue(BASE, FakeHttpAnswer::Ok("<Status>Success</Status>"));
     client_->Get(Url("DisplayScore"));
     Step(3);
@@ -480,7 +480,7 @@ TEST_F(RequestFixture, LaunchTypeSelectsTheBaseAddress)
     settings->extra["localBackendUrl"] = "http://127.0.0.1:9999/";
     Game().ProvideService(settings);
     auto& config = game::GameConfigurationManager::Of(Game());
-    auto& shared = DataBaseHttpCallController::StaticsOf(Game());
+    auto& shared = DataBaseHttpCallController::Shared::Of(Game());
     struct Case
     {
         game::GameConfigurationManager::AppLaunchType type;
@@ -516,7 +516,7 @@ TEST_F(RequestFixture, ClientDestroyedMidRequestLeavesNothingRunning)
 TEST_F(RequestFixture, WaitPanelLayoutIsReappliedWhenPrepared)
 {
     int relayouts = 0;
-    DataBaseHttpCallController::StaticsOf(Game()).reapplyPanelLayout = [&](engine::GameObject& panel)
+    DataBaseHttpCallController::Shared::Of(Game()).reapplyPanelLayout = [&](engine::GameObject& panel)
     {
         EXPECT_EQ(panel.Tag(), "WaitPanel");
         ++relayouts;
@@ -561,7 +561,7 @@ TEST_F(LoopbackFixture, TagAnswersOfTheRealBackend)
     EXPECT_FALSE(client_->StringValue.empty());
 
     // An IntegerValue: the gold an item really cost.
-    DataBaseHttpCallController::StaticsOf(Game()).sessionToken = token;
+    DataBaseHttpCallController::Shared::Of(Game()).sessionToken = token;
     client_->Post(DataBaseHttpCallController::BuildRequestUrl(Game(), DataBaseHttpCallController::ShopTransactionSuffix,
                                                               "BuyItem", {{"AccountEmail", "ann@port.org"}}),
                   {{"EntityID", "100100201"}, {"ConsumableEntityID", "100101201"}});
@@ -570,7 +570,7 @@ TEST_F(LoopbackFixture, TagAnswersOfTheRealBackend)
     EXPECT_GT(client_->IntegerValue, 0);
 
     // A refusal with its information key; an unknown action is a failure too.
-    DataBaseHttpCallController::StaticsOf(Game()).sessionToken = "not-a-session";
+    DataBaseHttpCallController::Shared::Of(Game()).sessionToken = "not-a-session";
     client_->Post(DataBaseHttpCallController::BuildRequestUrl(Game(), DataBaseHttpCallController::ShopTransactionSuffix,
                                                               "BuyItem", {{"AccountEmail", "ann@port.org"}}),
                   {{"EntityID", "100100201"}, {"ConsumableEntityID", "100101201"}});
@@ -599,7 +599,7 @@ TEST_F(LoopbackFixture, FormValuesArriveWhole)
 TEST_F(LoopbackFixture, RefusedConnectionEndsAsTimeOut)
 {
     ExpectErrors("backend");
-    DataBaseHttpCallController::StaticsOf(Game()).urlBase =
+    DataBaseHttpCallController::Shared::Of(Game()).urlBase =
         "http://127.0.0.1:" + std::to_string(testing_support::LoopbackBackend::FreePort()) + "/";
     client_->Get(DataBaseHttpCallController::BuildRequestUrl(Game(), DataBaseHttpCallController::ControllerSuffix,
                                                              "DisplayScore"));
@@ -719,7 +719,7 @@ protected:
     }
     void Start(const MisbehavingServer& server)
     {
-        DataBaseHttpCallController::StaticsOf(Game()).urlBase =
+        DataBaseHttpCallController::Shared::Of(Game()).urlBase =
             "http://127.0.0.1:" + std::to_string(server.Port()) + "/";
         client_->statusRequest = true;
         client_->IntegerValue = 1;

@@ -67,7 +67,7 @@ protected:
         HeadlessFixture::SetUp();
         fake_ = std::make_shared<engine::FakeHttpTransport>();
         Game().ProvideService(std::make_shared<engine::HttpClient>(Game(), fake_));
-        game::DataBaseHttpCallController::StaticsOf(Game()).urlBase = BASE;
+        game::DataBaseHttpCallController::Shared::Of(Game()).urlBase = BASE;
     }
 
     std::shared_ptr<engine::FakeHttpTransport> fake_;

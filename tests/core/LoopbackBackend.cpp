@@ -228,7 +228,7 @@ void BackendLoopbackFixture::SetUp()
     ASSERT_TRUE(backend_->Running()) << "varnholt-backend did not start";
     runner_ = std::make_unique<engine::HeadlessRunner>(Game());
     calls_ = std::make_unique<BackendCalls>(BackendCalls{Game(), *runner_, backend_->BaseUrl(), {}});
-    game::DataBaseHttpCallController::StaticsOf(Game()).urlBase = backend_->BaseUrl();
+    game::DataBaseHttpCallController::Shared::Of(Game()).urlBase = backend_->BaseUrl();
 }
 
 void BackendLoopbackFixture::TearDown()

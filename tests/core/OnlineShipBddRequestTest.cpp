@@ -58,7 +58,7 @@ protected:
         HeadlessFixture::SetUp();
         fake_ = std::make_shared<engine::FakeHttpTransport>();
         Game().ProvideService(std::make_shared<engine::HttpClient>(Game(), fake_));
-        game::DataBaseHttpCallController::StaticsOf(Game()).urlBase = "http://backend.test/";
+        game::DataBaseHttpCallController::Shared::Of(Game()).urlBase = "http://backend.test/";
         config_ = &GameConfigurationManager::Of(Game());
         config_->appUserLoginName = "cap+fleet@port.org";
         AddItemCatalogue(*config_);
@@ -184,7 +184,7 @@ TEST_F(ShipUploadLoopback, BackendStoresEachCount)
     GameConfigurationManager& config = GameConfigurationManager::Of(Game());
     config.appUserLoginName = email;
     AddItemCatalogue(config);
-    game::DataBaseHttpCallController::StaticsOf(Game()).sessionToken = token;
+    game::DataBaseHttpCallController::Shared::Of(Game()).sessionToken = token;
     // The Hell Fire was fired at sea; the hammer is still aboard.
     SailedShip(config, UpgradableShipDefinition::StoreShipType::Owned, {}, {{100101201, 1}});
     auto& upload = GetScene().CreateObject("PlayerShip").AddComponent<OnlineShipBddRequest>();

@@ -90,8 +90,8 @@ TEST_F(PlayerCannonsManagerTest, SideFiresOnlyOnceItHasReloaded)
     cannons_->ShootLeftSide(Left(), PlayerCannonsManager::NORMAL);
     StepSeconds(1.0f);
     EXPECT_EQ(Shots().size(), 4u);
-    EXPECT_TRUE(PlayerCannonsManager::StaticsOf(Game()).fireLeftSide);
-    EXPECT_FALSE(PlayerCannonsManager::StaticsOf(Game()).fireRightSide);
+    EXPECT_TRUE(PlayerCannonsManager::Shared::Of(Game()).fireLeftSide);
+    EXPECT_FALSE(PlayerCannonsManager::Shared::Of(Game()).fireRightSide);
 
     // Right after a shot the side is cooling: a second press fires nothing.
     cannons_->ShootLeftSide(Left(), PlayerCannonsManager::NORMAL);
@@ -152,13 +152,13 @@ TEST_F(PlayerCannonsManagerTest, FullChargeGivesOneLongShotAndSpecialsFireNothin
     {
         SCOPED_TRACE(c.type);
         Shots().clear();
-        PlayerCannonsManager::StaticsOf(Game()).fireRightSide = false;
+        PlayerCannonsManager::Shared::Of(Game()).fireRightSide = false;
         Ready();
         cannons_->timePressedR = 2.0f;
         cannons_->ShootRightSide(Right(), c.type);
         StepSeconds(9.0f);
         EXPECT_EQ(cannons_->timePressedR, 0.0f);
-        EXPECT_TRUE(PlayerCannonsManager::StaticsOf(Game()).fireRightSide) << "the side still goes into cool-down";
+        EXPECT_TRUE(PlayerCannonsManager::Shared::Of(Game()).fireRightSide) << "the side still goes into cool-down";
         if (c.longShot)
         {
             ASSERT_EQ(Shots().size(), 1u);
@@ -246,7 +246,7 @@ TEST_F(PlayerCannonsManagerTest, HourglassHalvesTheReloadAndEachEndDoublesItBack
 {
     engine::Slider& leftLoader = AddHudSlider("LeftLoader");
     engine::Slider& rightLoader = AddHudSlider("RightLoader");
-    auto& statics = PlayerCannonsManager::StaticsOf(Game());
+    auto& statics = PlayerCannonsManager::Shared::Of(Game());
     statics.LeftLoader = &leftLoader;
     statics.RightLoader = &rightLoader;
     PlayerCannonsManager::SetGenericCoolDownForShoooting(3.0f);
@@ -293,7 +293,7 @@ TEST_F(PlayerCannonsManagerTest, SunkShipGivesBackItsRunningHourglass)
     GetScene().Destroy(*ship_);
     Step();
     EXPECT_FLOAT_EQ(PlayerCannonsManager::GenericCoolDownForShoooting(), 3.0f);
-    EXPECT_EQ(PlayerCannonsManager::StaticsOf(Game()).timerReductions, 0);
+    EXPECT_EQ(PlayerCannonsManager::Shared::Of(Game()).timerReductions, 0);
 }
 
 TEST_F(PlayerCannonsManagerTest, ChargeGaugeShowsTheChargeAndMarksAFullOne)

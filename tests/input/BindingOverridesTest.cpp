@@ -80,7 +80,7 @@ protected:
 
     InputManagerListener& Start()
     {
-        dispatch = &InputManagerListener::GetInstance(Game());
+        dispatch = &InputManagerListener::Of(Game());
         listener = &GetScene().CreateObject("Ship").AddComponent<RecordingListener>();
         listener->driveDispatch = false;
         dispatch->SetCurrentInputListener(listener);
@@ -246,7 +246,7 @@ TEST_F(BindingOverridesFixture, DamagedStoredTextKeepsTheControlsWorking)
             prefs.SetString(InputManagerListener::CONTROL_OVERRIDES_KEY, c.text);
             ASSERT_TRUE(prefs.Save());
 
-            InputManagerListener& d = InputManagerListener::GetInstance(game);
+            InputManagerListener& d = InputManagerListener::Of(game);
             EXPECT_GT(InputWarnings(), warningsBefore);
             EXPECT_EQ(prefs.HasKey(InputManagerListener::CONTROL_OVERRIDES_KEY), c.keptAfter.has_value());
             if (c.keptAfter)
@@ -271,7 +271,7 @@ TEST_F(BindingOverridesFixture, DamagedStoredTextKeepsTheControlsWorking)
         engine::GameInstanceDef def;
         def.dataFolder = DataFolder() / c.name;
         engine::GameInstance again(def);
-        InputManagerListener::GetInstance(again);
+        InputManagerListener::Of(again);
         EXPECT_EQ(InputWarnings(), warningsAfterFirst);
     }
 }

@@ -39,10 +39,7 @@ constexpr int SCORE = 4;
 class MenuListener final : public engine::Component, public game::InputManagerListenerInterface
 {
 public:
-    bool IsAnyButtonActionAvailable() override
-    {
-        return !InputManagerListener::GetInstance(Instance()).rebindInProgress;
-    }
+    bool IsAnyButtonActionAvailable() override { return !InputManagerListener::Of(Instance()).rebindInProgress; }
     void FireTwoButtonDown() override { ++fireTwo; }
     void JoysticLeft() override {}
     void JoysticRight() override {}
@@ -85,7 +82,7 @@ protected:
         Step();
     }
 
-    InputManagerListener& Dispatch() { return InputManagerListener::GetInstance(Game()); }
+    InputManagerListener& Dispatch() { return InputManagerListener::Of(Game()); }
     engine::InputDevices& Devices() { return Game().Service<engine::InputDevices>(); }
     ControlsManager& Row(int i) { return *page.rows[static_cast<std::size_t>(i)].Get(); }
     std::string Shown(int i) { return Row(i).Text(); }

@@ -39,7 +39,7 @@ public:
     void OnUpdate(float) override
     {
         if (driveDispatch)
-            game::InputManagerListener::GetInstance(Instance()).Update();
+            game::InputManagerListener::Of(Instance()).Update();
     }
 
     void JoysticLeft() override { AxisCall("JoysticLeft"); }
@@ -93,7 +93,7 @@ protected:
     void SetUp() override
     {
         HeadlessFixture::SetUp();
-        dispatch = &game::InputManagerListener::GetInstance(Game());
+        dispatch = &game::InputManagerListener::Of(Game());
     }
 
     engine::InputDevices& Devices() { return Game().Service<engine::InputDevices>(); }

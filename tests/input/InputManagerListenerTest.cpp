@@ -468,9 +468,9 @@ TEST_F(InputManagerListenerFixture, OneDispatchPerGameSharingTheConfigurationsCo
 {
     // A second game in the same process has its own dispatch and its own listener.
     std::unique_ptr<engine::GameInstance> other = MakeInstance(7, "other");
-    game::InputManagerListener& otherDispatch = game::InputManagerListener::GetInstance(*other);
+    game::InputManagerListener& otherDispatch = game::InputManagerListener::Of(*other);
     EXPECT_NE(&otherDispatch, dispatch);
-    EXPECT_EQ(&game::InputManagerListener::GetInstance(Game()), dispatch);
+    EXPECT_EQ(&game::InputManagerListener::Of(Game()), dispatch);
     RecordingListener& here = AddListener();
     here.driveDispatch = false;
     other->Service<engine::InputDevices>().InjectKeyDown(Key::E);
@@ -510,7 +510,7 @@ TEST_F(ConfigurationHooksFixture, LoadConfigurationMakesOneSetOfControlsAndTheDi
     configuration.loadConfiguration();
     ASSERT_TRUE(configuration.varnholtCtrl);
     ASSERT_TRUE(configuration.lastInputManagerListener);
-    game::InputManagerListener& dispatch = game::InputManagerListener::GetInstance(Game());
+    game::InputManagerListener& dispatch = game::InputManagerListener::Of(Game());
     EXPECT_EQ(configuration.lastInputManagerListener.get(), &dispatch);
     // Screens poll the very controls the dispatch listens to and rebinds.
     EXPECT_EQ(configuration.varnholtCtrl.get(), dispatch.varnholtCtrl.get());
@@ -527,7 +527,7 @@ TEST_F(ConfigurationHooksFixture, LoadConfigurationMakesOneSetOfControlsAndTheDi
 
 TEST_F(ConfigurationHooksFixture, DispatchMadeFirstIsTheOneTheConfigurationKeeps)
 {
-    game::InputManagerListener& early = game::InputManagerListener::GetInstance(Game());
+    game::InputManagerListener& early = game::InputManagerListener::Of(Game());
     game::InputManagerListener::InstallConfigurationHooks(Game());
     game::GameConfigurationManager& configuration = game::GameConfigurationManager::Of(Game());
     configuration.loadConfiguration();

@@ -56,7 +56,7 @@ TEST_F(KeyNamesFixture, HintsFollowARebind)
     engine::Text& fire = Hint(names, "RightFireKeyboardInput");
     Step();
     ASSERT_EQ(fire.text, "E");
-    auto& dispatch = game::InputManagerListener::GetInstance(Game());
+    auto& dispatch = game::InputManagerListener::Of(Game());
     dispatch.AddControlOverrides("5e49f28e-23f3-4dba-94a6-1da112a1c69b", "<Keyboard>/p");
     dispatch.LoadControlOverrides();
     Step();

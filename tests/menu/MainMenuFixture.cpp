@@ -23,7 +23,7 @@ void MainMenuFixture::SetUp()
     ExpectErrors("save"); // a first run has no save file yet
     http_ = std::make_shared<engine::FakeHttpTransport>();
     Game().ProvideService(std::make_shared<engine::HttpClient>(Game(), http_));
-    game::DataBaseHttpCallController::StaticsOf(Game()).urlBase = BACKEND;
+    game::DataBaseHttpCallController::Shared::Of(Game()).urlBase = BACKEND;
     game::RegisterGameScenes(Game());
     Game().Scenes().Register("LoginScreen", 1, [](engine::Scene&) {});
     game::InputManagerListener::InstallConfigurationHooks(Game());

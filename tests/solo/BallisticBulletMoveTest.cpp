@@ -121,7 +121,7 @@ TEST_F(MortarShell, LeavingTheSceneWithAShellInTheAirSetsNothingOff)
     EXPECT_EQ(SoundCount(SHELL_BLAST_CLIP), 0);
     EXPECT_EQ(GetScene().ObjectCount(), 0u);
     // Nobody listens for the old ship any more.
-    EXPECT_EQ(game::InputManagerListener::GetInstance(Game()).CurrentInputListener(), nullptr);
+    EXPECT_EQ(game::InputManagerListener::Of(Game()).CurrentInputListener(), nullptr);
 }
 
 } // namespace

@@ -41,7 +41,7 @@ protected:
 
     game::InputManagerListenerInterface* Listener()
     {
-        return game::InputManagerListener::GetInstance(Game()).CurrentInputListener();
+        return game::InputManagerListener::Of(Game()).CurrentInputListener();
     }
     bool ShipListens() { return Listener() == static_cast<game::InputManagerListenerInterface*>(&Ship()); }
     game::PointerController* Pointer()

@@ -1,6 +1,9 @@
 #include "core/GameSettings.h"
+#include "core/ZarnDatabaseController.h"
+#include "engine/Button.h"
 #include "engine/EventSystem.h"
 #include "engine/GameObject.h"
+#include "engine/Localisation.h"
 #include "engine/Scene.h"
 #include "engine/Text.h"
 #include "solo/CanvasController.h"
@@ -304,6 +307,118 @@ TEST_F(SoloGameOver, LeaderboardRows)
     }
     Hud().OnHighscoresDownloaded({});
     EXPECT_EQ(Hud().highscoreFieldName[0]->text, "1. Me") << "an empty list changes nothing";
+}
+
+} // namespace
+
+namespace
+{
+
+// ---- leaving the run, the backend down, the row of this run
+
+TEST_F(SoloGameOver, MainMenuPressedThreeTimesUploadsOnceAndLeaves)
+{
+    Load("GoldenRun");
+    Confirm(3);
+    PlayARun();
+    Hud().GoToPause();
+    engine::GameObject* menu = GetScene().Find("PauseMenuButton");
+    ASSERT_NE(menu, nullptr) << "the main menu exists, so its button shows";
+    for (int i = 0; i < 3; ++i)
+        menu->GetComponent<engine::Button>()->Press();
+    Step();
+    EXPECT_EQ(GetScene().Name(), game::CanvasController::MAIN_MENU_SCENE);
+    SettleRequests();
+    EXPECT_EQ(CallsTo("UpdateGuestData").size(), 1u);
+}
+
+class SoloGameOverWithoutMenu : public SoloGameOver
+{
+protected:
+    SoloGameOverWithoutMenu() { withMainMenu = false; }
+};
+
+TEST_F(SoloGameOverWithoutMenu, MenuButtonsAreHiddenAndTheMenuKeyChangesNothing)
+{
+    Load("GoldenRun");
+    Confirm(3);
+    PlayARun();
+    Hud().GoToPause();
+    EXPECT_EQ(GetScene().Find("PauseMenuButton"), nullptr) << "no main menu to go to in this build";
+    for (int i = 0; i < 3; ++i)
+        Hud().GoToMenu(); // a key or pad press reaching it anyway
+    Step(3);
+    EXPECT_EQ(GetScene().Name(), "GoldenRun");
+    EXPECT_TRUE(CallsTo("UpdateGuestData").empty()) << "the run goes on: nothing to upload yet";
+    Hud().ReturnToGame();
+    Die();
+    EXPECT_EQ(GetScene().Find("MenuButton"), nullptr);
+    EXPECT_NE(GetScene().Find("RetryButton"), nullptr);
+    SettleRequests();
+    EXPECT_EQ(CallsTo("UpdateGuestData").size(), 1u);
+}
+
+TEST_F(SoloGameOver, WithTheBackendDownTheEndScreenSaysTheRunWasNotSaved)
+{
+    ExpectErrors("highscores");
+    Load("GoldenRun");
+    Answer(FakeHttpAnswer::Refused());
+    Answer(FakeHttpAnswer::Refused());
+    PlayARun();
+    Die();
+    engine::GameObject* status = GetScene().Find("SaveStatusText");
+    ASSERT_NE(status, nullptr);
+    EXPECT_TRUE(status->GetComponent<engine::Text>()->text.empty()) << "nothing said before the answer";
+    SettleRequests();
+    Step(2);
+    EXPECT_EQ(status->GetComponent<engine::Text>()->text,
+              Game().Service<engine::Localisation>().Text("GameOver.NotSaved"));
+    // What it says holds: the run's gold is kept, in the save file too, for the next result.
+    auto saved = game::ZarnDatabaseController::LoadLocalDataSave(Game());
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->data_GoldInSoloMod, 900);
+
+    Load("GoldenRun");
+    Confirm();
+    Answer(FakeHttpAnswer::Ok("Ann|1|1\n"));
+    Die();
+    SettleRequests();
+    Step(2);
+    EXPECT_TRUE(GetScene().Find("SaveStatusText")->GetComponent<engine::Text>()->text.empty());
+    EXPECT_EQ(CallsTo("UpdateGuestData").back().Form()[13].second, "900") << "the kept gold went with this run";
+}
+
+TEST_F(SoloGameOver, TheRowOfTheRunJustPlayedIsTheGreenOne)
+{
+    Load("GoldenRun");
+    Config().appUserType = game::GameConfigurationManager::AppUserType::Login;
+    Config().appUserLoginName = "me@example.com";
+    Confirm();
+    // An older, better run of the same captain first; this run (900 gold, 125 s) fourth.
+    Answer(FakeHttpAnswer::Ok("C1|9000|10\nMe|8000|500\nC3|5000|20\nMe|900|125\nC5|100|9\n"));
+    Answer(FakeHttpAnswer::Ok("||||||||||||\n"));
+    PlayARun();
+    Record().data_CaptName = "Me";
+    Die();
+    SettleRequests();
+    Step(2);
+    ASSERT_EQ(Hud().highscoreFieldName[3]->text, "4. Me");
+    const engine::Color green{0.0f, 1.0f, 0.0f, 1.0f};
+    EXPECT_EQ(Hud().highscoreFieldName[3]->color, green);
+    EXPECT_NE(Hud().highscoreFieldName[1]->color, green) << "the older run is not the one just played";
+}
+
+TEST_F(SoloGameOver, ThePauseMenuDoesNotOpenBehindTheEndScreen)
+{
+    Load("GoldenRun");
+    Confirm();
+    Die();
+    GetScene().Find("PauseButton")->GetComponent<engine::Button>()->Press();
+    Ship().OptionsButtonUp(); // the pause key
+    Step();
+    EXPECT_FALSE(Hud().isGamePaused);
+    EXPECT_EQ(GetScene().Find("PausePanel"), nullptr);
+    EXPECT_NE(GetScene().Find("GameOverPanel"), nullptr);
 }
 
 } // namespace

@@ -53,7 +53,7 @@ TEST_F(SoloItemUpload, AnOwnedShipsPickUpIsSentOnceAndKept)
     const std::string email = "anne@example.org";
     const std::string token = calls_->Register(*backend_, email, "AnneBonny", "correct horse");
     ASSERT_FALSE(token.empty()) << calls_->lastFailure;
-    game::DataBaseHttpCallController::StaticsOf(Game()).sessionToken = token;
+    game::DataBaseHttpCallController::Shared::Of(Game()).sessionToken = token;
     game::GameConfigurationManager& config = game::GameConfigurationManager::Of(Game());
     config.appUserType = game::GameConfigurationManager::AppUserType::Login;
     config.appUserLoginName = email;

@@ -1,8 +1,5 @@
 #include "tests/solo/SoloRunFixture.h"
 
-#include "scenes/FreeModeScene.h"
-#include "scenes/GoldenRunScene.h"
-#include "scenes/LegendaryChallengeScene.h"
 #include "core/DataBaseHttpCallController.h"
 #include "core/HealthController.h"
 #include "core/SaveDataManager.h"
@@ -10,7 +7,11 @@
 #include "engine/HttpClient.h"
 #include "engine/Scene.h"
 #include "engine/SceneManager.h"
+#include "scenes/FreeModeScene.h"
+#include "scenes/GoldenRunScene.h"
+#include "scenes/LegendaryChallengeScene.h"
 #include "solo/GoldTracker.h"
+#include "solo/names/SoloSceneNames.h"
 
 namespace solo_testing
 {
@@ -22,11 +23,12 @@ void SoloRunFixture::SetUp()
     ExpectErrors("save"); // a first run has no save file yet
     http_ = std::make_shared<engine::FakeHttpTransport>();
     Game().ProvideService(std::make_shared<engine::HttpClient>(Game(), http_));
-    game::DataBaseHttpCallController::StaticsOf(Game()).urlBase = BACKEND;
+    game::DataBaseHttpCallController::Shared::Of(Game()).urlBase = BACKEND;
     game::RegisterGoldenRunScene(Game(), GOLDEN_RUN_INDEX);
     game::RegisterLegendaryChallengeScene(Game(), LEGENDARY_CHALLENGE_INDEX);
     game::RegisterFreeModeScene(Game(), FREE_MODE_INDEX);
-    Game().Scenes().Register(game::CanvasController::MAIN_MENU_SCENE, 2, [](engine::Scene&) {});
+    if (withMainMenu)
+        Game().Scenes().Register(game::CanvasController::MAIN_MENU_SCENE, 2, [](engine::Scene&) {});
 
     game::SaveDataManager& saves = game::SaveDataManager::Of(Game());
     saves.InitializeSaveDatas();
@@ -80,7 +82,7 @@ game::SaveData& SoloRunFixture::Record()
 
 bool SoloRunFixture::SailTo(engine::Vec2 at, float radius, int maxFrames)
 {
-    GetScene().Find("MouseTarget")->GetTransform().SetPosition(at);
+    GetScene().Find(game::names::solo_scene::MOUSE_TARGET)->GetTransform().SetPosition(at);
     (void)StepUntil(
         [&]
         {

@@ -35,6 +35,9 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
+    // Set before SetUp: a build whose main menu scene is not there yet.
+    bool withMainMenu = true;
+
     // Loads the scene and runs one frame, so every start step has run.
     void Load(std::string_view scene);
     void Answer(engine::FakeHttpAnswer answer) { http_->Queue(BACKEND, std::move(answer)); }

@@ -28,6 +28,7 @@
 #include "engine/Slider.h"
 #include "engine/Text.h"
 #include "engine/VirtualCamera.h"
+#include "solo/names/SoloSceneNames.h"
 
 #include <memory>
 
@@ -121,7 +122,7 @@ void SoloSceneFixture::Build(SoloSceneDef def)
     GameObject& rig = scene.CreateObject("CM vcam1", &cameraObject);
     rig.AddComponent<engine::VirtualCamera>();
     scene.CreateObject("CameraTargetGroup");
-    scene.CreateObject("MouseTarget");
+    scene.CreateObject(game::names::solo_scene::MOUSE_TARGET);
 
     GameObject& audio = scene.CreateObject("AUDIO_SOURCES");
     for (const char* name : {"GameMusic_Source", "Ambient_Source", "Player_Source", "Enemy_Source", "Boss_Source",
@@ -196,7 +197,7 @@ void SoloSceneFixture::SetUp()
     for (int i = 0; i < SCRIPTED_ANSWERS; ++i)
         http->Queue(SCRIPTED_BACKEND, engine::FakeHttpAnswer::Ok("<Status>Success</Status>"));
     Game().ProvideService(std::make_shared<engine::HttpClient>(Game(), http));
-    game::DataBaseHttpCallController::StaticsOf(Game()).urlBase = SCRIPTED_BACKEND;
+    game::DataBaseHttpCallController::Shared::Of(Game()).urlBase = SCRIPTED_BACKEND;
 }
 
 void SoloSceneFixture::TearDown()

@@ -10,6 +10,7 @@
 #include "solo/CanvasController.h"
 #include "solo/GoldTracker.h"
 #include "solo/SoundManager.h"
+#include "solo/names/SoloSceneNames.h"
 #include "tests/solo/SoloRunFixture.h"
 
 #include <gtest/gtest.h>
@@ -43,9 +44,9 @@ TEST_P(SoloScene, LoadsWithEverythingTheRunWires)
     EXPECT_EQ(GetScene().Name(), c.scene);
     EXPECT_EQ(GetScene().FindAllWithTag("Player").size(), 1u);
     EXPECT_EQ(GetScene().FindAllWithTag("Canvas").size(), 1u);
-    for (const char* name : {"MouseTarget", "Main Camera/CM vcam1", "CameraTargetGroup", "LeaderboardManager",
-                             "SoundManager", "GamePanel", "PauseButton", "MapButton", "StackButton", "LeftFire",
-                             "RightFire", "StopButton", "Repair", "GBLoader", c.map})
+    for (const char* name : {game::names::solo_scene::MOUSE_TARGET, "Main Camera/CM vcam1", "CameraTargetGroup",
+                             "LeaderboardManager", "SoundManager", "GamePanel", "PauseButton", "MapButton",
+                             "StackButton", "LeftFire", "RightFire", "StopButton", "Repair", "GBLoader", c.map})
         EXPECT_NE(GetScene().Find(name), nullptr) << name;
     for (const char* hidden : {"PausePanel", "GameOverPanel", "StackPanel"})
     {

@@ -24,7 +24,7 @@ void ShoreWorldFixture::SetUp()
     ExpectErrors("save"); // a first run has no save file yet
     // A backend that never answers: results and leaderboards wait, nothing leaves the machine.
     Game().ProvideService(std::make_shared<engine::HttpClient>(Game(), std::make_shared<engine::FakeHttpTransport>()));
-    game::DataBaseHttpCallController::StaticsOf(Game()).urlBase = "http://backend.test/";
+    game::DataBaseHttpCallController::Shared::Of(Game()).urlBase = "http://backend.test/";
     game::RegisterGameScenes(Game());
     Game().Scenes().Register(game::CanvasController::MAIN_MENU_SCENE, 2, [](engine::Scene&) {});
     game::RegisterShoreTemplates(Game());

@@ -31,7 +31,7 @@ void WorldRunFixture::SetUp()
     ExpectErrors("save"); // a first run has no save file yet
     http_ = std::make_shared<engine::FakeHttpTransport>();
     Game().ProvideService(std::make_shared<engine::HttpClient>(Game(), http_));
-    game::DataBaseHttpCallController::StaticsOf(Game()).urlBase = BACKEND;
+    game::DataBaseHttpCallController::Shared::Of(Game()).urlBase = BACKEND;
     for (int i = 0; i < 8; ++i)
         http_->Queue(BACKEND, engine::FakeHttpAnswer::Ok("<Status>Success</Status>"));
     game::RegisterGoldenRunScene(Game(), 3);

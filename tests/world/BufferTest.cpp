@@ -1,0 +1,215 @@
+#include "world/Buffer.h"
+
+#include "core/GameSettings.h"
+#include "engine/Collider.h"
+#include "engine/GameObject.h"
+#include "engine/Scene.h"
+#include "engine/ShapeRenderer.h"
+#include "engine/TargetGroup.h"
+#include "tests/world/ShoreTestKit.h"
+#include "world/BufferedElements.h"
+#include "world/BuildingCollider.h"
+#include "world/FortressCollider.h"
+#include "world/FortressFire.h"
+#include "world/PeopleController.h"
+#include "world/PopulationTemplates.h"
+#include "world/ShoreTemplates.h"
+#include "world/SpriteShadow.h"
+
+#include <gtest/gtest.h>
+
+namespace shore_testing
+{
+namespace
+{
+namespace wt = game::shore_templates;
+
+// A map root with its culling over buildings, a fort, a person and decor, round a ship at the
+// origin; the camera group holds as many members as asked.
+class BufferTest : public ShoreFixture
+{
+protected:
+    void SetUp() override
+    {
+        ShoreFixture::SetUp();
+        game::GameSettings::Of(Game()).GameMode = game::GameMode::SoloMode;
+        ship_ = &AddListener({0.0f, 0.0f});
+        group_ = &GetScene().CreateObject("CameraTargetGroup").AddComponent<engine::TargetGroup>();
+        group_->AddMember(*ship_, 1.0f, 10.0f);
+    }
+    void Build(std::function<void(engine::GameObject& root)> fill)
+    {
+        GetScene().BeginBatch();
+        engine::GameObject& root = GetScene().CreateObject("Test_Map");
+        fill(root);
+        buffer_ = &root.AddComponent<game::Buffer>();
+        GetScene().EndBatch();
+    }
+    game::BuildingCollider& House(engine::GameObject& root, const std::string& name, engine::Vec2 at)
+    {
+        game::BuildingDef def;
+        def.name = name;
+        def.id = name;
+        def.at = at;
+        def.maxHits = 90;
+        return *game::PlaceBuilding(GetScene(), def, &root)->GetComponent<game::BuildingCollider>();
+    }
+    bool Shown(const game::BuildingCollider& b) { return b.GetComponent<engine::SpriteRenderer>()->IsEnabled(); }
+    bool Solid(const game::BuildingCollider& b) { return b.GetComponent<engine::Collider>()->IsEnabled(); }
+    float ShadowAlpha(const game::BuildingCollider& b)
+    {
+        return b.GetComponent<game::SpriteShadow>()->ShadowRenderer()->color.a;
+    }
+    game::Buffer& B() { return *buffer_.Get(); }
+
+    engine::GameObject* ship_ = nullptr;
+    engine::TargetGroup* group_ = nullptr;
+    engine::Handle<game::Buffer> buffer_;
+};
+
+TEST_F(BufferTest, APassRunsOnTheFirstFrameThenEveryFourSeconds)
+{
+    Build([](engine::GameObject&) {});
+    Step(2); // asked on the first frame, run on the next
+    EXPECT_EQ(B().PassesRun(), 1);
+    StepSeconds(3.8f);
+    EXPECT_EQ(B().PassesRun(), 1);
+    StepSeconds(0.4f);
+    EXPECT_EQ(B().PassesRun(), 2);
+}
+
+TEST_F(BufferTest, TheRadiusFollowsHowManyTheCameraFrames)
+{
+    game::BuildingCollider* b = nullptr;
+    Build([&](engine::GameObject& root) { b = &House(root, "Far", {100.0f, 0.0f}); });
+    Step(3);
+    EXPECT_EQ(B().distance, 85.0f);
+    EXPECT_FALSE(Shown(*b));
+    group_->AddMember(GetScene().CreateObject("Merchant"), 1.0f, 5.0f);
+    StepSeconds(4.1f);
+    EXPECT_EQ(B().distance, 120.0f);
+    EXPECT_TRUE(Shown(*b) && Solid(*b));
+}
+
+TEST_F(BufferTest, QueuedRemoteHitsReachEveryBuildingWithinFourUnits)
+{
+    game::BuildingCollider *a = nullptr, *c = nullptr, *far = nullptr;
+    Build(
+        [&](engine::GameObject& root)
+        {
+            a = &House(root, "A", {200.0f, 3.9f});
+            c = &House(root, "C", {200.0f, -3.9f});
+            far = &House(root, "Far", {204.0f, 0.0f});
+        });
+    Step(3);
+    B().HitBuilding(200.0f, 0.0f, 40); // 3.9 from A and C, 4.0 from Far
+    B().HitBuilding(200.0f, 0.0f, 0);  // nothing, but taken off the queue all the same
+    EXPECT_EQ(B().damagebufferQueueSize, 2);
+    StepSeconds(0.5f); // the next pass is brought forward to 0.4 s
+    EXPECT_EQ(a->hitNbr, 40);
+    EXPECT_EQ(c->hitNbr, 40);
+    EXPECT_EQ(far->hitNbr, 0);
+    EXPECT_EQ(B().damagebufferQueueSize, 0);
+    EXPECT_TRUE(B().damagebufferQueue.empty());
+
+    // A hit in range is the building's own business: not queued, no early pass.
+    const int passes = B().PassesRun();
+    B().HitBuilding(10.0f, 0.0f, 40);
+    EXPECT_EQ(B().damagebufferQueueSize, 0);
+    StepSeconds(1.0f);
+    EXPECT_EQ(B().PassesRun(), passes);
+}
+
+TEST_F(BufferTest, RuinsComeBackIntoViewWithoutColliderOrShadow)
+{
+    game::BuildingCollider* b = nullptr;
+    Build([&](engine::GameObject& root) { b = &House(root, "Ruin", {50.0f, 0.0f}); });
+    Step(3);
+    b->TreatDamage(90);
+    ship_->GetTransform().SetPosition({-60.0f, 0.0f}); // 110 away
+    StepSeconds(4.1f);
+    EXPECT_FALSE(Shown(*b));
+    ship_->GetTransform().SetPosition({0.0f, 0.0f});
+    StepSeconds(4.1f);
+    EXPECT_TRUE(Shown(*b));
+    EXPECT_FALSE(Solid(*b));
+    EXPECT_EQ(ShadowAlpha(*b), 0.0f);
+}
+
+TEST_F(BufferTest, AHiddenFortStillFallsSilentAndRepairsAndAHiddenPersonStillBurnsToDeath)
+{
+    engine::GameObject* fort = nullptr;
+    game::PeopleController* person = nullptr;
+    Build(
+        [&](engine::GameObject& root)
+        {
+            fort = game::PlaceFort(GetScene(), wt::FORT, "FarFort", {300.0f, 0.0f}, 0.0f, &root);
+            engine::GameObject* p =
+                GetScene().Instantiate(game::population_templates::CIVILIAN, {300.0f, 40.0f}, 0.0f, &root);
+            person = p->GetComponent<game::PeopleController>();
+            person->keepDraws = true;
+            person->changeRotateTimer = 1.0f;
+            person->changeDirNbr = 4;
+            person->walkSpeed = person->runSpeed = 0.0f;
+        });
+    Step(3);
+    std::vector<game::FortressCollider*> segments = fort->GetComponentsInChildren<game::FortressCollider>();
+    ASSERT_FALSE(segments.empty());
+    for (auto* s : segments)
+        EXPECT_TRUE(s->IsCulled());
+    game::FortressCollider& wall = *segments[1];
+    wall.TreatDamage(wall.maxHits);
+    engine::GameObject& fire = GetScene().CreateObject(game::PeopleController::FIRE_OBJECT);
+    fire.GetTransform().SetPosition({300.0f, 44.0f});
+    const engine::Handle<game::PeopleController> alive = person;
+    StepSeconds(2.0f);
+    ASSERT_TRUE(alive);
+    EXPECT_TRUE(person->burning);
+    EXPECT_TRUE(wall.CannonsSilenced());
+    StepSeconds(3.5f); // 4 s of burning
+    EXPECT_FALSE(alive);
+    StepSeconds(40.0f); // 30 s to the repair site, then the rebuild
+    EXPECT_FALSE(wall.dead);
+    EXPECT_EQ(wall.hitNbr, 0);
+    EXPECT_FALSE(wall.CannonsSilenced());
+    // Still out of sight, its cannons rest until the ship comes near.
+    for (auto* gun : wall.GetObject().GetComponentsInChildren<game::FortressFire>(true))
+        EXPECT_FALSE(gun->GetObject().ActiveSelf());
+    ship_->GetTransform().SetPosition({290.0f, -10.0f});
+    StepSeconds(4.1f);
+    for (auto* gun : wall.GetObject().GetComponentsInChildren<game::FortressFire>(true))
+        EXPECT_TRUE(gun->GetObject().ActiveSelf());
+}
+
+TEST_F(BufferTest, DecorSnapsOffOrFadesFirstAndGoesAtTheFollowingPass)
+{
+    engine::GameObject *snap = nullptr, *fade = nullptr;
+    Build(
+        [&](engine::GameObject& root)
+        {
+            for (auto** o : {&snap, &fade})
+            {
+                *o = &GetScene().CreateObject(o == &snap ? "Palm" : "Cloud", &root);
+                (*o)->GetTransform().SetPosition({20.0f, 0.0f});
+                (*o)->AddComponent<engine::ShapeRenderer>();
+                auto& e = (*o)->AddComponent<game::BufferedElements>();
+                e.Type = game::BufferedElements::SHAPE;
+                e.distanceMax = 30.0f;
+                e.hasAlpha = o == &fade;
+            }
+        });
+    Step(3);
+    EXPECT_TRUE(snap->ActiveSelf() && fade->ActiveSelf());
+    ship_->GetTransform().SetPosition({-20.0f, 0.0f}); // 40 away
+    StepSeconds(4.1f);
+    EXPECT_FALSE(snap->ActiveSelf());
+    EXPECT_TRUE(fade->ActiveSelf()); // fading out
+    StepSeconds(4.0f);
+    EXPECT_FALSE(fade->ActiveSelf());
+    ship_->GetTransform().SetPosition({0.0f, 0.0f});
+    StepSeconds(4.0f);
+    EXPECT_TRUE(snap->ActiveSelf() && fade->ActiveSelf());
+}
+
+} // namespace
+} // namespace shore_testing
