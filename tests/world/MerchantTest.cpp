@@ -398,6 +398,7 @@ TEST_F(Boarded, APillagePaysOnceOnEitherSide)
     {
         SCOPED_TRACE(testing::Message() << (c.left ? "left" : "right") << " m " << c.m);
         Ship().goldMultiplier = c.m;
+        Step(); // the tracker's multiplier milestones pay first
         Tracker().gold = 0;
         const int xp = Ship().experienceGained;
         const int pillaged = Ship().merchantsPillaged;
