@@ -380,9 +380,10 @@ TEST_F(Boarded, TwoUnitsBoardsAndTwoPointZeroOneDoesNot)
     ASSERT_NEAR((At(2.0f) - point_).Length(), 2.0f, 0.0f);
     MoveShip(At(2.0f));
     Step();
-    EXPECT_TRUE(far.beginPillage) << ShipHealth().Health << " " << Ship().isGameOver << " " << far.isDestroyed;
+    EXPECT_TRUE(far.beginPillage);
     EXPECT_TRUE(Ship().beginBoarding);
-    EXPECT_EQ(far.GetObject().FindChild(names::RIGHT_BOARDING_POINT)->IsDestroyed(), true) << "the far point goes";
+    const engine::GameObject* other = far.GetObject().FindChild(names::RIGHT_BOARDING_POINT);
+    EXPECT_TRUE(other == nullptr || other->IsDestroyed()) << "the far point goes";
 }
 
 TEST_F(Boarded, APillagePaysOnceOnEitherSide)
@@ -406,7 +407,7 @@ TEST_F(Boarded, APillagePaysOnceOnEitherSide)
         engine::Handle<engine::GameObject> hull(&m.GetObject());
         MoveShip(shipAt_);
         Step();
-        ASSERT_TRUE(Ship().beginBoarding) << ShipHealth().Health << " " << Ship().isGameOver;
+        ASSERT_TRUE(Ship().beginBoarding);
         // Five seconds alongside: no fire, repair or anchor, and the ship stays still.
         for (const char* name : {"LeftFire", "RightFire", "Repair"})
             EXPECT_FALSE(GetScene().Find(name)->GetComponent<engine::Button>()->Interactable()) << name;
