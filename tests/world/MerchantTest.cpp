@@ -73,6 +73,11 @@ protected:
     void SetUp() override
     {
         WorldRunFixture::SetUp();
+        Fresh();
+    }
+    // The gold run as it starts, the ship out on open water.
+    void Fresh()
+    {
         Load("GoldenRun");
         // Patrols stay away: this is about the convoys.
         GetScene().Find(names::SPAWNER_HANDLER)->SetActive(false);
@@ -265,17 +270,24 @@ TEST_F(MerchantTest, TheCountdownIsBoundedWhenAMerchantEnds)
                           {"sunk after 97 s", 97.0f, false, 10.0f},
                           {"in port after 97 s", 97.0f, true, 3.0f},
                           {"in port after 120 s", 120.0f, true, 10.0f}};
-    // Afloat through the long waits: guards raised by the multiplier would otherwise end the run.
-    ShipHealth().Health = ShipHealth().MaxHealth = 1000000;
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.what);
+        Fresh();
+        // Afloat through the long waits: guards raised by the multiplier would otherwise end the run.
+        ShipHealth().Health = ShipHealth().MaxHealth = 1000000;
         MerchantController& m = Launch();
         engine::Handle<MerchantController> alive(&m);
         Place(m, sea_);
-        const float launchedAt = Spawner().timeBtwSpawn();
-        HoldShip(station_, c.after - (100.0f - launchedAt));
+        // Until the countdown shows the time the merchant has been out.
+        const float left = 100.0f - c.after;
+        for (int i = 0; i < 60 * 130 && Spawner().timeBtwSpawn() > left; ++i)
+        {
+            MoveShip(station_);
+            Step();
+        }
         ASSERT_TRUE(alive) << "held at sea until now";
+        ASSERT_NEAR(Spawner().timeBtwSpawn(), left, 0.05f);
         if (c.toPort)
             Place(m, GetScene().Find(names::MERCHANT_TARGET)->GetTransform().Position());
         else
@@ -283,11 +295,10 @@ TEST_F(MerchantTest, TheCountdownIsBoundedWhenAMerchantEnds)
         Step(2);
         EXPECT_NEAR(Spawner().timeBtwSpawn(), c.countdown, 0.1f);
         EXPECT_FALSE(Spawner().noSpawn);
+        EXPECT_EQ(Merchant() == nullptr || Merchant() == &m, true);
         if (engine::GameObject* panel = GetScene().Find("Canvas")->FindChild("FirstMerchantGonePanel");
             panel->ActiveSelf())
             panel->FindChild("ContinueButton")->GetComponent<engine::Button>()->onClick.Invoke();
-        HoldShip(station_, 1.0f);
-        Spawner().timeBtwSpawn() = 50.0f;
     }
 }
 
