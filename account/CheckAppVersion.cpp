@@ -5,6 +5,7 @@
 #include "core/GameConfigurationManager.h"
 #include "engine/Application.h"
 #include "engine/GameInstance.h"
+#include "engine/HttpRequest.h"
 #include "engine/Log.h"
 #include "engine/SceneManager.h"
 
@@ -26,7 +27,26 @@ void CheckAppVersion::LoadGameSettingApplicationDefinition()
 {
     const std::string url = VersionRequestUrl(Instance(), true);
     engine::Log::Info(LOG_TAG, LOG_HEADER + MaskRequestForLog(url));
-    StartRoutine(DownLoad(url));
+    StartRoutine(Ask(url));
+}
+
+engine::Routine CheckAppVersion::Ask(std::string url)
+{
+    std::shared_ptr<engine::HttpRequest> request = SendGet(Instance(), std::move(url));
+    co_await engine::WaitForRequest(request);
+    // A lost answer is only a missed beat: the next check goes out 16 s after this one was sent.
+    if (request->NoAnswer())
+    {
+        engine::Log::Warning(LOG_TAG, LOG_HEADER + request->Error());
+        co_return;
+    }
+    statusRequest = false;
+    StringValue.clear();
+    if (!FormatResquestResponse(request->Body()))
+        co_return;
+    if (request->Result() != engine::HttpResult::Success)
+        statusRequest = false;
+    requestReponseTreated = true;
 }
 
 void CheckAppVersion::OnUpdate(float dt)

@@ -14,6 +14,7 @@
 #include <array>
 #include <box2d/box2d.h>
 #include <cmath>
+#include <limits>
 #include <map>
 #include <string>
 #include <unordered_map>
@@ -377,6 +378,57 @@ public:
     std::vector<Hit> hits;
 
 private:
+    LayerMask mask_;
+    QueryTriggers triggers_;
+    bool all_;
+};
+
+// One walk of the broadphase along a ray. A shape that holds the origin is hit at distance 0 (Box2D's own
+// ray passes such a shape by); any other is asked where the ray crosses it. Costs what the ray alone costs.
+class InsideOrRayQuery
+{
+public:
+    InsideOrRayQuery(const b2BroadPhase& broadPhase, LayerMask mask, QueryTriggers triggers, bool all)
+        : broadPhase_(broadPhase), mask_(mask), triggers_(triggers), all_(all)
+    {
+    }
+    void Run(b2Vec2 from, b2Vec2 to)
+    {
+        b2RayCastInput input;
+        input.p1 = from;
+        input.p2 = to;
+        input.maxFraction = 1.0f;
+        broadPhase_.RayCast(this, input);
+    }
+    // Called by the broadphase for each proxy the (clipped) ray's box meets.
+    float RayCastCallback(const b2RayCastInput& input, int32 proxyId)
+    {
+        const auto* fixtureProxy = static_cast<b2FixtureProxy*>(broadPhase_.GetUserData(proxyId));
+        b2Fixture* fixture = fixtureProxy->fixture;
+        ColliderProxy* p = ProxyOf(fixture);
+        if (!Passes(p, mask_, triggers_))
+            return input.maxFraction;
+        if (fixture->TestPoint(input.p1))
+        {
+            if (std::find(inside.begin(), inside.end(), p) == inside.end())
+                inside.push_back(p);
+            // The nearest hit is at the origin now: only shapes around it are still worth a look.
+            return all_ ? input.maxFraction : std::numeric_limits<float>::min();
+        }
+        b2RayCastOutput output;
+        if (!fixture->RayCast(&output, input, fixtureProxy->childIndex))
+            return input.maxFraction;
+        const float fraction = output.fraction;
+        hits.push_back(
+            {p, FromB2((1.0f - fraction) * input.p1 + fraction * input.p2), FromB2(output.normal), fraction});
+        return all_ ? input.maxFraction : fraction;
+    }
+
+    std::vector<ColliderProxy*> inside;
+    std::vector<RayQuery::Hit> hits;
+
+private:
+    const b2BroadPhase& broadPhase_;
     LayerMask mask_;
     QueryTriggers triggers_;
     bool all_;
@@ -1071,22 +1123,29 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(Vec2 origin, Vec2 direction, flo
     const Vec2 dir = direction / length;
     const float reach = std::min(distance, RAY_FAR);
 
-    // Box2D's ray ignores a shape that holds its origin; such a shape is hit at once.
-    PointQuery inside(ToB2(origin), mask, triggers);
-    b2AABB probe;
-    probe.lowerBound = ToB2(origin - Vec2{POINT_PROBE, POINT_PROBE});
-    probe.upperBound = ToB2(origin + Vec2{POINT_PROBE, POINT_PROBE});
-    impl_->world.QueryAABB(&inside, probe);
-    if (!inside.found.empty())
+    if (reach <= 0.0f)
     {
+        // No ray to walk: only a shape holding the origin can be hit.
+        PointQuery inside(ToB2(origin), mask, triggers);
+        b2AABB probe;
+        probe.lowerBound = ToB2(origin - Vec2{POINT_PROBE, POINT_PROBE});
+        probe.upperBound = ToB2(origin + Vec2{POINT_PROBE, POINT_PROBE});
+        impl_->world.QueryAABB(&inside, probe);
+        if (inside.found.empty())
+            return std::nullopt;
         SortById(inside.found);
         ColliderProxy* p = inside.found.front();
         return RaycastHit{p->collider, RigidbodyOf(p), origin, -dir, 0.0f, 0.0f};
     }
-    if (reach <= 0.0f)
-        return std::nullopt;
-    RayQuery ray(mask, triggers, false);
-    impl_->world.RayCast(&ray, ToB2(origin), ToB2(origin + dir * reach));
+    InsideOrRayQuery ray(impl_->world.GetContactManager().m_broadPhase, mask, triggers, false);
+    ray.Run(ToB2(origin), ToB2(origin + dir * reach));
+    // A shape that holds the origin is hit at once; the first made wins among several.
+    if (!ray.inside.empty())
+    {
+        SortById(ray.inside);
+        ColliderProxy* p = ray.inside.front();
+        return RaycastHit{p->collider, RigidbodyOf(p), origin, -dir, 0.0f, 0.0f};
+    }
     if (ray.hits.empty())
         return std::nullopt;
     const auto best =
@@ -1109,28 +1168,36 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(Vec2 origin, Vec2 direction, fl
     const Vec2 dir = direction / length;
     const float reach = std::min(distance, RAY_FAR);
 
-    PointQuery inside(ToB2(origin), mask, triggers);
-    b2AABB probe;
-    probe.lowerBound = ToB2(origin - Vec2{POINT_PROBE, POINT_PROBE});
-    probe.upperBound = ToB2(origin + Vec2{POINT_PROBE, POINT_PROBE});
-    impl_->world.QueryAABB(&inside, probe);
-    std::vector<std::pair<uint32_t, RaycastHit>> found;
-    for (ColliderProxy* p : inside.found)
-        found.push_back({p->id, RaycastHit{p->collider, RigidbodyOf(p), origin, -dir, 0.0f, 0.0f}});
+    std::vector<ColliderProxy*> inside;
+    std::vector<RayQuery::Hit> crossings;
     if (reach > 0.0f)
     {
-        RayQuery ray(mask, triggers, true);
-        impl_->world.RayCast(&ray, ToB2(origin), ToB2(origin + dir * reach));
-        for (const auto& h : ray.hits)
-        {
-            const RaycastHit hit{h.proxy->collider, RigidbodyOf(h.proxy), h.point,
-                                 h.normal,          h.fraction * reach,   std::isinf(distance) ? 0.0f : h.fraction};
-            auto same = std::find_if(found.begin(), found.end(), [&](const auto& f) { return f.first == h.proxy->id; });
-            if (same == found.end())
-                found.push_back({h.proxy->id, hit});
-            else if (hit.distance < same->second.distance)
-                same->second = hit;
-        }
+        InsideOrRayQuery ray(impl_->world.GetContactManager().m_broadPhase, mask, triggers, true);
+        ray.Run(ToB2(origin), ToB2(origin + dir * reach));
+        inside = std::move(ray.inside);
+        crossings = std::move(ray.hits);
+    }
+    else
+    {
+        PointQuery point(ToB2(origin), mask, triggers);
+        b2AABB probe;
+        probe.lowerBound = ToB2(origin - Vec2{POINT_PROBE, POINT_PROBE});
+        probe.upperBound = ToB2(origin + Vec2{POINT_PROBE, POINT_PROBE});
+        impl_->world.QueryAABB(&point, probe);
+        inside = std::move(point.found);
+    }
+    std::vector<std::pair<uint32_t, RaycastHit>> found;
+    for (ColliderProxy* p : inside)
+        found.push_back({p->id, RaycastHit{p->collider, RigidbodyOf(p), origin, -dir, 0.0f, 0.0f}});
+    for (const auto& h : crossings)
+    {
+        const RaycastHit hit{h.proxy->collider, RigidbodyOf(h.proxy), h.point,
+                             h.normal,          h.fraction * reach,   std::isinf(distance) ? 0.0f : h.fraction};
+        auto same = std::find_if(found.begin(), found.end(), [&](const auto& f) { return f.first == h.proxy->id; });
+        if (same == found.end())
+            found.push_back({h.proxy->id, hit});
+        else if (hit.distance < same->second.distance)
+            same->second = hit;
     }
     std::sort(found.begin(), found.end(),
               [](const auto& x, const auto& y) {

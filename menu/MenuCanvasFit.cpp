@@ -25,9 +25,10 @@ void MenuCanvasFit::Fit()
     if (!canvas)
         return;
     const engine::Display& display = Instance().Service<engine::Display>();
-    const int shortSide = std::min(display.Width(), display.Height());
+    const float scale = std::min(static_cast<float>(display.Width()) / MIN_WIDTH_UNITS,
+                                 static_cast<float>(display.Height()) / MIN_HEIGHT_UNITS);
     canvas->scaleMode = engine::CanvasScaleMode::ConstantPixelSize;
-    canvas->scaleFactor = shortSide > 0 ? static_cast<float>(shortSide) / SHORT_SIDE_UNITS : 1.0f;
+    canvas->scaleFactor = scale > 0.0f ? scale : 1.0f;
 }
 
 } // namespace game

@@ -1,6 +1,6 @@
 #pragma once
-// Scales a menu canvas so the screen's short side holds 720 units: 1280 x 720 gives a 1280 x 720
-// canvas, 720 x 1280 a 720 x 1280 one, and larger screens grow everything alike.
+// Scales a menu canvas so it is at least 960 units wide and 720 high: 1280 x 720 gives a 1280 x 720
+// canvas, a 720 x 1280 portrait screen a 960 x 1707 one, and larger screens grow everything alike.
 #include "engine/Component.h"
 
 namespace game
@@ -9,7 +9,8 @@ namespace game
 class MenuCanvasFit final : public engine::Component
 {
 public:
-    static constexpr float SHORT_SIDE_UNITS = 720.0f;
+    static constexpr float MIN_WIDTH_UNITS = 960.0f;
+    static constexpr float MIN_HEIGHT_UNITS = 720.0f;
 
     void OnStart() override;
     void OnUpdate(float dt) override;

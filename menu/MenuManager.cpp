@@ -24,6 +24,7 @@
 #include "engine/Selectable.h"
 #include "engine/Slider.h"
 #include "engine/Text.h"
+#include "engine/Time.h"
 #include "input/CheckControllerType.h"
 #include "input/CrossPlatformDisplayManager.h"
 #include "input/InputManagerListener.h"
@@ -33,6 +34,7 @@
 #include "menu/MainMenuNames.h"
 #include "menu/MenuHubServices.h"
 #include "menu/OwnedFleetRows.h"
+#include "menu/ShipShopController.h"
 #include "menu/SoundManagerMenu.h"
 #include "menu/SwitchShopController.h"
 #include "menu/TextColor.h"
@@ -279,6 +281,8 @@ void MenuManager::OnCreate()
     lairPanel = Find(names::LAIR_PANEL);
     shopPanel = Find(names::SHOP_PANEL);
     shipPanel = Find(names::SHIP_SHOP);
+    if (GameObject* ships = shipPanel.Get())
+        shipShop = ships->GetComponent<ShipShopController>();
     upgradesPanel = Find(names::UPGRADE_SHOP);
     itemsPanel = Find(names::ITEMS_SHOP);
     switchShopPanel = Find(names::SWITCH_SHOP_PANEL);
@@ -355,7 +359,18 @@ void MenuManager::OnStart()
     }
 
     if (GameSettings::Of(instance).SoloMode == game::SoloMode::TryShip)
+    {
         Shop();
+        if (ShipShopController* shop = shipShop.Get(); shop && config.CurrentTryShip)
+        {
+            const auto type = config.CurrentTryShip->Type();
+            if (type == ShipDefinition::ShipType::Corvette)
+                shop->SwitchToCorvetteShip();
+            else if (type == ShipDefinition::ShipType::Galleon)
+                shop->SwitchToGalleonShip();
+            shop->LoadShipById(config.CurrentTryShip->EntityID());
+        }
+    }
 }
 
 engine::Routine MenuManager::Download()
@@ -853,6 +868,8 @@ void MenuManager::FireOneButtonUp()
         SetShown(Find(names::GAMEPAD_TAB), false);
         SetShown(keyboardPanel.Get(), true);
     }
+    if (ShipShopController* shop = shipShop.Get(); shop && panel == shipPanel.Get())
+        shop->SwitchToLastShipType();
     if (!OnScreenKeyboardByPad())
         return;
     KeyboardScript* keyboard = hub->Keyboard();
@@ -896,6 +913,8 @@ void MenuManager::FireTwoButtonUp()
         SetShown(keyboardPanel.Get(), false);
         SetShown(Find(names::GAMEPAD_TAB), true);
     }
+    if (ShipShopController* shop = shipShop.Get(); shop && panel == shipPanel.Get())
+        shop->SwitchToNextShipType();
     if (!OnScreenKeyboardByPad())
         return;
     KeyboardScript* keyboard = hub->Keyboard();
@@ -990,6 +1009,11 @@ void MenuManager::OptionsButtonUp()
         hub->Keyboard()->ShiftCaretPosition("Next");
     if (!KeyboardInUse())
         return;
+    // With the switcher open, Escape goes back to the shop (the switcher's own cancel), not out.
+    if (SwitchShopController* switcher = switchShop.Get())
+        if ((switchShopPanel && switchShopPanel.Get()->ActiveInHierarchy()) ||
+            switcher->closedFrame == Instance().GetTime().frameCount)
+            return;
     if (hub && hub->CloseOpenSubPanel())
         return;
     if (hub && hub->IsFriendSearchActive())
@@ -1019,6 +1043,12 @@ void MenuManager::JoysticLeft()
     if (!ships || !ships->ActiveInHierarchy() || backCompleted)
         return;
     StartRoutine(RefreshBack());
+    ShipShopController* shop = shipShop.Get();
+    if (shop && currentActivePanel.Get() == ships && shop->leftArrow && shop->leftArrow.Get()->ActiveInHierarchy())
+    {
+        shop->SwitchLastShip();
+        backCompleted = true;
+    }
 }
 
 void MenuManager::JoysticRight()
@@ -1027,6 +1057,12 @@ void MenuManager::JoysticRight()
     if (!ships || !ships->ActiveInHierarchy() || backCompleted)
         return;
     StartRoutine(RefreshBack());
+    ShipShopController* shop = shipShop.Get();
+    if (shop && currentActivePanel.Get() == ships && shop->rightArrow && shop->rightArrow.Get()->ActiveInHierarchy())
+    {
+        shop->SwitchNextShip();
+        backCompleted = true;
+    }
 }
 
 // ---------------------------------------------------------------- look-ups

@@ -30,6 +30,7 @@ namespace game
 class CheckControllerType;
 class GuestMode;
 class LairController;
+class ShipShopController;
 class MenuHubServices;
 class SaveData;
 class SoundManagerMenu;
@@ -148,6 +149,7 @@ public:
     engine::Handle<engine::GameObject> switchShopPanel;
     engine::Handle<SwitchShopController> switchShop;
     engine::Handle<LairController> lairController;
+    engine::Handle<ShipShopController> shipShop;
     engine::Handle<engine::GameObject> btn_Main;
     engine::Handle<engine::GameObject> btn_Game;
     engine::Handle<engine::GameObject> btn_Lair;

@@ -3,8 +3,8 @@
 // canvas that fits 1280 x 720 and portrait screens alike. Every menu screen (login, main menu,
 // lobby, fleet, options) builds from these so they share one look and one pad focus.
 //
-// Layout units are canvas units; a menu canvas is at least 720 units on its short side, so a
-// panel up to 720 wide fits landscape and portrait screens.
+// Layout units are canvas units; a menu canvas is at least 960 units wide and 720 high, so a panel
+// up to 940 x 700 fits landscape and portrait screens.
 #include "engine/Math.h"
 #include "engine/TextAnchor.h"
 
@@ -62,7 +62,7 @@ enum class ButtonStyle
 
 constexpr const char* INFO_BUBBLE_TEMPLATE = "Menu/InfoBubble";
 
-// The menu canvas: tagged "Canvas", scaled so the short side of the screen is at least 720 units,
+// The menu canvas: tagged "Canvas", scaled to at least 960 x 720 units,
 // with the scene's event system (made once per scene).
 engine::GameObject& MenuCanvas(engine::Scene& scene, const std::string& name);
 

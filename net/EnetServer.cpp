@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstddef>
 #include <enet/enet.h>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -263,6 +264,7 @@ struct EnetServer::Impl final : RoomOutlet
     std::vector<PeerId> failed; // peers a send failed for, dropped after the pass
     uint64_t failedSends = 0;
     double lastQueueCheck = 0.0;
+    double lastPass = -1.0;
     PeerId nextPeer = 1;
     std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
 };
@@ -317,6 +319,11 @@ void EnetServer::Service(int timeoutMs)
 {
     if (!impl_->host)
         return;
+    // Passes come no closer than the pace: what arrives meanwhile waits in the socket, and one pass then
+    // takes it all, relays it to each peer in one flush and walks the peer slots once for all of it.
+    const double since = impl_->Now() - impl_->lastPass;
+    if (since < impl_->def.passSeconds)
+        std::this_thread::sleep_for(std::chrono::duration<double>(impl_->def.passSeconds - since));
     ENetEvent event;
     int got = enet_host_service(impl_->host, &event, static_cast<enet_uint32>(timeoutMs < 0 ? 0 : timeoutMs));
     while (got > 0)
@@ -335,6 +342,7 @@ void EnetServer::Service(int timeoutMs)
         impl_->ForgetFullBudgets(now);
     }
     enet_host_flush(impl_->host);
+    impl_->lastPass = impl_->Now();
 }
 
 void EnetServer::Stop()

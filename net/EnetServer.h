@@ -23,6 +23,7 @@ struct EnetServerDef
     double addressBytesPerSecond = 256.0 * 1024.0;
     double addressByteBurst = 512.0 * 1024.0;
     double addressConnectsPerSecond = 4.0; // after a burst of peersPerAddress
+    double passSeconds = 0.0005;           // shortest time between two passes of Service (latency it adds)
     RoomCoreDef core;
 };
 

@@ -11,6 +11,7 @@ namespace
 {
 
 constexpr const char* TAG = "rooms";
+constexpr double TICK_SECONDS = 0.1;
 
 // Region codes may carry a trailing "/" in the game's settings; rooms live under the bare code.
 std::string NormaliseRegion(std::string_view code)
@@ -198,6 +199,10 @@ void RoomCore::Shutdown()
 void RoomCore::Tick(double now)
 {
     now_ = std::max(now_, now);
+    // Handshake times are coarse: no need to walk every peer on every pass.
+    if (now - lastTick_ < TICK_SECONDS)
+        return;
+    lastTick_ = now;
     scratch_.clear();
     for (auto& [id, peer] : peers_)
     {

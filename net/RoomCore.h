@@ -135,6 +135,7 @@ private:
     std::vector<PeerId> scratch_;
     std::size_t logBytes_ = 0;
     double now_ = 0.0; // the latest clock reading a transport gave
+    double lastTick_ = -1.0e9;
 };
 
 } // namespace net

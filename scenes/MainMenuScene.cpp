@@ -1,5 +1,9 @@
 #include "scenes/MainMenuScene.h"
 
+#include "account/CheckAppVersion.h"
+#include "account/NetConnectionTester.h"
+#include "account/OnlineStatusOnBDD.h"
+#include "account/TopMenuController.h"
 #include "core/GameConfigurationManager.h"
 #include "engine/Animator.h"
 #include "engine/AudioSource.h"
@@ -20,6 +24,7 @@
 #include "menu/MainMenuNames.h"
 #include "menu/MenuManager.h"
 #include "menu/MenuSounds.h"
+#include "menu/ShipShopController.h"
 #include "menu/SoundManagerMenu.h"
 #include "menu/SwitchShopController.h"
 #include "menu/UiKit.h"
@@ -182,13 +187,77 @@ void WireLair(GameObject& lairPanel, const std::string& path, engine::Handle<Lai
                 });
 }
 
+template <class T>
+void WireTo(GameObject& parent, const std::string& path, engine::Handle<T> target, void (T::*action)())
+{
+    engine::Button* button = ButtonAt(parent, path);
+    if (!button)
+        return;
+    ui::OnClick(*button,
+                [target, action]
+                {
+                    if (T* t = target.Get())
+                        (t->*action)();
+                });
+}
+
+void WireShops(GameObject& root, engine::Handle<MenuManager> menu)
+{
+    GameObject* shops = root.FindChild(names::SHOP_PANEL);
+    if (!shops)
+        return;
+    engine::Handle<SwitchShopController> switcher;
+    if (GameObject* panel = shops->FindChild(names::SWITCH_SHOP_PANEL))
+    {
+        switcher = &panel->AddComponent<SwitchShopController>();
+        WireTo(*panel, "ShipsButton", switcher, &SwitchShopController::SwitchToShipShopScreen);
+        WireTo(*panel, "UpgradesButton", switcher, &SwitchShopController::SwitchToUpgradeShopScreen);
+        WireTo(*panel, "ItemsButton", switcher, &SwitchShopController::SwitchToItemsShopScreen);
+        WireTo(*panel, "BackButton", switcher, &SwitchShopController::BackToCurrentShopScreen);
+        for (const char* name : {"ShipsButton", "UpgradesButton", "ItemsButton"})
+            if (engine::Button* b = ButtonAt(*panel, name))
+            {
+                engine::Handle<GameObject> at(&b->GetObject());
+                b->GetObject().AddComponent<engine::EventTrigger>().AddEntry(engine::UiEventType::Select,
+                                                                             [switcher, at](const engine::UiEventData&)
+                                                                             {
+                                                                                 if (SwitchShopController* s =
+                                                                                         switcher.Get())
+                                                                                     s->ShopDescription(at.Get());
+                                                                             });
+            }
+    }
+    WireTo(*shops, "TopMenu/ShipsTab", switcher, &SwitchShopController::SwitchToShipShopScreen);
+    WireTo(*shops, "TopMenu/UpgradesTab", switcher, &SwitchShopController::SwitchToUpgradeShopScreen);
+    WireTo(*shops, "TopMenu/ItemsTab", switcher, &SwitchShopController::SwitchToItemsShopScreen);
+    for (const char* shop : {names::SHIP_SHOP, names::UPGRADE_SHOP, names::ITEMS_SHOP})
+    {
+        const std::string at = std::string(shop) + "/";
+        Wire(*shops, at + names::BACK_BUTTON, menu, [](MenuManager& m) { m.Back(5); });
+        Wire(*shops, at + "Lair_Button", menu, [](MenuManager& m) { m.ShopsToLair(); });
+        WireTo(*shops, at + "SwitchShop_Button", switcher, &SwitchShopController::SwitchToTriChoiceButton);
+    }
+    GameObject* ships = shops->FindChild(names::SHIP_SHOP);
+    if (!ships)
+        return;
+    engine::Handle<ShipShopController> shop(&ships->AddComponent<ShipShopController>());
+    const std::pair<const char*, void (ShipShopController::*)()> buttons[] = {
+        {"LeftMenu/CategoriesMenu/SloopCategory", &ShipShopController::SwitchToSloopShip},
+        {"LeftMenu/CategoriesMenu/CorvettesCategory", &ShipShopController::SwitchToCorvetteShip},
+        {"LeftMenu/CategoriesMenu/GalleonsCategory", &ShipShopController::SwitchToGalleonShip},
+        {"CentralMenu/ChosenShip/LeftArrow", &ShipShopController::SwitchLastShip},
+        {"CentralMenu/ChosenShip/RightArrow", &ShipShopController::SwitchNextShip},
+        {"CentralMenu/ChosenShip/ShipPlacement/FXChosenBoat/ShipImage/TryShip", &ShipShopController::TryShip},
+        {"CentralMenu/PriceButton", &ShipShopController::BuyShip}};
+    for (const auto& [path, action] : buttons)
+        WireTo(*ships, path, shop, action);
+    WireTo(*shops, "Ship_ConfirmBuy/Background/Buy", shop, &ShipShopController::ConfirmBuyShip);
+    WireTo(*shops, "Ship_ConfirmBuy/Background/NoButton", shop, &ShipShopController::CancelBuyShip);
+}
+
 void WireFleet(GameObject& root, engine::Handle<MenuManager> menu)
 {
-    for (const char* shop : {names::SHIP_SHOP, names::UPGRADE_SHOP, names::ITEMS_SHOP})
-        Wire(root, std::string(names::SHOP_PANEL) + "/" + shop + "/" + names::BACK_BUTTON, menu,
-             [](MenuManager& m) { m.Back(5); });
-    if (GameObject* switcher = root.FindChild(std::string(names::SHOP_PANEL) + "/" + names::SWITCH_SHOP_PANEL))
-        switcher->AddComponent<SwitchShopController>();
+    WireShops(root, menu);
 
     GameObject* lairPanel = root.FindChild(names::LAIR_PANEL);
     if (!lairPanel)
@@ -248,7 +317,12 @@ void BuildMainMenuScene(engine::Scene& scene)
     engine::UiLoader loader(instance);
     (void)loader.Load(scene, MAIN_MENU_UI, &root); // a broken file has logged where it breaks
     ui::Dress(root);
-    scene.CreateObject(names::CONNECTION_TESTER);
+    // The account services of the menu: presence and the watchdogs, and the top bar's downloads.
+    GameObject& tester = scene.CreateObject(names::CONNECTION_TESTER);
+    tester.AddComponent<OnlineStatusOnBDD>();
+    tester.AddComponent<NetConnectionTester>();
+    tester.AddComponent<CheckAppVersion>();
+    root.AddComponent<TopMenuController>();
     scene.CreateObject(names::LEADERBOARD_MANAGER);
 
     // The menu's opening runs when the build ends, once every panel exists.

@@ -7,6 +7,7 @@
 #include "core/Highscores.h"
 #include "core/OnlineShipBddRequest.h"
 #include "core/PlayerCannonsManager.h"
+#include "core/RetriveveText.h"
 #include "core/SandFrictionController.h"
 #include "core/SoundPlayerManager.h"
 #include "engine/Animator.h"
@@ -52,6 +53,7 @@
 #include "solo/FrameCounter.h"
 #include "solo/PlayerController.h"
 #include "solo/PointerController.h"
+#include "solo/SoloGoalBanner.h"
 #include "solo/SoloHudFit.h"
 #include "solo/SoundManager.h"
 #include "solo/StaticBulletMove.h"
@@ -84,8 +86,12 @@ constexpr int HULL = 30;
 constexpr int SAILS = 31;
 
 constexpr int CANNONS_PER_SIDE = 12; // room for cannon upgrades on the largest hulls
-constexpr float SHIP_FRAMING_RADIUS = 12.0f;
+// The rig frames the group at a tenth of the view: a ship alone is framed at the closest zoom the
+// configuration allows, where hulls, balls and labels read at 1280 x 720.
+constexpr float SHIP_FRAMING_RADIUS = 3.0f;
+constexpr float MAP_ICON_SIZE = 6.0f; // world units: the minimap shows 140 around the ship
 constexpr float MINE_RADIUS = 0.5f;
+constexpr const char* MINIMAP_LAYER = "Minimap";
 
 constexpr const char* BALL = "Solo/Ball";
 constexpr const char* LONG_BALL = "Solo/LongBall";
@@ -153,16 +159,19 @@ void Ball(GameObject& root, Color color, float radius)
     auto& body = root.AddComponent<engine::Rigidbody2D>();
     body.SetBullet(true);
     root.AddComponent<engine::CircleCollider2D>(0.1f).SetTrigger(true);
-    Circle(root, radius, color, BALLS).outlineColor = Color::Rgba8(20, 20, 20);
+    auto& ball = Circle(root, radius, color, BALLS);
+    ball.outlineColor = Color::Rgba8(245, 235, 200);
+    ball.outlineWidth = 1.5f;
     auto& surface = root.AddComponent<BulletCollider>();
     surface.missWaterClip = clips.water;
     surface.missLandClip = clips.land;
     surface.missCityHit = clips.city;
     auto& move = root.AddComponent<CannonBulletMove>();
+    move.fireCannon = SOLO_MUZZLE_FLASH;
     GameObject& wake = root.GetScene().CreateObject("Trail", &root);
     auto& trail = wake.AddComponent<engine::ParticleSystem>();
     trail.emissionRateOverTime = 20.0f;
-    trail.startSize = {0.1f, 0.25f};
+    trail.startSize = {0.2f, 0.45f};
     trail.startColor = {Color::Rgba8(230, 240, 255, 160), Color::Rgba8(200, 220, 240, 100)};
     trail.sortingLayer = BALLS - 1;
     move.trail = &trail;
@@ -192,11 +201,11 @@ engine::Text& UiText(engine::Scene& scene, const std::string& name, GameObject& 
 
 void RegisterTemplates(engine::Resources& resources)
 {
-    resources.RegisterTemplate(BALL, [](GameObject& r) { Ball(r, Color::Rgba8(30, 30, 30), 0.3f); });
-    resources.RegisterTemplate(LONG_BALL, [](GameObject& r) { Ball(r, Color::Rgba8(60, 60, 70), 0.4f); });
-    resources.RegisterTemplate(CHAINED_BALL, [](GameObject& r) { Ball(r, Color::Rgba8(200, 170, 40), 0.3f); });
-    resources.RegisterTemplate(DRAGON_BALL, [](GameObject& r) { Ball(r, Color::Rgba8(150, 20, 20), 0.4f); });
-    resources.RegisterTemplate(FIREBRAND_BALL, [](GameObject& r) { Ball(r, Color::Rgba8(255, 120, 20), 0.45f); });
+    resources.RegisterTemplate(BALL, [](GameObject& r) { Ball(r, Color::Rgba8(30, 30, 30), 0.5f); });
+    resources.RegisterTemplate(LONG_BALL, [](GameObject& r) { Ball(r, Color::Rgba8(60, 60, 70), 0.65f); });
+    resources.RegisterTemplate(CHAINED_BALL, [](GameObject& r) { Ball(r, Color::Rgba8(200, 170, 40), 0.5f); });
+    resources.RegisterTemplate(DRAGON_BALL, [](GameObject& r) { Ball(r, Color::Rgba8(150, 20, 20), 0.65f); });
+    resources.RegisterTemplate(FIREBRAND_BALL, [](GameObject& r) { Ball(r, Color::Rgba8(255, 120, 20), 0.7f); });
     resources.RegisterTemplate(SHELL,
                                [](GameObject& root)
                                {
@@ -583,6 +592,18 @@ engine::GameObject& BuildSoloShip(engine::Scene& scene, const SoloShipDef& def)
         }
         group.AddComponent<BulletSpawnsPointManager>().IsDoubleSpawnsPoint = isDouble;
     }
+    // What the minimap shows of the ship: the hull's layer is hidden there, this arrow only there.
+    GameObject& icon = scene.CreateObject("MapIcon", &ship);
+    if (const int minimap = engine::LayerByName(MINIMAP_LAYER); minimap >= 0)
+        icon.SetLayer(minimap);
+    auto& arrow = Polygon(icon,
+                          {{0.0f, MAP_ICON_SIZE},
+                           {MAP_ICON_SIZE * 0.6f, -MAP_ICON_SIZE * 0.7f},
+                           {0.0f, -MAP_ICON_SIZE * 0.3f},
+                           {-MAP_ICON_SIZE * 0.6f, -MAP_ICON_SIZE * 0.7f}},
+                          Color::Rgba8(255, 210, 60), SAILS + 5);
+    arrow.outlineColor = Color::Rgba8(40, 20, 10);
+    arrow.outlineWidth = 3.0f;
     GameObject& lookout = scene.CreateObject("Lookout", &ship);
     scene.CreateObject("VigieAlerts", &lookout);
     scene.CreateObject("VigieMerchantSpotted", &lookout);
@@ -616,6 +637,7 @@ engine::GameObject& BuildSoloShip(engine::Scene& scene, const SoloShipDef& def)
 
     PlayerController& controller = ship.AddComponent<PlayerController>();
     controller.destinationPointer = MARKER;
+    cannons.pingChargedFire = SOLO_CHARGE_MARKER;
     controller.cannonHit = SOLO_HIT_EFFECT;
     controller.cannonDeath = SOLO_WRECK_EFFECT;
     controller.fullInventory = FULL_INVENTORY;
@@ -755,6 +777,9 @@ void BuildSoloCamera(engine::Scene& scene, engine::GameObject& ship, float minOr
     cameraObject.GetTransform().SetPosition(ship.GetTransform().Position());
     auto& camera = cameraObject.AddComponent<engine::Camera>();
     camera.orthographicSize = minOrtho;
+    // The minimap's icons show only while the map is open.
+    if (const int minimap = engine::LayerByName(MINIMAP_LAYER); minimap >= 0)
+        camera.cullingMask &= ~engine::MaskOf(minimap);
     camera.cullingMask &= ~engine::MaskOf(engine::layer::Minimap); // map icons show on the minimap only
     camera.backgroundColor = Color::Rgba8(24, 82, 130);
     GameObject& rig = scene.CreateObject("CM vcam1", &cameraObject);
@@ -779,6 +804,21 @@ engine::GameObject& BuildSoloPlayer(engine::Scene& scene, const std::string& map
     GameObject& player = BuildSoloShip(scene, ship);
     WireSoloHud(scene, canvas, player);
     return player;
+}
+
+void BuildSoloGoal(engine::Scene& scene, const char* key)
+{
+    GameObject* canvas = scene.FindWithTag(names::solo_scene::CANVAS_TAG);
+    GameObject* panel = canvas ? canvas->FindChild("GamePanel") : nullptr;
+    if (!panel)
+        return;
+    GameObject& banner = scene.CreateObject("GoalBanner", panel);
+    banner.AddComponent<engine::RectTransform>().SetFixed({0.5f, 1.0f}, {0.0f, -112.0f}, {640.0f, 56.0f}, {0.5f, 1.0f});
+    banner.AddComponent<engine::Image>().color = PANEL;
+    engine::Text& text =
+        UiText(scene, "GoalText", banner, scene.Instance().Service<engine::Localisation>().Text(key), 20.0f);
+    text.GetObject().AddComponent<RetriveveText>().key = key;
+    banner.AddComponent<SoloGoalBanner>();
 }
 
 void SnapSoloCamera(engine::Scene& scene)

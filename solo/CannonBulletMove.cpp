@@ -37,9 +37,6 @@ constexpr const char* WATER_TAG = "Water";
 // tagged so.
 constexpr const char* MERCHANT_TAG = "Merchant";
 
-constexpr float SHIP_RAY = 20.0f;
-constexpr float SHORE_RAY = 5.0f;
-constexpr float END_RAY = 2.0f;
 constexpr float LONG_PRESS = 2.0f; // seconds a shot was held for the longer flight
 constexpr float LONG_PRESS_EXTRA_LIFE = 2.0f;
 constexpr float TRAIL_RELEASE_EARLY = 0.1f;
@@ -148,34 +145,26 @@ void CannonBulletMove::OnFixedUpdate(float /*dt*/)
         body->SetVelocity(movement);
 
     const engine::Vec2 origin = GetTransform().Position();
-    const engine::Vec2 up = GetTransform().Up();
     // The layers are asked in order and the first one the ball is inside of is hit. A hull
     // further ahead on an earlier layer does not hide the rock the ball is already in: balls
-    // would otherwise fly through rocks whenever a ship sails behind them.
+    // would otherwise fly through rocks whenever a ship sails behind them. Only what holds the
+    // ball counts, so a point probe is all it takes.
     engine::Collider* target = nullptr;
-    float targetDistance = 0.0f;
     for (int layer : {engine::layer::Player, engine::layer::Ennemy, engine::layer::Merchant, engine::layer::NPC})
     {
         // Only the player's balls look for merchants.
         if (layer == engine::layer::Merchant && !playerControl)
             continue;
-        const auto hit = engine::Physics::Raycast(origin, up, SHIP_RAY, engine::MaskOf(layer));
-        if (hit && hit->distance <= 0.0f)
-        {
-            target = hit->collider;
-            targetDistance = hit->distance;
+        if ((target = engine::Physics::OverlapPoint(origin, engine::MaskOf(layer))))
             break;
-        }
     }
     if (!target)
-        for (const engine::RaycastHit& h :
-             engine::Physics::RaycastAll(origin, up, SHORE_RAY, engine::MaskOf(engine::layer::Default)))
+        for (engine::Collider* c : engine::Physics::OverlapPointAll(origin, engine::MaskOf(engine::layer::Default)))
         {
-            const engine::GameObject& o = h.collider->GetObject();
-            if (h.distance <= 0.0f && (o.CompareTag(ROCK_TAG) || o.CompareTag(LAND_TAG)))
+            const engine::GameObject& o = c->GetObject();
+            if (o.CompareTag(ROCK_TAG) || o.CompareTag(LAND_TAG))
             {
-                target = h.collider;
-                targetDistance = h.distance;
+                target = c;
                 break;
             }
         }
@@ -183,7 +172,7 @@ void CannonBulletMove::OnFixedUpdate(float /*dt*/)
         return;
     engine::Log::Info(TAG, "CannonBulletMove [Hit]  ");
     engine::Log::Info(TAG, "CannonBulletMove [Hit]  " + target->GetObject().Name());
-    engine::Log::Info(TAG, "CannonBulletMove [Hit]  " + std::to_string(targetDistance));
+    engine::Log::Info(TAG, "CannonBulletMove [Hit]  " + std::to_string(0.0f));
     OnRaycastObjectDetected(*target);
 }
 
@@ -305,11 +294,12 @@ void CannonBulletMove::OnDestroy(engine::DestroyReason reason)
     if (reason != engine::DestroyReason::Explicit || isDestroyedByCollision)
         return;
     BulletCollider* surface = GetComponent<BulletCollider>();
-    const std::optional<engine::RaycastHit> under = engine::Physics::Raycast(
-        GetTransform().Position(), GetTransform().Up(), END_RAY, engine::MaskOf(engine::layer::Default));
-    if (under && under->distance == 0.0f && surface)
+    // What the ball comes down on: the shape that holds its last position.
+    engine::Collider* under =
+        engine::Physics::OverlapPoint(GetTransform().Position(), engine::MaskOf(engine::layer::Default));
+    if (under && surface)
     {
-        const engine::GameObject& o = under->collider->GetObject();
+        const engine::GameObject& o = under->GetObject();
         if (o.CompareTag(LAND_TAG))
         {
             UnparentTrail();

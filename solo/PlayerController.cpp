@@ -170,8 +170,20 @@ void PlayerController::LoadShipForMode()
     {
         health.Health = health.MaxHealth = DEV_HEALTH_AND_ARMOR;
         health.Armor = health.MaxArmor = DEV_HEALTH_AND_ARMOR;
-        // TODO: the Dev gold and multiplier of the gold run are set by the gold tracker's side.
+        if (GameSettings::Get().SoloMode == SoloMode::GoldenRun)
+        {
+            goldMultiplier = DEV_GOLD_MULTIPLIER;
+            StartRoutine(DevLaunchGold());
+        }
     }
+}
+
+// The gold tracker zeroes the purse in its own first step; the development purse follows it.
+engine::Routine PlayerController::DevLaunchGold()
+{
+    co_await engine::NextFrame();
+    if (GoldTracker* tracker = GoldTracker::instance())
+        tracker->SetGold(DEV_GOLD);
 }
 
 void PlayerController::OnStart()

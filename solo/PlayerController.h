@@ -302,6 +302,7 @@ private:
     BonusAndStackController* Stack() const;
     // The HUD stack buttons from the hold of the ship sailed now.
     void RebuildStack();
+    engine::Routine DevLaunchGold();
     void ReturnToNormalCannons(bool left);
     void BroadsidePress(bool left);
     void BroadsideRelease(bool left);

@@ -23,7 +23,19 @@ constexpr int NAME_NUMBER_END = 100000000;
 constexpr int ZONE_ID_MAX = 9999999;
 constexpr float POP_LIFE = 3.0f;
 constexpr float ALERT_SECONDS = 3.0f;
+constexpr float SIDESTEP = 5.0f;
+constexpr float OCCUPIED = 3.0f;
+constexpr int MAX_SIDESTEPS = 8;
 } // namespace
+
+bool AssaultSpawnController::Occupied(engine::Vec2 at) const
+{
+    for (const auto& e : Enemies)
+        if (const engine::GameObject* ship = e.Get(); ship && !ship->IsDestroyed())
+            if (engine::Vec2::Distance(ship->GetTransform().Position(), at) < OCCUPIED)
+                return true;
+    return false;
+}
 
 void AssaultSpawnController::OnStart()
 {
@@ -81,7 +93,11 @@ void AssaultSpawnController::spawnWavesAssault(bool randomSlot)
         engine::SpriteRenderer* slot = slots_[static_cast<std::size_t>(i)].Get();
         if (!slot)
             continue;
-        const engine::Vec2 at = slot->GetTransform().Position();
+        // A ship of the last wave still at its slot: the new one takes station beside it rather
+        // than on top of it.
+        engine::Vec2 at = slot->GetTransform().Position();
+        for (int tries = 0; tries < MAX_SIDESTEPS && Occupied(at); ++tries)
+            at = at + slot->GetTransform().Right() * SIDESTEP;
         const float rotation = slot->GetTransform().Rotation();
         engine::Log::Info(TAG, "spawnAssault  : " + std::to_string(rotation));
         if (!assaultPopFx.empty() && resources.HasTemplate(assaultPopFx))
@@ -104,6 +120,7 @@ void AssaultSpawnController::spawnWavesAssault(bool randomSlot)
         }
         slot->SetEnabled(false);
         Enemies.emplace_back(ship);
+        ++shipsLaunched_;
     }
     ++launched_;
     if (engine::GameObject* alert = alertAmbush.Get())

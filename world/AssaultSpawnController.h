@@ -3,6 +3,7 @@
 // the waves are spent; it keeps the ships of its waves that are still afloat.
 #include "core/TimedUpdateClass.h"
 #include "engine/Handle.h"
+#include "engine/Math.h"
 #include "engine/Routine.h"
 
 #include <string>
@@ -47,10 +48,14 @@ public:
     engine::Handle<PlayerController> playerControl;
 
     int WavesLaunched() const { return launched_; }
+    int ShipsLaunched() const { return shipsLaunched_; }
 
 private:
+    bool Occupied(engine::Vec2 at) const;
+
     std::vector<engine::Handle<engine::SpriteRenderer>> slots_;
     int launched_ = 0;
+    int shipsLaunched_ = 0;
 };
 
 } // namespace game

@@ -1,0 +1,90 @@
+#pragma once
+// The main menu's top bar hub on "MenuCanvas": downloads the player's profile, mails, friends and
+// owned fleet in a fixed chain when the menu opens, then switches presence reporting on; runs the
+// one status machine of the top bar's requests; refreshes the friend list on a worker thread after
+// each presence report.
+#include "core/DataBaseHttpCallController.h"
+#include "core/HtmlResponseFormatController.h"
+#include "engine/Handle.h"
+#include "engine/Routine.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace game
+{
+
+class OnlineStatusOnBDD;
+
+class TopMenuController final : public DataBaseHttpCallController
+{
+public:
+    enum class TopMenuStatus
+    {
+        StandBy = 0,
+        WaitingSaveIconResponse = 1,
+        WaitingForLoadMailsListResponse = 2,
+        WaitingForSetMailReadResponse = 3,
+        WaitingForLoadPlayerProfilSaveResponse = 4,
+        WaitingForLoadPlayerFriendListResponse = 5,
+        WaitingForRefreshPlayerFriendListResponse = 6,
+        WaitingForLoadOwnedShipDefinitionResponse = 7,
+        WaitingForSearchingFriendInBDDResponse = 8,
+        WaitingForSendFriendRequestAnswerResponse = 9,
+        WaitingForAcceptFriendRequestAnswerResponse = 10,
+        WaitingForDeleteFriendResponse = 11,
+        WaitingForDeleteMailResponse = 12,
+        WaitingForBuyReachLvlResponse = 13,
+        WaitingForCheckIngotRequiredForNextLvl = 14,
+        WaitingForAddTransactionInBDD = 15,
+        WaitingForAddIngotConversionTransactionInBDD = 16
+    };
+    // Which reader an answer goes to: chosen by the request sent, not by the status when it comes.
+    enum class Download
+    {
+        Profile,
+        Mails,
+        Friends,
+        FriendsRefresh,
+        OwnedShips
+    };
+
+    static constexpr const char* OBJECT_NAME = "MenuCanvas";
+
+    void OnCreate() override;
+    void OnStart() override;
+    // dt: scaled seconds; the request window counts real seconds.
+    void OnUpdate(float dt) override;
+
+    void TryLoadPlayerProfilSaveFromDatabase();
+    void TryLoadMailListFromDatabase();
+    void TryLoadFriendListFromDatabase();
+    void TryLoadDisplayOwnedShipDefinition();
+    void TryRefreshFriendListFromDatabase();
+    engine::Routine SpecificDownLoad(std::string url, Form form, Download download);
+
+    // Each returns false, leaving the rows read before the bad one, when a row does not read.
+    bool FormatPlayerProfilSaveData(const std::string& textStream);
+    bool FormatPlayerMailListData(const std::string& textStream);
+    bool FormatPlayerFriendListData(const std::string& textStream);
+    bool FormatDisplayOwnedShipDefinitionData(const std::string& textStream);
+
+    // The offline presence report before a log-out or quit.
+    void SendOfflineStatus();
+
+    static TopMenuStatus& topMenuStatus(engine::GameInstance& instance);
+
+    bool isTopMenuOpen = false;
+    // Refreshes installed so far (each one a complete new list).
+    int friendRefreshesInstalled = 0;
+
+private:
+    void RunStatusRow(TopMenuStatus status);
+    OnlineStatusOnBDD* Presence() const;
+    void SetRowLanguage();
+
+    std::optional<HtmlResponseFormatController::Worker> refresh_;
+};
+
+} // namespace game
