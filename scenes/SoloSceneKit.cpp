@@ -808,7 +808,7 @@ engine::GameObject& BuildSoloPlayer(engine::Scene& scene, const std::string& map
 
 void BuildSoloGoal(engine::Scene& scene, const char* key)
 {
-    GameObject* canvas = scene.FindWithTag(names::solo_scene::CANVAS_TAG);
+    GameObject* canvas = scene.FindWithTag(named::solo_scene::CANVAS_TAG);
     GameObject* panel = canvas ? canvas->FindChild("GamePanel") : nullptr;
     if (!panel)
         return;
