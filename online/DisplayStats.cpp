@@ -1,10 +1,12 @@
 #include "online/DisplayStats.h"
 
+#include "core/GameSettings.h"
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
 #include "engine/Text.h"
 #include "net/Client.h"
 #include "net/NetworkView.h"
+#include "online/ButtonRequestManager.h"
 
 namespace game
 {
@@ -97,6 +99,10 @@ void DisplayStats::DisplayStatsOnPanel()
         else if (name == "PlayerGold")
             t->text = std::to_string(Gold);
     }
+    // Only the master of a gold run may kick, and never itself.
+    if (auto* kick = GetObject().GetComponentInChildren<ButtonRequestManager>(true))
+        kick->GetObject().SetActive(client && client->IsMasterClient() && !mine &&
+                                    GameSettings::Of(Instance()).OnlineMode == OnlineMode::GoldenRun);
 }
 
 } // namespace game

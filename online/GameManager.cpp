@@ -16,8 +16,10 @@
 #include "engine/SceneManager.h"
 #include "engine/TargetGroup.h"
 #include "engine/Text.h"
+#include "input/InputManagerListener.h"
 #include "net/Client.h"
 #include "net/NetworkView.h"
+#include "online/ConnectedPlayer.h"
 #include "online/MapOnlineConfig.h"
 #include "online/OnlineNames.h"
 #include "online/OnlineText.h"
@@ -188,6 +190,18 @@ void GameManager::OnCreate()
     GameConfigurationManager::Of(g).ReloadData();
     if (engine::GameObject* score = GetScene().Find(ScoreManager::OBJECT_NAME))
         sm = score->GetComponent<ScoreManager>();
+    if (engine::GameObject* players = GetScene().Find(ConnectedPlayer::OBJECT_NAME))
+        connectedPlayer = players->GetComponent<ConnectedPlayer>();
+    if (InputManagerListener* input = InputManagerListener::FindInstance(g))
+    {
+        engine::Handle<GameManager> self(this);
+        input->SetMatchChat(*this,
+                            [self]
+                            {
+                                if (GameManager* gm = self.Get())
+                                    gm->DisplayChat();
+                            });
+    }
 
     if (net::NetworkView* view = View())
     {
@@ -298,8 +312,7 @@ void GameManager::OnCreate()
                 // A player takes only itself out of the lists.
                 if (!IsMaster() || userId != info.sender.userId)
                     return;
-                if (ScoreManager* s = sm.Get())
-                    s->RemovePlayerScoreFromList(userId);
+                RemoveFromLists(userId);
             },
             this);
         view->On<std::string>(
@@ -433,6 +446,8 @@ void GameManager::LoadFFASettings()
     if (hud)
         H::SetText(hud->scoreboardTitle, Replaced(g.Service<engine::Localisation>().Text("Multi.ScoreboardKills"),
                                                   "##killNbr##", Printed(props, online::PROP_KILLS)));
+    // A joiner shows the whole limit until the master's next check says otherwise.
+    SetLimitText("FFALimits(Clone)", std::to_string(killsToWin));
     DisplayInfosPanel("FFA");
 }
 
@@ -601,6 +616,13 @@ void GameManager::OnStart()
         if (auto* smView = s->GetComponent<net::NetworkView>())
             smView->Rpc("AskTeamAttribution", net::Target::MasterClient, localNetworkPlayer.userId,
                         localNetworkPlayer.actorNumber, localNetworkPlayer.nickName);
+    if (ConnectedPlayer* players = connectedPlayer.Get())
+    {
+        players->AddLocalPlayer(localNetworkPlayer.userId);
+        if (auto* playersView = players->GetComponent<net::NetworkView>())
+            playersView->Rpc("UpdatePlayerList", net::Target::OthersBuffered, localNetworkPlayer.userId,
+                             localNetworkPlayer.nickName);
+    }
     FetchSpawners();
     GameConfigurationManager& config = GameConfigurationManager::Of(g);
     config.ReinitShipForNewGame();

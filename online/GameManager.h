@@ -32,6 +32,7 @@ struct RpcInfo;
 namespace game
 {
 
+class ConnectedPlayer;
 class OnlineUIController;
 class ScoreManager;
 
@@ -106,6 +107,7 @@ public:
     engine::Handle<engine::GameObject> redTurrets;
     engine::Handle<engine::GameObject> blackTurrets;
     engine::Handle<ScoreManager> sm;
+    engine::Handle<ConnectedPlayer> connectedPlayer;
     bool startRespawn = false;
     bool startSpawn = false;
     bool detectWin = false;
@@ -163,6 +165,7 @@ private:
     void SendRoomStatus(GameStatus status);
     void Feed(const std::string& text);
     void KickPlayerINRoomList(const std::string& userId);
+    void RemoveFromLists(const std::string& userId);
     engine::Routine RefresSpawnPoint(engine::Handle<engine::GameObject> point);
     void SetLimitText(const char* display, const std::string& text);
 

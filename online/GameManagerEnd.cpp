@@ -14,6 +14,8 @@
 #include "engine/Text.h"
 #include "net/Client.h"
 #include "net/NetworkView.h"
+#include "online/ChatManager.h"
+#include "online/ConnectedPlayer.h"
 #include "online/GameManager.h"
 #include "online/OnlineNames.h"
 #include "online/OnlineText.h"
@@ -352,8 +354,9 @@ void GameManager::OnPlayerLeftRoom(const net::Player& player)
             if (p.actorNumber == player.actorNumber || p.playerId == player.userId)
                 ids.push_back(p.playerId);
         for (const std::string& id : ids)
-            s->RemovePlayerScoreFromList(id);
+            RemoveFromLists(id);
     }
+    RemoveFromLists(player.userId);
     engine::Log::Info(TAG, "player left: " + player.userId + " " + player.nickName + " master " +
                                (player.isMaster ? "yes" : "no") + " actor " + std::to_string(player.actorNumber));
     Feed(player.nickName + " " + Instance().Service<engine::Localisation>().Text("Multi.PlayerLeft"));
@@ -426,7 +429,8 @@ void GameManager::OnLeftRoom()
 
 void GameManager::OnDisconnected(net::DisconnectCause cause)
 {
-    if (leaving_)
+    // Our own disconnect (a watchdog's, a leave) has its own way out.
+    if (leaving_ || cause == net::DisconnectCause::ClientRequest)
         return;
     // The room server is gone: back to the lobby, which says so and offers the way out.
     engine::Log::Warning(TAG, std::string("room service lost in the match: ") + net::DisconnectCauseName(cause));
@@ -475,7 +479,20 @@ void GameManager::LeaveGame()
 
 void GameManager::DisplayChat()
 {
-    // The chat's input opens with the chat itself.
+    if (engine::GameObject* chat = GetScene().Find(ChatManager::OBJECT_NAME))
+        if (auto* manager = chat->GetComponent<ChatManager>())
+            manager->OpenChatInput();
+}
+
+void GameManager::RemoveFromLists(const std::string& userId)
+{
+    if (ConnectedPlayer* players = connectedPlayer.Get())
+    {
+        players->RemovePlayerList(userId);
+        players->RemovePlayerInRoomList(userId);
+    }
+    if (ScoreManager* s = sm.Get())
+        s->RemovePlayerScoreFromList(userId);
 }
 
 void GameManager::GenericButtonRequestTreatment(const std::string& name)
@@ -495,6 +512,8 @@ void GameManager::KickPlayerINRoomList(const std::string& userId)
 {
     if (userId == localNetworkPlayer.userId)
         LeaveRoom();
+    else if (ConnectedPlayer* players = connectedPlayer.Get())
+        players->RemovePlayerInRoomList(userId);
 }
 
 } // namespace game

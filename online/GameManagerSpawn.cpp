@@ -14,6 +14,7 @@
 #include "engine/Text.h"
 #include "net/Client.h"
 #include "net/NetworkView.h"
+#include "online/ChatManager.h"
 #include "online/GameManager.h"
 #include "online/ScoreManager.h"
 #include "online_ship/OnlineShip.h"
@@ -309,6 +310,9 @@ void GameManager::SpawnPlayer(engine::Vec2 at)
         H::Show(hud->gamePanel, true);
     if (ScoreManager* s = sm.Get())
         s->GetValues();
+    if (engine::GameObject* chat = GetScene().Find(ChatManager::OBJECT_NAME))
+        if (auto* manager = chat->GetComponent<ChatManager>())
+            manager->EnableChat();
     if (hud)
     {
         H::Show(hud->chatPanel, true);

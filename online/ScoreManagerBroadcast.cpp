@@ -96,7 +96,12 @@ engine::GameObject* ScoreManager::ScoreRow(const std::string& id, bool create)
         return nullptr;
     engine::GameObject* row = GetScene().Instantiate(scoreRowTemplate, {}, 0.0f, grid);
     if (row)
+    {
         row->SetName(id);
+        // The kick button is named by its player, as its click asks for that player.
+        if (engine::GameObject* kick = row->FindChild("KickBtn"))
+            kick->SetName(id);
+    }
     return row;
 }
 

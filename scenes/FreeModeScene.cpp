@@ -38,6 +38,7 @@ void BuildFreeModeScene(engine::Scene& scene)
         BuildSoloPlayer(scene, "FreeMode_Map", {map->Point("shipStart"), -90.0f}); // bow to +x, along the coast
     BuildSoloCamera(scene, ship, 24.0f, 40.0f);
     BuildFreeModeShore(scene, ship);
+    BuildSoloGoal(scene, "FreeMode.Goal");
     scene.EndBatch();
     SnapSoloCamera(scene);
 }

@@ -37,6 +37,7 @@ void BuildLegendaryChallengeScene(engine::Scene& scene)
     }
     engine::GameObject& ship = BuildSoloPlayer(scene, "Legendary_Map", {map->Point("shipStart"), 0.0f});
     BuildSoloCamera(scene, ship, 24.0f, 40.0f);
+    BuildSoloGoal(scene, "Challenge.Goal");
     scene.EndBatch();
     SnapSoloCamera(scene);
 }

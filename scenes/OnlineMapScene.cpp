@@ -5,6 +5,7 @@
 #include "engine/GameInstance.h"
 #include "engine/GameObject.h"
 #include "engine/Image.h"
+#include "engine/InputField.h"
 #include "engine/Layers.h"
 #include "engine/ParticleSystem.h"
 #include "engine/RectTransform.h"
@@ -19,11 +20,16 @@
 #include "engine/VerticalLayoutGroup.h"
 #include "engine/VirtualCamera.h"
 #include "net/NetworkView.h"
+#include "online/ButtonRequestManager.h"
+#include "online/ChatManager.h"
+#include "online/ConnectedPlayer.h"
+#include "online/DisManager.h"
 #include "online/DisplayStats.h"
 #include "online/GameManager.h"
 #include "online/MapOnlineConfig.h"
 #include "online/OnlineNames.h"
 #include "online/ScoreManager.h"
+#include "online/TimeOut.h"
 #include "online_ship/OnlineShip.h"
 #include "online_ship/OnlineUIController.h"
 #include "scenes/OnlineUiKit.h"
@@ -47,6 +53,7 @@ constexpr Vec2 CENTER{0.5f, 0.5f};
 constexpr const char* SCORE_ROW = "Online/ScoreRow";
 constexpr const char* FEED_TEXT = "Online/FeedText";
 constexpr const char* POP_FX = "Online/ShipPopFx";
+constexpr const char* PLAYER_ROW = "Online/PlayerRow";
 constexpr float PI = 3.14159265f;
 
 // ---- the six seas
@@ -226,21 +233,32 @@ void RegisterMatchTemplates(engine::GameInstance& instance)
     r.RegisterTemplate("Kills/Killed", feedEntry(true));
     r.RegisterTemplate("Kills/Monster", feedEntry(false));
     r.RegisterTemplate("Kills/Suicide", feedEntry(false));
-    r.RegisterTemplate(SCORE_ROW,
-                       [](GameObject& root)
-                       {
-                           engine::Scene& scene = root.GetScene();
-                           root.AddComponent<engine::RectTransform>().SetFixed({0.5f, 1.0f}, {}, {640, 34});
-                           root.AddComponent<engine::Image>().color = Color::Rgba8(255, 255, 255, 20);
-                           root.AddComponent<DisplayStats>();
-                           ui::Label(scene, "PlayerName", root, {0.0f, 0.5f}, {10, 0}, {250, 30}, "", 19.0f,
-                                     engine::TextAnchor::MiddleLeft);
-                           ui::Label(scene, "PlayerKills", root, {0.0f, 0.5f}, {290, 0}, {80, 30}, "0", 19.0f);
-                           ui::Label(scene, "PlayerDeaths", root, {0.0f, 0.5f}, {380, 0}, {80, 30}, "0", 19.0f);
-                           ui::Label(scene, "PlayerGold", root, {0.0f, 0.5f}, {470, 0}, {90, 30}, "0", 19.0f);
-                           ui::Label(scene, "PlayerPing", root, {1.0f, 0.5f}, {-10, 0}, {70, 30}, "0", 17.0f,
-                                     engine::TextAnchor::MiddleRight);
-                       });
+    r.RegisterTemplate(
+        SCORE_ROW,
+        [](GameObject& root)
+        {
+            engine::Scene& scene = root.GetScene();
+            root.AddComponent<engine::RectTransform>().SetFixed({0.5f, 1.0f}, {}, {640, 34});
+            root.AddComponent<engine::Image>().color = Color::Rgba8(255, 255, 255, 20);
+            root.AddComponent<DisplayStats>();
+            ui::Label(scene, "PlayerName", root, {0.0f, 0.5f}, {10, 0}, {250, 30}, "", 19.0f,
+                      engine::TextAnchor::MiddleLeft);
+            ui::Label(scene, "PlayerKills", root, {0.0f, 0.5f}, {290, 0}, {80, 30}, "0", 19.0f);
+            ui::Label(scene, "PlayerDeaths", root, {0.0f, 0.5f}, {380, 0}, {80, 30}, "0", 19.0f);
+            ui::Label(scene, "PlayerGold", root, {0.0f, 0.5f}, {470, 0}, {90, 30}, "0", 19.0f);
+            ui::Label(scene, "PlayerPing", root, {1.0f, 0.5f}, {-10, 0}, {70, 30}, "0", 17.0f,
+                      engine::TextAnchor::MiddleRight);
+            engine::Button& kick = ui::Button(scene, "KickBtn", root, {1.0f, 0.5f}, {36, 0}, {30, 30}, "x", {}, 16.0f);
+            kick.GetObject().AddComponent<ButtonRequestManager>();
+            kick.GetObject().SetActive(false);
+        });
+    r.RegisterTemplate(
+        PLAYER_ROW,
+        [](GameObject& root)
+        {
+            root.AddComponent<engine::RectTransform>().SetFixed({0.5f, 1.0f}, {}, {240, 26});
+            ui::Label(root.GetScene(), "Text", root, CENTER, {}, {240, 26}, "", 16.0f, engine::TextAnchor::MiddleLeft);
+        });
     r.RegisterTemplate(FEED_TEXT,
                        [](GameObject& root)
                        {
@@ -275,6 +293,57 @@ GameObject& Hidden(GameObject& o)
 {
     o.SetActive(false);
     return o;
+}
+
+void BuildChatAndPlayers(engine::Scene& scene, GameObject& canvas, OnlineUIController& hud, ChatManager& chat,
+                         ConnectedPlayer& players)
+{
+    GameObject& panel = ui::Box(scene, "chatPanel", canvas, {0.0f, 0.0f}, {20, 60}, {460, 170});
+    hud.chatPanel = &panel;
+    GameObject& bubble =
+        ui::Panel(scene, "bubbleSpeech", panel, {0.0f, 1.0f}, {}, {460, 100}, Color::Rgba8(0, 0, 0, 90));
+    ui::Label(scene, "Text", bubble, CENTER, {}, {440, 96}, "", 16.0f, engine::TextAnchor::LowerLeft);
+    chat.bubbleSpeech = &bubble;
+    chat.ChatText = &ui::Label(scene, "ChatText", canvas, {0.5f, 0.0f}, {0, 150}, {700, 90}, "", 18.0f);
+    engine::InputField& field =
+        ui::Field(scene, "ChatInput", panel, {0.0f, 0.0f}, {0, 20}, {360, 40}, ui::Tr(scene, "Multi.ChatHint"));
+    field.characterLimit = static_cast<int>(ChatManager::MAX_MESSAGE);
+    chat.ChatInput = &field;
+    chat.chatBackground = field.GetObject().GetComponent<engine::Image>();
+    engine::Handle<ChatManager> h(&chat);
+    ui::Button(
+        scene, "chatBtn", panel, {1.0f, 0.0f}, {0, 20}, {90, 40}, ui::Tr(scene, "Multi.Chat"),
+        [h]
+        {
+            if (ChatManager* c = h.Get())
+                c->OpenChatInput();
+        },
+        16.0f);
+    field.GetObject().SetActive(false);
+
+    GameObject& list = ui::Box(scene, "PlayerList", canvas, {1.0f, 0.5f}, {-20, 60}, {240, 260});
+    auto& layout = list.AddComponent<engine::VerticalLayoutGroup>();
+    layout.spacing = 2.0f;
+    layout.childAlignment = engine::TextAnchor::UpperRight;
+    players.CurrentPlayers_GRID = &list;
+    GameObject& roomGrid = ui::Box(scene, "RoomPlayerList", *hud.pausePanel.Get(), CENTER, {}, {800, 400});
+    roomGrid.AddComponent<engine::VerticalLayoutGroup>().spacing = 4.0f;
+    players.CurrentPlayers_RoomGrid = &roomGrid;
+    players.CurrentPlayer_PREFAB = PLAYER_ROW;
+}
+
+void BuildWatchdogs(engine::Scene& scene, GameObject& canvas)
+{
+    GameObject& lost = ui::Panel(scene, "DisUi", canvas, CENTER, {0, 200}, {600, 70}, Color::Rgba8(60, 10, 10, 220));
+    GameObject& idle =
+        ui::Panel(scene, "TimeOutUI", canvas, CENTER, {0, 120}, {600, 70}, Color::Rgba8(60, 40, 10, 220));
+    GameObject& watch = scene.CreateObject("Watchdogs");
+    auto& dis = watch.AddComponent<DisManager>();
+    dis.DisUi = &lost;
+    dis.StatusText = &ui::Label(scene, "StatusText", lost, CENTER, {}, {580, 60}, "", 24.0f);
+    auto& timeOut = watch.AddComponent<TimeOut>();
+    timeOut.TimeOutUI = &idle;
+    timeOut.TimeOutUI_Text = &ui::Label(scene, "TimeOutText", idle, CENTER, {}, {580, 60}, "", 24.0f);
 }
 
 void BuildHud(engine::Scene& scene, GameObject& canvas, OnlineUIController& hud, GameManager& gm, ScoreManager& score)
@@ -391,11 +460,23 @@ void BuildHud(engine::Scene& scene, GameObject& canvas, OnlineUIController& hud,
     hud.victoryText = &ui::Label(scene, "victoryText", victory, CENTER, {}, {680, 80}, "", 34.0f);
     hud.victoryText->color = ui::GOLD;
     hud.leaveBtn = &ui::Button(scene, "leaveBtn", canvas, {0.5f, 0.0f}, {0, 50}, {300, 56}, tr("Multi.Leave"),
-                               On(h, [](GameManager& g) { g.LeaveRoom(); }))
+                               On(h, [](GameManager& g) { g.LeaveGame(); }))
                         .GetObject();
     hud.leaveBtn->SetActive(false);
-    GameObject& end = ui::Panel(scene, "EndGamePanel", canvas, CENTER, {}, {600, 300});
+    GameObject& end = ui::Panel(scene, "EndGamePanel", canvas, CENTER, {}, {600, 320});
     hud.EndGamePanel = &end;
+    ui::Label(scene, "Title", end, {0.5f, 1.0f}, {0, -34}, {560, 44}, tr("Multi.EndTitle"), 28.0f).color = ui::GOLD;
+    GameObject& xp = ui::Box(scene, "EndXPPanel", end, CENTER, {0, 40}, {560, 60});
+    GameObject& xpGrid = ui::Group(scene, "Grid", xp);
+    ui::Label(scene, "PirateName", xpGrid, {0.0f, 0.5f}, {10, 0}, {300, 40}, "", 22.0f, engine::TextAnchor::MiddleLeft);
+    GameObject& level = ui::Box(scene, "XP", xpGrid, {1.0f, 0.5f}, {-10, 0}, {200, 40});
+    GameObject& slider = ui::Group(scene, "Slider", level);
+    GameObject& levelBack = ui::Group(scene, "LevelBackground", slider);
+    ui::Label(scene, "Text", levelBack, CENTER, {}, {200, 40}, "", 22.0f);
+    ui::Label(scene, "GoldGain", end, CENTER, {-130, -30}, {240, 40}, "", 24.0f).color = ui::GOLD;
+    ui::Label(scene, "ExperienceGain", end, CENTER, {130, -30}, {240, 40}, "", 24.0f);
+    ui::Button(scene, "EndLeaveBtn", end, {0.5f, 0.0f}, {0, 44}, {300, 54}, tr("Multi.BackToLobby"),
+               On(h, [](GameManager& g) { g.LeaveRoom(); }));
 
     // Always there: a way out and the board.
     ui::Button(scene, "QuitMatchBtn", canvas, {1.0f, 1.0f}, {-20, -20}, {180, 46}, tr("Multi.Quit"),
@@ -413,12 +494,9 @@ void BuildHud(engine::Scene& scene, GameObject& canvas, OnlineUIController& hud,
         },
         18.0f);
 
-    // Panels the respawn shop and the chat fill later.
-    for (auto [name, field] :
-         std::initializer_list<std::pair<const char*, engine::Handle<GameObject>*>>{{"pausePanel", &hud.pausePanel},
-                                                                                    {"shipsPanel", &hud.shipsPanel},
-                                                                                    {"confirmPanel", &hud.confirmPanel},
-                                                                                    {"chatPanel", &hud.chatPanel}})
+    // Panels the respawn shop fills later.
+    for (auto [name, field] : std::initializer_list<std::pair<const char*, engine::Handle<GameObject>*>>{
+             {"pausePanel", &hud.pausePanel}, {"shipsPanel", &hud.shipsPanel}, {"confirmPanel", &hud.confirmPanel}})
         *field = &Hidden(ui::Group(scene, name, canvas));
     for (auto [name, field] : std::initializer_list<std::pair<const char*, engine::Handle<GameObject>*>>{
              {"shopBtn", &hud.shopBtn},
@@ -461,11 +539,19 @@ void BuildOnlineMapScene(engine::Scene& scene)
 
     GameObject& managerObject = scene.CreateObject(GameManager::OBJECT_NAME);
     managerObject.AddComponent<net::NetworkView>().sceneViewId = GameManager::VIEW_ID;
+    GameObject& chatObject = scene.CreateObject(ChatManager::OBJECT_NAME);
+    chatObject.AddComponent<net::NetworkView>().sceneViewId = ChatManager::VIEW_ID;
+    auto& chat = chatObject.AddComponent<ChatManager>();
+    GameObject& playersObject = scene.CreateObject(ConnectedPlayer::OBJECT_NAME);
+    playersObject.AddComponent<net::NetworkView>().sceneViewId = ConnectedPlayer::VIEW_ID;
+    auto& players = playersObject.AddComponent<ConnectedPlayer>();
     auto& gm = managerObject.AddComponent<GameManager>();
     gm.playerPrefab = OnlineShip::TEMPLATE;
     gm.feedText_Prefab = FEED_TEXT;
     gm.ShipPopFx = POP_FX;
     BuildHud(scene, canvas, hud, gm, score);
+    BuildChatAndPlayers(scene, canvas, hud, chat, players);
+    BuildWatchdogs(scene, canvas);
     scene.EndBatch();
 }
 

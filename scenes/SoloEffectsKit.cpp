@@ -6,7 +6,9 @@
 #include "engine/AudioClip.h"
 #include "engine/GameInstance.h"
 #include "engine/GameObject.h"
+#include "engine/Image.h"
 #include "engine/ParticleSystem.h"
+#include "engine/RectTransform.h"
 #include "engine/Resources.h"
 #include "engine/Scene.h"
 #include "engine/ShapeRenderer.h"
@@ -198,6 +200,26 @@ void FireEffect(GameObject& root)
     smoke.sortingLayer = EFFECTS_LAYER;
 }
 
+// A bright flash and a puff of powder smoke where a ball leaves the gun.
+void MuzzleFlash(GameObject& root)
+{
+    auto& flash =
+        Burst(root, Color::Rgba8(255, 240, 160), Color::Rgba8(255, 140, 40), 10, {1.0f, 4.0f}, {0.35f, 0.7f}, 0.25f);
+    flash.destroyWhenFinished = true;
+    GameObject& smoke = root.GetScene().CreateObject("Smoke", &root);
+    Burst(smoke, Color::Rgba8(235, 235, 235, 220), Color::Rgba8(170, 170, 170, 160), 8, {0.4f, 1.6f}, {0.6f, 1.2f},
+          1.4f);
+}
+
+// A golden diamond over a fire button's charge gauge: the next release fires the long shot.
+void ChargeMarker(GameObject& root)
+{
+    root.AddComponent<engine::RectTransform>().SetFixed({0.5f, 0.5f}, {}, {34.0f, 34.0f});
+    auto& mark = root.AddComponent<engine::Image>();
+    mark.sprite = Icon({"Charged", Color::Rgba8(255, 205, 60), true, 0.0f});
+    mark.raycastTarget = false;
+}
+
 } // namespace
 
 void RegisterSoloEffects(engine::GameInstance& instance)
@@ -215,6 +237,8 @@ void RegisterSoloEffects(engine::GameInstance& instance)
     resources.RegisterTemplate(SOLO_HIT_EFFECT, HitEffect);
     resources.RegisterTemplate(SOLO_WRECK_EFFECT, WreckEffect);
     resources.RegisterTemplate(SOLO_FIRE_EFFECT, FireEffect);
+    resources.RegisterTemplate(SOLO_MUZZLE_FLASH, MuzzleFlash);
+    resources.RegisterTemplate(SOLO_CHARGE_MARKER, ChargeMarker);
 }
 
 void SetSoloItemClips(BonusAndStackController& stack)

@@ -14,6 +14,9 @@ class BonusAndStackController;
 constexpr const char* SOLO_HIT_EFFECT = "Solo/CannonHit";
 constexpr const char* SOLO_WRECK_EFFECT = "Solo/CannonDeath";
 constexpr const char* SOLO_FIRE_EFFECT = "Solo/ShipFire";
+// A cannon's flash and smoke at the muzzle, and the HUD mark of a broadside charged for a long shot.
+constexpr const char* SOLO_MUZZLE_FLASH = "Solo/MuzzleFlash";
+constexpr const char* SOLO_CHARGE_MARKER = "Solo/ChargeMarker";
 
 // Icons under "Bonus/images/" (and the tutorial's "Bonus/Images/"), the item effect and the hull
 // effects; registered once per instance.

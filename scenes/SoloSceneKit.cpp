@@ -7,6 +7,7 @@
 #include "core/Highscores.h"
 #include "core/OnlineShipBddRequest.h"
 #include "core/PlayerCannonsManager.h"
+#include "core/RetriveveText.h"
 #include "core/SandFrictionController.h"
 #include "core/SoundPlayerManager.h"
 #include "engine/Animator.h"
@@ -52,6 +53,7 @@
 #include "solo/FrameCounter.h"
 #include "solo/PlayerController.h"
 #include "solo/PointerController.h"
+#include "solo/SoloGoalBanner.h"
 #include "solo/SoloHudFit.h"
 #include "solo/SoundManager.h"
 #include "solo/StaticBulletMove.h"
@@ -84,8 +86,12 @@ constexpr int HULL = 30;
 constexpr int SAILS = 31;
 
 constexpr int CANNONS_PER_SIDE = 12; // room for cannon upgrades on the largest hulls
-constexpr float SHIP_FRAMING_RADIUS = 12.0f;
+// The rig frames the group at a tenth of the view: a ship alone is framed at the closest zoom the
+// configuration allows, where hulls, balls and labels read at 1280 x 720.
+constexpr float SHIP_FRAMING_RADIUS = 3.0f;
+constexpr float MAP_ICON_SIZE = 6.0f; // world units: the minimap shows 140 around the ship
 constexpr float MINE_RADIUS = 0.5f;
+constexpr const char* MINIMAP_LAYER = "Minimap";
 
 constexpr const char* BALL = "Solo/Ball";
 constexpr const char* LONG_BALL = "Solo/LongBall";
@@ -153,16 +159,19 @@ void Ball(GameObject& root, Color color, float radius)
     auto& body = root.AddComponent<engine::Rigidbody2D>();
     body.SetBullet(true);
     root.AddComponent<engine::CircleCollider2D>(0.1f).SetTrigger(true);
-    Circle(root, radius, color, BALLS).outlineColor = Color::Rgba8(20, 20, 20);
+    auto& ball = Circle(root, radius, color, BALLS);
+    ball.outlineColor = Color::Rgba8(245, 235, 200);
+    ball.outlineWidth = 1.5f;
     auto& surface = root.AddComponent<BulletCollider>();
     surface.missWaterClip = clips.water;
     surface.missLandClip = clips.land;
     surface.missCityHit = clips.city;
     auto& move = root.AddComponent<CannonBulletMove>();
+    move.fireCannon = SOLO_MUZZLE_FLASH;
     GameObject& wake = root.GetScene().CreateObject("Trail", &root);
     auto& trail = wake.AddComponent<engine::ParticleSystem>();
     trail.emissionRateOverTime = 20.0f;
-    trail.startSize = {0.1f, 0.25f};
+    trail.startSize = {0.2f, 0.45f};
     trail.startColor = {Color::Rgba8(230, 240, 255, 160), Color::Rgba8(200, 220, 240, 100)};
     trail.sortingLayer = BALLS - 1;
     move.trail = &trail;
@@ -192,11 +201,11 @@ engine::Text& UiText(engine::Scene& scene, const std::string& name, GameObject& 
 
 void RegisterTemplates(engine::Resources& resources)
 {
-    resources.RegisterTemplate(BALL, [](GameObject& r) { Ball(r, Color::Rgba8(30, 30, 30), 0.3f); });
-    resources.RegisterTemplate(LONG_BALL, [](GameObject& r) { Ball(r, Color::Rgba8(60, 60, 70), 0.4f); });
-    resources.RegisterTemplate(CHAINED_BALL, [](GameObject& r) { Ball(r, Color::Rgba8(200, 170, 40), 0.3f); });
-    resources.RegisterTemplate(DRAGON_BALL, [](GameObject& r) { Ball(r, Color::Rgba8(150, 20, 20), 0.4f); });
-    resources.RegisterTemplate(FIREBRAND_BALL, [](GameObject& r) { Ball(r, Color::Rgba8(255, 120, 20), 0.45f); });
+    resources.RegisterTemplate(BALL, [](GameObject& r) { Ball(r, Color::Rgba8(30, 30, 30), 0.5f); });
+    resources.RegisterTemplate(LONG_BALL, [](GameObject& r) { Ball(r, Color::Rgba8(60, 60, 70), 0.65f); });
+    resources.RegisterTemplate(CHAINED_BALL, [](GameObject& r) { Ball(r, Color::Rgba8(200, 170, 40), 0.5f); });
+    resources.RegisterTemplate(DRAGON_BALL, [](GameObject& r) { Ball(r, Color::Rgba8(150, 20, 20), 0.65f); });
+    resources.RegisterTemplate(FIREBRAND_BALL, [](GameObject& r) { Ball(r, Color::Rgba8(255, 120, 20), 0.7f); });
     resources.RegisterTemplate(SHELL,
                                [](GameObject& root)
                                {
@@ -346,7 +355,7 @@ void WireButton(GameObject& root, const char* path, CanvasController& hud, void 
 
 void WirePauseMenu(GameObject& pause, CanvasController& hud)
 {
-    namespace menu = names::pause_menu;
+    namespace menu = named::pause_menu;
     engine::Handle<CanvasController> h(&hud);
     WireButton(pause, menu::RESUME, hud, &CanvasController::ReturnToGame);
     WireButton(pause, menu::OPTIONS, hud, &CanvasController::Options);
@@ -385,7 +394,7 @@ void WirePauseMenu(GameObject& pause, CanvasController& hud)
 
 void WireGameOver(GameObject& over, CanvasController& hud)
 {
-    namespace end = names::game_over;
+    namespace end = named::game_over;
     WireButton(over, end::RETRY, hud, &CanvasController::Retry);
     WireButton(over, end::MENU, hud, &CanvasController::GoToMenu);
     if (GameObject* retry = over.FindChild(end::RETRY))
@@ -583,6 +592,18 @@ engine::GameObject& BuildSoloShip(engine::Scene& scene, const SoloShipDef& def)
         }
         group.AddComponent<BulletSpawnsPointManager>().IsDoubleSpawnsPoint = isDouble;
     }
+    // What the minimap shows of the ship: the hull's layer is hidden there, this arrow only there.
+    GameObject& icon = scene.CreateObject("MapIcon", &ship);
+    if (const int minimap = engine::LayerByName(MINIMAP_LAYER); minimap >= 0)
+        icon.SetLayer(minimap);
+    auto& arrow = Polygon(icon,
+                          {{0.0f, MAP_ICON_SIZE},
+                           {MAP_ICON_SIZE * 0.6f, -MAP_ICON_SIZE * 0.7f},
+                           {0.0f, -MAP_ICON_SIZE * 0.3f},
+                           {-MAP_ICON_SIZE * 0.6f, -MAP_ICON_SIZE * 0.7f}},
+                          Color::Rgba8(255, 210, 60), SAILS + 5);
+    arrow.outlineColor = Color::Rgba8(40, 20, 10);
+    arrow.outlineWidth = 3.0f;
     GameObject& lookout = scene.CreateObject("Lookout", &ship);
     scene.CreateObject("VigieAlerts", &lookout);
     scene.CreateObject("VigieMerchantSpotted", &lookout);
@@ -616,6 +637,7 @@ engine::GameObject& BuildSoloShip(engine::Scene& scene, const SoloShipDef& def)
 
     PlayerController& controller = ship.AddComponent<PlayerController>();
     controller.destinationPointer = MARKER;
+    cannons.pingChargedFire = SOLO_CHARGE_MARKER;
     controller.cannonHit = SOLO_HIT_EFFECT;
     controller.cannonDeath = SOLO_WRECK_EFFECT;
     controller.fullInventory = FULL_INVENTORY;
@@ -664,13 +686,13 @@ void BuildSoloAudio(engine::Scene& scene, bool goldRun)
 
 engine::GameObject& BuildSoloCanvas(engine::Scene& scene)
 {
-    GameObject& canvas = scene.CreateObject(names::solo_scene::CANVAS);
-    canvas.SetTag(names::solo_scene::CANVAS_TAG);
+    GameObject& canvas = scene.CreateObject(named::solo_scene::CANVAS);
+    canvas.SetTag(named::solo_scene::CANVAS_TAG);
     canvas.SetLayer(engine::layer::UI);
     auto& c = canvas.AddComponent<engine::Canvas>();
     c.scaleMode = engine::CanvasScaleMode::ScaleWithScreenSize;
-    if (engine::UiLoader(scene.Instance()).Load(scene, names::solo_hud::FILE, &canvas))
-        if (GameObject* fps = canvas.FindChild(names::solo_hud::FPS_DISPLAY))
+    if (engine::UiLoader(scene.Instance()).Load(scene, named::solo_hud::FILE, &canvas))
+        if (GameObject* fps = canvas.FindChild(named::solo_hud::FPS_DISPLAY))
             fps->AddComponent<FrameCounter>();
     return canvas;
 }
@@ -678,9 +700,9 @@ engine::GameObject& BuildSoloCanvas(engine::Scene& scene)
 engine::GameObject& BuildSoloHud(engine::Scene& scene, engine::GameObject& canvas)
 {
     engine::GameInstance& instance = scene.Instance();
-    if (!engine::EventSystem::Current(instance) && !scene.Find(names::solo_scene::EVENT_SYSTEM))
+    if (!engine::EventSystem::Current(instance) && !scene.Find(named::solo_scene::EVENT_SYSTEM))
     {
-        GameObject& es = scene.CreateObject(names::solo_scene::EVENT_SYSTEM);
+        GameObject& es = scene.CreateObject(named::solo_scene::EVENT_SYSTEM);
         auto ui = std::make_shared<engine::DeviceUiInput>(instance);
         es.AddComponent<engine::EventSystem>().SetInputProvider([ui] { return ui->Read(); });
     }
@@ -688,12 +710,12 @@ engine::GameObject& BuildSoloHud(engine::Scene& scene, engine::GameObject& canva
     canvas.AddComponent<CanvasShift>();
     CanvasController& hud = canvas.AddComponent<CanvasController>();
     engine::UiLoader screens(instance);
-    if (GameObject* pause = screens.LoadOne(scene, names::pause_menu::FILE, &canvas))
+    if (GameObject* pause = screens.LoadOne(scene, named::pause_menu::FILE, &canvas))
     {
         WirePauseMenu(*pause, hud);
         ShowFocusUnder(*pause);
     }
-    if (GameObject* over = screens.LoadOne(scene, names::game_over::FILE, &canvas))
+    if (GameObject* over = screens.LoadOne(scene, named::game_over::FILE, &canvas))
     {
         WireGameOver(*over, hud);
         ShowFocusUnder(*over);
@@ -705,11 +727,11 @@ engine::GameObject& BuildSoloHud(engine::Scene& scene, engine::GameObject& canva
     SetSoloItemClips(stack);
     stack.bonusPower = STACK_SLOT;
     stack.weaponsPower = STACK_SLOT;
-    if (GameObject* panel = canvas.FindChild(names::solo_hud::STACK_PANEL))
+    if (GameObject* panel = canvas.FindChild(named::solo_hud::STACK_PANEL))
     {
         stack.stackPanel = panel;
-        hud.weaponsPanel = panel->FindChild(names::solo_hud::STACK_WEAPONS);
-        hud.bonusPanel = panel->FindChild(names::solo_hud::STACK_POWERS);
+        hud.weaponsPanel = panel->FindChild(named::solo_hud::STACK_WEAPONS);
+        hud.bonusPanel = panel->FindChild(named::solo_hud::STACK_POWERS);
     }
     return canvas;
 }
@@ -734,11 +756,11 @@ void WireSoloHud(engine::Scene& scene, engine::GameObject& canvas, engine::GameO
             });
     };
     // The HUD buttons do what their keys and pad buttons do.
-    wire(names::solo_hud::STOP_BUTTON, [](PlayerController& s) { s.StopButtonUp(); });
-    wire(names::solo_hud::REPAIR_BUTTON, [](PlayerController& s) { s.RepairButtonUp(); });
-    wire(names::solo_hud::MAP_BUTTON, [](PlayerController& s) { s.MiniMapButtonUp(); });
-    wire(names::solo_hud::PAUSE_BUTTON, [](PlayerController& s) { s.OptionsButtonUp(); });
-    wire(names::solo_hud::STACK_BUTTON, [](PlayerController& s) { s.PowerStackButtonUp(); });
+    wire(named::solo_hud::STOP_BUTTON, [](PlayerController& s) { s.StopButtonUp(); });
+    wire(named::solo_hud::REPAIR_BUTTON, [](PlayerController& s) { s.RepairButtonUp(); });
+    wire(named::solo_hud::MAP_BUTTON, [](PlayerController& s) { s.MiniMapButtonUp(); });
+    wire(named::solo_hud::PAUSE_BUTTON, [](PlayerController& s) { s.OptionsButtonUp(); });
+    wire(named::solo_hud::STACK_BUTTON, [](PlayerController& s) { s.PowerStackButtonUp(); });
     if (GameObject* o = Existing(scene, "BerthaButton"))
         if (auto* button = o->GetComponent<engine::Button>())
             if (auto* hud = canvas.GetComponent<CanvasController>())
@@ -755,6 +777,9 @@ void BuildSoloCamera(engine::Scene& scene, engine::GameObject& ship, float minOr
     cameraObject.GetTransform().SetPosition(ship.GetTransform().Position());
     auto& camera = cameraObject.AddComponent<engine::Camera>();
     camera.orthographicSize = minOrtho;
+    // The minimap's icons show only while the map is open.
+    if (const int minimap = engine::LayerByName(MINIMAP_LAYER); minimap >= 0)
+        camera.cullingMask &= ~engine::MaskOf(minimap);
     camera.cullingMask &= ~engine::MaskOf(engine::layer::Minimap); // map icons show on the minimap only
     camera.backgroundColor = Color::Rgba8(24, 82, 130);
     GameObject& rig = scene.CreateObject("CM vcam1", &cameraObject);
@@ -772,13 +797,28 @@ void BuildSoloServices(engine::Scene& scene, const std::string& mapName)
 
 engine::GameObject& BuildSoloPlayer(engine::Scene& scene, const std::string& mapName, const SoloShipDef& ship)
 {
-    scene.CreateObject(names::solo_scene::MOUSE_TARGET);
+    scene.CreateObject(named::solo_scene::MOUSE_TARGET);
     BuildSoloAudio(scene, false);
     BuildSoloServices(scene, mapName);
     GameObject& canvas = BuildSoloHud(scene, BuildSoloCanvas(scene));
     GameObject& player = BuildSoloShip(scene, ship);
     WireSoloHud(scene, canvas, player);
     return player;
+}
+
+void BuildSoloGoal(engine::Scene& scene, const char* key)
+{
+    GameObject* canvas = scene.FindWithTag(named::solo_scene::CANVAS_TAG);
+    GameObject* panel = canvas ? canvas->FindChild("GamePanel") : nullptr;
+    if (!panel)
+        return;
+    GameObject& banner = scene.CreateObject("GoalBanner", panel);
+    banner.AddComponent<engine::RectTransform>().SetFixed({0.5f, 1.0f}, {0.0f, -112.0f}, {640.0f, 56.0f}, {0.5f, 1.0f});
+    banner.AddComponent<engine::Image>().color = PANEL;
+    engine::Text& text =
+        UiText(scene, "GoalText", banner, scene.Instance().Service<engine::Localisation>().Text(key), 20.0f);
+    text.GetObject().AddComponent<RetriveveText>().key = key;
+    banner.AddComponent<SoloGoalBanner>();
 }
 
 void SnapSoloCamera(engine::Scene& scene)

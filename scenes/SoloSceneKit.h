@@ -54,6 +54,8 @@ void BuildSoloServices(engine::Scene& scene, const std::string& mapName);
 // The player's side of a solo scene with no gold-run economy, inside a batch: "MouseTarget", the
 // audio, the services, a new HUD canvas and the ship wired to it. Returns the ship.
 engine::GameObject& BuildSoloPlayer(engine::Scene& scene, const std::string& mapName, const SoloShipDef& ship);
+// The mode's goal (a localisation key) under the run timer for the first seconds of the run.
+void BuildSoloGoal(engine::Scene& scene, const char* key);
 // After the batch: the camera starts on the ship instead of gliding to it.
 void SnapSoloCamera(engine::Scene& scene);
 

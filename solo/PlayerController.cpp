@@ -9,7 +9,7 @@
 namespace game
 {
 using namespace player_parts;
-namespace hud = names::solo_hud;
+namespace hud = named::solo_hud;
 
 // ---------------------------------------------------------------- set-up
 
@@ -44,7 +44,7 @@ void PlayerController::OnCreate()
                 lair->SetActive(false);
     }
 
-    target = scene.Find(names::solo_scene::MOUSE_TARGET);
+    target = scene.Find(named::solo_scene::MOUSE_TARGET);
     if (engine::GameObject* canvas = scene.FindWithTag(CANVAS_TAG))
     {
         canvasControl = canvas->GetComponent<CanvasController>();
@@ -170,8 +170,20 @@ void PlayerController::LoadShipForMode()
     {
         health.Health = health.MaxHealth = DEV_HEALTH_AND_ARMOR;
         health.Armor = health.MaxArmor = DEV_HEALTH_AND_ARMOR;
-        // TODO: the Dev gold and multiplier of the gold run are set by the gold tracker's side.
+        if (GameSettings::Get().SoloMode == SoloMode::GoldenRun)
+        {
+            goldMultiplier = DEV_GOLD_MULTIPLIER;
+            StartRoutine(DevLaunchGold());
+        }
     }
+}
+
+// The gold tracker zeroes the purse in its own first step; the development purse follows it.
+engine::Routine PlayerController::DevLaunchGold()
+{
+    co_await engine::NextFrame();
+    if (GoldTracker* tracker = GoldTracker::instance())
+        tracker->SetGold(DEV_GOLD);
 }
 
 void PlayerController::OnStart()
@@ -470,7 +482,7 @@ void PlayerController::DisplayExperienceGained(int experience)
     HealthController* health = Health();
     if (GameSettings::Get().SoloMode == SoloMode::TryShip || !health || health->Health <= 0)
         return;
-    engine::GameObject* panel = GetScene().Find(names::solo_hud::GAME_PANEL);
+    engine::GameObject* panel = GetScene().Find(named::solo_hud::GAME_PANEL);
     if (!panel || genericAnim.empty() || !Instance().GetResources().HasTemplate(genericAnim))
         return;
     if (engine::GameObject* old = upgradeAnim.Get())

@@ -73,6 +73,8 @@ constexpr int GOLDEN_RUN_ARMOR = 50;
 constexpr int CHALLENGE_HEALTH = 30;
 constexpr int CHALLENGE_ARMOR = 30;
 constexpr int DEV_HEALTH_AND_ARMOR = 500;
+constexpr int DEV_GOLD = 20000;
+constexpr int DEV_GOLD_MULTIPLIER = 13;
 
 constexpr int SIMPLE_BALL_LIFE = 3;
 constexpr int LONG_BALL_LIFE = 5;

@@ -1,0 +1,101 @@
+#include "online/TimeOut.h"
+
+#include "core/GameSettings.h"
+#include "engine/GameInstance.h"
+#include "engine/GameObject.h"
+#include "engine/Gamepad.h"
+#include "engine/InputDevices.h"
+#include "engine/Keyboard.h"
+#include "engine/Mouse.h"
+#include "engine/Scene.h"
+#include "engine/SceneManager.h"
+#include "engine/Text.h"
+#include "engine/Touchscreen.h"
+#include "net/Client.h"
+#include "online/GameManager.h"
+
+#include <cstdio>
+
+namespace game
+{
+namespace
+{
+
+constexpr float STICK_ACTIVITY = 0.2f;
+constexpr int SPLASH_BUILD_INDEX = 0;
+
+} // namespace
+
+void TimeOut::OnCreate()
+{
+    if (engine::GameObject* ui = TimeOutUI.Get())
+        ui->SetActive(false);
+}
+
+bool TimeOut::DevicesActive() const
+{
+    const auto* devices = Instance().FindService<engine::InputDevices>();
+    if (!devices)
+        return false;
+    if (devices->GetKeyboard().AnyKeyHeld())
+        return true;
+    const engine::Mouse& mouse = devices->GetMouse();
+    if (mouse.IsHeld(engine::MouseButton::Left) || mouse.IsHeld(engine::MouseButton::Right))
+        return true;
+    for (const auto& touch : devices->GetTouchscreen().Touches())
+        if (touch.IsActive())
+            return true;
+    // Steering with the stick alone is playing too.
+    for (const auto& pad : devices->Gamepads())
+        if (pad && (pad->AnyButtonPressedThisFrame() || pad->LeftStick().Length() > STICK_ACTIVITY ||
+                    pad->RightStick().Length() > STICK_ACTIVITY))
+            return true;
+    return false;
+}
+
+void TimeOut::OnUpdate(float dt)
+{
+    if (TimeOver)
+    {
+        // Once is enough: the leave and the splash load are under way.
+        if (left_)
+            return;
+        left_ = true;
+        if (GameManager* gm = GameManager::instance(Instance()))
+            gm->LeaveRoom();
+        else if (net::Client* client = net::Client::Of(Instance()))
+            (void)client->LeaveRoom();
+        Instance().Scenes().LoadScene(SPLASH_BUILD_INDEX);
+        return;
+    }
+    const bool active = activity ? activity() : DevicesActive();
+    engine::GameObject* ui = TimeOutUI.Get();
+    const bool warning = ui && ui->ActiveSelf();
+    if (warning)
+    {
+        if (active)
+        {
+            idleTime = IDLE_SECONDS;
+            timer = WARNING_SECONDS;
+            ui->SetActive(false);
+            return;
+        }
+        timer -= dt;
+        if (engine::Text* t = TimeOutUI_Text.Get())
+        {
+            char buffer[16];
+            std::snprintf(buffer, sizeof buffer, "%.0f", timer > 0.0f ? timer : 0.0f);
+            t->text = std::string("Disconnecting in :") + buffer;
+        }
+        if (timer <= 0.0f)
+            TimeOver = true;
+        return;
+    }
+    if (active)
+        idleTime = IDLE_SECONDS;
+    idleTime -= dt;
+    if (idleTime <= 0.0f && ui)
+        ui->SetActive(true);
+}
+
+} // namespace game

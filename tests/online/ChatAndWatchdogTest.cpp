@@ -1,0 +1,223 @@
+// The match's chat, player list, score-row pings and the two watchdogs, on the in-process hub.
+#include "engine/Application.h"
+#include "engine/GameObject.h"
+#include "engine/InputField.h"
+#include "engine/SceneManager.h"
+#include "engine/Text.h"
+#include "online/ChatManager.h"
+#include "online/ConnectedPlayer.h"
+#include "online/DisManager.h"
+#include "online/DisplayStats.h"
+#include "online/GameManager.h"
+#include "online/OnlineNames.h"
+#include "online/OnlineText.h"
+#include "online/TimeOut.h"
+#include "online_ship/OnlineShip.h"
+#include "tests/online/OnlineFixture.h"
+
+#include <algorithm>
+#include <gtest/gtest.h>
+
+namespace online_tests
+{
+namespace
+{
+
+using game::ChatManager;
+
+class ChatAndWatchdogTest : public OnlineFixture
+{
+protected:
+    static ChatManager& Chat(const Peer& p) { return *p.Find(ChatManager::OBJECT_NAME)->GetComponent<ChatManager>(); }
+    static std::string Bubble(const Peer& p)
+    {
+        return Chat(p).bubbleSpeech->GetComponentInChildren<engine::Text>(true)->text;
+    }
+    // Types into the local field as a player would, then presses Enter.
+    void Say(const Peer& p, const std::string& text)
+    {
+        ChatManager& chat = Chat(p);
+        chat.OpenChatInput();
+        Round();
+        chat.ChatInput->SetTextWithoutNotify(text);
+        chat.ChatInput->onSubmit.Invoke(text);
+        Round(2);
+    }
+    static std::vector<std::string> PlayerRows(const Peer& p)
+    {
+        std::vector<std::string> out;
+        auto* players = p.Find(game::ConnectedPlayer::OBJECT_NAME)->GetComponent<game::ConnectedPlayer>();
+        for (engine::GameObject* row : players->CurrentPlayers_GRID->Children())
+            if (!row->IsDestroyed())
+                out.push_back(row->GetComponentInChildren<engine::Text>(true)->text);
+        std::sort(out.begin(), out.end());
+        return out;
+    }
+};
+
+const net::Properties FFA{{"map", 1}, {"mode", std::string("FFA")}, {"kills", 10}};
+
+TEST_F(ChatAndWatchdogTest, TheBubbleKeepsTheLastThreeLinesUnderTheSendersName)
+{
+    Peer& a = AddPeer("Anne");
+    Peer& b = AddPeer("Bart");
+    ASSERT_TRUE(StartMatch({&a, &b}, FFA));
+    ASSERT_TRUE(SpawnAll({&a, &b}));
+    Say(a, "ahoy");
+    EXPECT_EQ(Bubble(b), "\nAnne : ahoy") << "the empty bubble counts as one line";
+    EXPECT_EQ(Bubble(a), "\nAnne : ahoy");
+    EXPECT_EQ(Chat(a).ChatInput->GetText(), "") << "the field is emptied once sent";
+    Say(b, "two");
+    Say(a, "three");
+    Say(b, "four");
+    EXPECT_EQ(Bubble(a), "Bart : two\nAnne : three\nBart : four");
+
+    Say(a, "a");
+    EXPECT_EQ(Bubble(b), "Bart : two\nAnne : three\nBart : four") << "one letter is never sent";
+    Chat(a).ChatInput->DeactivateInputField();
+    Round(2);
+    EXPECT_EQ(Chat(a).ChatInput->GetText(), "") << "and is cleared when typing ends";
+
+    Say(b, "line\nbreak <b>" + std::string(300, 'x'));
+    const std::string last = game::online_text::Split(Bubble(a), '\n').back();
+    EXPECT_EQ(last.substr(0, 22), "Bart : linebreak bxxxx");
+    EXPECT_LE(last.size(), std::string("Bart : ").size() + ChatManager::MAX_MESSAGE);
+    EXPECT_GT(last.size(), std::string("Bart : ").size() + 100);
+}
+
+TEST_F(ChatAndWatchdogTest, TheShipTakesNoInputWhileItsPlayerTypes)
+{
+    Peer& a = AddPeer("Anne");
+    ASSERT_TRUE(StartMatch({&a}, FFA));
+    ASSERT_TRUE(SpawnAll({&a}));
+    game::OnlineShip* ship = a.ShipOf(a.Id());
+    ASSERT_NE(ship, nullptr);
+    a.Gm().DisplayChat();
+    Round(2);
+    EXPECT_TRUE(Chat(a).ChatInput->IsFocused());
+    EXPECT_TRUE(ship->DisableInputs);
+    Chat(a).ChatInput->DeactivateInputField();
+    Round(2);
+    EXPECT_FALSE(ship->DisableInputs);
+    // Banking keeps the ship still after typing.
+    ship->startTimeGoldBank = 1.0f;
+    a.Gm().DisplayChat();
+    Round(2);
+    Chat(a).ChatInput->DeactivateInputField();
+    Round(2);
+    EXPECT_TRUE(ship->DisableInputs);
+}
+
+TEST_F(ChatAndWatchdogTest, PlayerListShowsEveryoneAndDropsLeavers)
+{
+    Peer& a = AddPeer("Anne");
+    Peer& b = AddPeer("Bart");
+    Peer& c = AddPeer("Cleo");
+    ASSERT_TRUE(StartMatch({&a, &b, &c}, FFA));
+    Round(3);
+    EXPECT_EQ(PlayerRows(c), (std::vector<std::string>{"Anne", "Bart", "YOU: Cleo"}))
+        << "the earlier ones are replayed";
+    EXPECT_EQ(PlayerRows(a), (std::vector<std::string>{"Bart", "Cleo", "YOU: Anne"}));
+    b.Gm().LeaveRoom();
+    ASSERT_TRUE(RoundsUntil([&] { return PlayerRows(a).size() == 2 && PlayerRows(c).size() == 2; }));
+    EXPECT_EQ(PlayerRows(c), (std::vector<std::string>{"Anne", "YOU: Cleo"}));
+}
+
+TEST(ScoreRowPing, ColourBands)
+{
+    struct Case
+    {
+        int ping;
+        engine::Color want;
+    };
+    const Case cases[] = {{49, {0, 1, 0, 1}},
+                          {50, {1, 1 - 50 / 255.0f, 0, 1}},
+                          {100, {100 / 255.0f, 1, 0, 1}},
+                          {150, {150 / 255.0f, 1, 0, 1}},
+                          {151, {1, 1 - 151 / 255.0f, 0, 1}},
+                          {199, {1, 1 - 199 / 255.0f, 0, 1}},
+                          {200, {1, 0, 0, 1}}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.ping);
+        const engine::Color got = game::DisplayStats::PingColor(c.ping);
+        EXPECT_NEAR(got.r, c.want.r, 1e-4);
+        EXPECT_NEAR(got.g, c.want.g, 1e-4);
+        EXPECT_NEAR(got.b, c.want.b, 1e-4);
+    }
+    EXPECT_NEAR(game::DisplayStats::PingColor(50).g, 0.80f, 0.01f);
+}
+
+TEST_F(ChatAndWatchdogTest, IdlePlayersAreWarnedThenTakenOutOnce)
+{
+    Peer& a = AddPeer("Anne");
+    Peer& b = AddPeer("Bart");
+    ASSERT_TRUE(StartMatch({&a, &b}, FFA));
+    auto* timeOut = b.GetScene().FindObjectOfType<game::TimeOut>();
+    ASSERT_NE(timeOut, nullptr);
+    bool touching = false;
+    timeOut->activity = [&] { return touching; };
+    RoundsSeconds(30.0f);
+    EXPECT_FALSE(timeOut->TimeOutUI->ActiveSelf()) << "no warning before the first input";
+    touching = true;
+    Round();
+    touching = false;
+    RoundsSeconds(9.5f);
+    EXPECT_FALSE(timeOut->TimeOutUI->ActiveSelf());
+    RoundsSeconds(1.0f);
+    EXPECT_TRUE(timeOut->TimeOutUI->ActiveSelf()) << "ten seconds still";
+    RoundsSeconds(2.0f);
+    EXPECT_EQ(b.TextOf("TimeOutText").substr(0, 18), "Disconnecting in :");
+    touching = true;
+    Round();
+    touching = false;
+    EXPECT_FALSE(timeOut->TimeOutUI->ActiveSelf()) << "a touch cancels the warning";
+    ExpectErrors("backend"); // the splash starts its downloads with no backend here
+    RoundsSeconds(10.5f + 5.5f);
+    ASSERT_TRUE(RoundsUntil([&] { return !b.Net().InRoom(); }, 60));
+    const auto splash = b.game->Scenes().NameOfIndex(0);
+    ASSERT_TRUE(splash.has_value());
+    ASSERT_TRUE(RoundsUntil([&] { return b.SceneName() == *splash; }, 30));
+    EXPECT_EQ(a.Net().RoomPlayerCount(), 1);
+}
+
+TEST_F(ChatAndWatchdogTest, ThreeSecondsWithoutInternetMeanDisconnected)
+{
+    Peer& a = AddPeer("Anne");
+    ASSERT_TRUE(StartMatch({&a}, FFA));
+    bool reachable = true;
+    a.game->Service<engine::Application>().SetReachabilityProvider([&] { return reachable; });
+    auto* dis = a.GetScene().FindObjectOfType<game::DisManager>();
+    ASSERT_NE(dis, nullptr);
+    EXPECT_EQ(a.GetScene().FindObjectsOfType<game::DisManager>(true).size(), 1u);
+    reachable = false;
+    RoundsSeconds(1.0f);
+    EXPECT_TRUE(dis->DisUi->ActiveSelf());
+    EXPECT_EQ(a.TextOf("StatusText"), "Connection lost... 2");
+    // Back in time: the count starts again next time.
+    reachable = true;
+    Round();
+    EXPECT_FALSE(dis->DisUi->ActiveSelf());
+    reachable = false;
+    RoundsSeconds(2.5f);
+    EXPECT_TRUE(a.Net().InRoom());
+    RoundsSeconds(0.6f);
+    ASSERT_TRUE(RoundsUntil([&] { return a.SceneName() == game::online::DISCONNECTED_SCENE; }, 10));
+    EXPECT_FALSE(a.Net().IsConnected());
+}
+
+TEST_F(ChatAndWatchdogTest, ALostRoomServerInTheMatchGoesBackToTheLobby)
+{
+    Peer& a = AddPeer("Anne");
+    Peer& b = AddPeer("Bart");
+    ASSERT_TRUE(StartMatch({&a, &b}, FFA));
+    ASSERT_TRUE(SpawnAll({&a, &b}));
+    hub->SeverClient(1);
+    ASSERT_TRUE(RoundsUntil([&] { return b.SceneName() == game::online::LOBBY_SCENE; }, 30));
+    // The other player sees the leaver go and plays on.
+    ASSERT_TRUE(RoundsUntil([&] { return a.Ships().size() == 1; }, 30));
+    EXPECT_EQ(a.SceneName(), game::online::MATCH_SCENE);
+}
+
+} // namespace
+} // namespace online_tests
