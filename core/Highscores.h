@@ -3,6 +3,7 @@
 // shows it, downloads the logged-in player's solo statistics into the save record, and uploads the
 // statistics of a solo run when it ends. Lives on the object "LeaderboardManager".
 #include "core/Highscore.h"
+#include "core/names/SceneNames.h"
 #include "engine/Component.h"
 #include "engine/Handle.h"
 #include "engine/Routine.h"
@@ -65,7 +66,7 @@ public:
     static constexpr const char* LEADERBOARD_MANAGER = "LeaderboardManager";
     static constexpr const char* PLAYER_PANEL = "MenuCanvas/PlayerPanel";
     static constexpr const char* MAIN_MENU_SCENE = "MainMenu";
-    static constexpr const char* GOLDEN_RUN_SCENE = "GoldenRun";
+    static constexpr const char* GOLDEN_RUN_SCENE = named::scene::GOLDEN_RUN;
     static constexpr const char* EMPTY_STATISTICS = "||||||||||||";
     static constexpr int STATISTICS_COLUMNS = 13;
 
