@@ -13,12 +13,18 @@
 #include "engine/Scene.h"
 #include "engine/SceneManager.h"
 #include "scenes/GoldenRunScene.h"
+#include "world/Buffer.h"
 #include "world/BuildingCollider.h"
 #include "world/EnemyController.h"
 #include "world/FortHealthController.h"
+#include "world/FortressCollider.h"
+#include "world/MerchantController.h"
+#include "world/PeopleController.h"
+#include "world/PopulationTemplates.h"
 #include "world/ShoreTemplates.h"
 #include "world/WorldNames.h"
 
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cmath>
 #include <filesystem>
@@ -136,6 +142,97 @@ void BM_GoldenRunFrameFullShore(benchmark::State& state)
     std::filesystem::remove_all(data);
 }
 BENCHMARK(BM_GoldenRunFrameFullShore)->Unit(benchmark::kMicrosecond);
+
+constexpr int CONVOYS = 6;
+constexpr int PEOPLE = 100;
+
+// The shore above plus 6 merchant convoys sailing their routes and 100 people on the shore, all
+// under the map's culling.
+std::unique_ptr<ShoreRun> StartWholeWorld(const char* name)
+{
+    auto run = StartRun(name);
+    if (!run)
+        return nullptr;
+    engine::Scene& scene = run->game->GetScene();
+    engine::GameObject* root = scene.Find("GoldenRun_Map");
+    auto* buffer = root ? root->GetComponent<game::Buffer>() : nullptr;
+    engine::GameObject* ship = scene.FindWithTag("Player");
+    if (!buffer || !ship)
+        return nullptr;
+    const engine::Vec2 at = ship->GetTransform().Position();
+    for (int i = 0; i < CONVOYS; ++i)
+    {
+        // A route of two legs out on the open sea, south of the ship.
+        engine::GameObject& start = scene.CreateObject("BenchRoute" + std::to_string(i));
+        start.GetTransform().SetPosition(at + engine::Vec2{-50.0f + 20.0f * i, -30.0f});
+        engine::GameObject& leg = scene.CreateObject("Leg", &start);
+        leg.GetTransform().SetPosition(at + engine::Vec2{-50.0f + 20.0f * i, -60.0f});
+        engine::GameObject* merchant =
+            scene.Instantiate(game::world_names::MERCHANT_TEMPLATE, start.GetTransform().Position());
+        if (auto* control = merchant ? merchant->GetComponent<game::MerchantController>() : nullptr)
+            control->spawnerName = &start;
+    }
+    // What the run placed after the culling gathered its lists joins them, as if placed in the map.
+    for (auto* b : scene.FindObjectsOfType<game::BuildingCollider>())
+        if (std::find(buffer->allBuildings.begin(), buffer->allBuildings.end(),
+                      engine::Handle<game::BuildingCollider>(b)) == buffer->allBuildings.end())
+            buffer->allBuildings.emplace_back(b);
+    buffer->fortressColliders.clear();
+    for (auto* s : scene.FindObjectsOfType<game::FortressCollider>())
+        buffer->fortressColliders.emplace_back(s);
+    int people = static_cast<int>(buffer->allPeople.size());
+    for (int i = 0; people < PEOPLE; ++i, ++people)
+    {
+        engine::GameObject* person = scene.Instantiate(game::population_templates::CIVILIAN,
+                                                       {-40.0f + 4.0f * (i % 20), 50.0f + 3.0f * (i / 20)}, 0.0f, root);
+        if (person)
+            buffer->allPeople.emplace_back(person->GetComponent<game::PeopleController>());
+    }
+    for (auto* health : scene.FindObjectsOfType<game::HealthController>())
+        health->Health = health->MaxHealth = 1000000;
+    run->runner->Step(30);
+    return run;
+}
+
+void BM_GoldenRunFrameWholeWorld(benchmark::State& state)
+{
+    auto run = StartWholeWorld("varnholt_world_bench");
+    if (!run)
+    {
+        state.SkipWithError("GoldenRun did not load");
+        return;
+    }
+    for (auto _ : state)
+        run->runner->Step();
+    engine::Scene& scene = run->game->GetScene();
+    state.counters["merchants"] = static_cast<double>(scene.FindAllWithTag("Merchant").size());
+    state.counters["people"] = static_cast<double>(scene.FindObjectsOfType<game::PeopleController>().size());
+    state.counters["bots"] = static_cast<double>(scene.FindAllWithTag("Enemy").size());
+    const std::filesystem::path data = run->data;
+    run.reset();
+    std::filesystem::remove_all(data);
+}
+BENCHMARK(BM_GoldenRunFrameWholeWorld)->Unit(benchmark::kMicrosecond);
+
+// The culling pass alone, over the whole world's lists.
+void BM_CullingPass(benchmark::State& state)
+{
+    auto run = StartWholeWorld("varnholt_culling_bench");
+    auto* buffer = run ? run->game->GetScene().Find("GoldenRun_Map")->GetComponent<game::Buffer>() : nullptr;
+    if (!buffer)
+    {
+        state.SkipWithError("GoldenRun did not load");
+        return;
+    }
+    for (auto _ : state)
+        buffer->Pass();
+    state.counters["buildings"] = static_cast<double>(buffer->allBuildings.size());
+    state.counters["people"] = static_cast<double>(buffer->allPeople.size());
+    const std::filesystem::path data = run->data;
+    run.reset();
+    std::filesystem::remove_all(data);
+}
+BENCHMARK(BM_CullingPass)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 BENCHMARK_MAIN();

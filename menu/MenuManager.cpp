@@ -30,6 +30,7 @@
 #include "input/InputManagerListener.h"
 #include "input/KeyboardScript.h"
 #include "menu/GuestMode.h"
+#include "menu/ItemsShopController.h"
 #include "menu/LairController.h"
 #include "menu/MainMenuNames.h"
 #include "menu/MenuHubServices.h"
@@ -38,6 +39,7 @@
 #include "menu/SoundManagerMenu.h"
 #include "menu/SwitchShopController.h"
 #include "menu/TextColor.h"
+#include "menu/UpgradeShopController.h"
 
 #include <algorithm>
 #include <array>
@@ -284,7 +286,11 @@ void MenuManager::OnCreate()
     if (GameObject* ships = shipPanel.Get())
         shipShop = ships->GetComponent<ShipShopController>();
     upgradesPanel = Find(names::UPGRADE_SHOP);
+    if (GameObject* upgrades = upgradesPanel.Get())
+        upgradeShop = upgrades->GetComponent<UpgradeShopController>();
     itemsPanel = Find(names::ITEMS_SHOP);
+    if (GameObject* items = itemsPanel.Get())
+        itemsShop = items->GetComponent<ItemsShopController>();
     switchShopPanel = Find(names::SWITCH_SHOP_PANEL);
     if (GameObject* switcher = switchShopPanel.Get())
         switchShop = switcher->GetComponent<SwitchShopController>();
@@ -547,13 +553,17 @@ void MenuManager::ShopsToMain()
     Focus(btn_Main.Get());
 }
 
-void MenuManager::LairToUpgradeShop(int /*EntityID*/)
+void MenuManager::LairToUpgradeShop(int EntityID)
 {
     Fire(names::LAIR_SHOP);
     SetShown(shopPanel.Get(), true);
     for (GameObject* shop : {shipPanel.Get(), itemsPanel.Get()})
         SetShown(shop, false);
     SetShown(upgradesPanel.Get(), true);
+    if (UpgradeShopController* shop = upgradeShop.Get())
+        shop->LoadShipByEntiyID(EntityID);
+    if (SwitchShopController* switcher = switchShop.Get())
+        switcher->currentShopScreen = upgradesPanel;
     currentActivePanel = upgradesPanel;
     SetShown(lairPanel.Get(), false);
 }
@@ -870,6 +880,10 @@ void MenuManager::FireOneButtonUp()
     }
     if (ShipShopController* shop = shipShop.Get(); shop && panel == shipPanel.Get())
         shop->SwitchToLastShipType();
+    if (UpgradeShopController* shop = upgradeShop.Get(); shop && panel == upgradesPanel.Get())
+        shop->SwitchLastShip();
+    if (ItemsShopController* shop = itemsShop.Get(); shop && panel == itemsPanel.Get())
+        shop->SwitchLastShip();
     if (!OnScreenKeyboardByPad())
         return;
     KeyboardScript* keyboard = hub->Keyboard();
@@ -915,6 +929,10 @@ void MenuManager::FireTwoButtonUp()
     }
     if (ShipShopController* shop = shipShop.Get(); shop && panel == shipPanel.Get())
         shop->SwitchToNextShipType();
+    if (UpgradeShopController* shop = upgradeShop.Get(); shop && panel == upgradesPanel.Get())
+        shop->SwitchNextShip();
+    if (ItemsShopController* shop = itemsShop.Get(); shop && panel == itemsPanel.Get())
+        shop->SwitchNextShip();
     if (!OnScreenKeyboardByPad())
         return;
     KeyboardScript* keyboard = hub->Keyboard();

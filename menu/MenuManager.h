@@ -31,6 +31,8 @@ class CheckControllerType;
 class GuestMode;
 class LairController;
 class ShipShopController;
+class UpgradeShopController;
+class ItemsShopController;
 class MenuHubServices;
 class SaveData;
 class SoundManagerMenu;
@@ -150,6 +152,8 @@ public:
     engine::Handle<SwitchShopController> switchShop;
     engine::Handle<LairController> lairController;
     engine::Handle<ShipShopController> shipShop;
+    engine::Handle<UpgradeShopController> upgradeShop;
+    engine::Handle<ItemsShopController> itemsShop;
     engine::Handle<engine::GameObject> btn_Main;
     engine::Handle<engine::GameObject> btn_Game;
     engine::Handle<engine::GameObject> btn_Lair;

@@ -10,6 +10,7 @@
 #include "engine/Scene.h"
 #include "engine/Text.h"
 #include "engine/Time.h"
+#include "menu/ItemsShopController.h"
 #include "menu/MainMenuNames.h"
 #include "menu/MenuManager.h"
 #include "menu/ShipShopController.h"
@@ -189,7 +190,11 @@ void SwitchShopController::SwitchToItemsShopScreen()
     Bind();
     ShowOnly(itemsPanel.Get());
     if (GameObject* shop = itemsPanel.Get())
+    {
         GameGenericMethods::SelectGameObject(shop->FindChild("CentralMenu/ItemPanel/Weapons/DragonShot"));
+        if (auto* items = shop->GetComponent<ItemsShopController>())
+            items->LoadItemDefinition(ItemsShopController::DEFAULT_ITEM);
+    }
 }
 
 void SwitchShopController::BackToCurrentShopScreen()

@@ -5,6 +5,7 @@
 #include "account/OnlineStatusOnBDD.h"
 #include "account/TopMenuController.h"
 #include "core/GameConfigurationManager.h"
+#include "core/Highscores.h"
 #include "engine/Animator.h"
 #include "engine/AudioSource.h"
 #include "engine/Button.h"
@@ -19,6 +20,7 @@
 #include "engine/UiLoader.h"
 #include "input/CheckControllerType.h"
 #include "menu/GuestMode.h"
+#include "menu/ItemsShopController.h"
 #include "menu/LairController.h"
 #include "menu/LoadingText.h"
 #include "menu/MainMenuNames.h"
@@ -28,6 +30,7 @@
 #include "menu/SoundManagerMenu.h"
 #include "menu/SwitchShopController.h"
 #include "menu/UiKit.h"
+#include "menu/UpgradeShopController.h"
 
 #include <functional>
 #include <string>
@@ -237,6 +240,59 @@ void WireShops(GameObject& root, engine::Handle<MenuManager> menu)
         Wire(*shops, at + "Lair_Button", menu, [](MenuManager& m) { m.ShopsToLair(); });
         WireTo(*shops, at + "SwitchShop_Button", switcher, &SwitchShopController::SwitchToTriChoiceButton);
     }
+    if (GameObject* upgrades = shops->FindChild(names::UPGRADE_SHOP))
+    {
+        engine::Handle<UpgradeShopController> up(&upgrades->AddComponent<UpgradeShopController>());
+        const std::pair<const char*, int> stats[] = {
+            {"Column 1/HP", 1},        {"Column 1/Armor", 2},   {"Column 1/Speed", 3},  {"Column 1/Rotate", 4},
+            {"Column 2/Inventory", 5}, {"Column 2/Cannons", 6}, {"Column 2/Reload", 7}, {"Column 2/Repair", 8}};
+        for (const auto& [row, statistic] : stats)
+        {
+            const std::string path = std::string("CentralMenu/") + row + "/BuyUpgrade_" +
+                                     std::string(row).substr(std::string(row).find('/') + 1);
+            const int family = UpgradeShopController::FAMILY_BASE + 100 * statistic;
+            if (engine::Button* b = ButtonAt(*upgrades, path))
+                ui::OnClick(*b,
+                            [up, family]
+                            {
+                                if (UpgradeShopController* u = up.Get())
+                                    u->BuyUpgrade(family);
+                            });
+        }
+        WireTo(*upgrades, "ShopPanel/ChosenShip/LeftArrow", up, &UpgradeShopController::SwitchLastShip);
+        WireTo(*upgrades, "ShopPanel/ChosenShip/RightArrow", up, &UpgradeShopController::SwitchNextShip);
+        WireTo(*shops, "Upgrade_ConfirmBuy/Background/Buy", up, &UpgradeShopController::ConfirmBuyUpgrade);
+        WireTo(*shops, "Upgrade_ConfirmBuy/Background/NoButton", up, &UpgradeShopController::CancelBuyUpgrade);
+    }
+    if (GameObject* items = shops->FindChild(names::ITEMS_SHOP))
+    {
+        engine::Handle<ItemsShopController> it(&items->AddComponent<ItemsShopController>());
+        for (const char* group : {"CentralMenu/ItemPanel/Weapons", "CentralMenu/ItemPanel/Bonus"})
+            if (GameObject* buttons = items->FindChild(group))
+                for (GameObject* o : buttons->Children())
+                    if (auto* b = o->GetComponent<engine::Button>())
+                    {
+                        const std::string keyword = o->Name();
+                        ui::OnClick(*b,
+                                    [it, keyword]
+                                    {
+                                        if (ItemsShopController* s = it.Get())
+                                            s->LoadItemDefinition(ItemsShopController::ItemIdOf(
+                                                GameConfigurationManager::Of(s->Instance()), keyword));
+                                    });
+                    }
+        if (engine::Button* b = ButtonAt(*items, "CentralMenu/ItemPanel/Description/BuyItem"))
+            ui::OnClick(*b,
+                        [it]
+                        {
+                            if (ItemsShopController* s = it.Get())
+                                s->BuyItem(0);
+                        });
+        WireTo(*items, "ShopPanel/ChosenShip/LeftArrow", it, &ItemsShopController::SwitchLastShip);
+        WireTo(*items, "ShopPanel/ChosenShip/RightArrow", it, &ItemsShopController::SwitchNextShip);
+        WireTo(*shops, "Item_ConfirmBuy/Background/Buy", it, &ItemsShopController::ConfirmBuyItem);
+        WireTo(*shops, "Item_ConfirmBuy/Background/NoButton", it, &ItemsShopController::CancelBuyItem);
+    }
     GameObject* ships = shops->FindChild(names::SHIP_SHOP);
     if (!ships)
         return;
@@ -323,7 +379,7 @@ void BuildMainMenuScene(engine::Scene& scene)
     tester.AddComponent<NetConnectionTester>();
     tester.AddComponent<CheckAppVersion>();
     root.AddComponent<TopMenuController>();
-    scene.CreateObject(names::LEADERBOARD_MANAGER);
+    scene.CreateObject(names::LEADERBOARD_MANAGER).AddComponent<Highscores>();
 
     // The menu's opening runs when the build ends, once every panel exists.
     auto& menu = root.AddComponent<MenuManager>();

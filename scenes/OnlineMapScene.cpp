@@ -460,11 +460,23 @@ void BuildHud(engine::Scene& scene, GameObject& canvas, OnlineUIController& hud,
     hud.victoryText = &ui::Label(scene, "victoryText", victory, CENTER, {}, {680, 80}, "", 34.0f);
     hud.victoryText->color = ui::GOLD;
     hud.leaveBtn = &ui::Button(scene, "leaveBtn", canvas, {0.5f, 0.0f}, {0, 50}, {300, 56}, tr("Multi.Leave"),
-                               On(h, [](GameManager& g) { g.LeaveRoom(); }))
+                               On(h, [](GameManager& g) { g.LeaveGame(); }))
                         .GetObject();
     hud.leaveBtn->SetActive(false);
-    GameObject& end = ui::Panel(scene, "EndGamePanel", canvas, CENTER, {}, {600, 300});
+    GameObject& end = ui::Panel(scene, "EndGamePanel", canvas, CENTER, {}, {600, 320});
     hud.EndGamePanel = &end;
+    ui::Label(scene, "Title", end, {0.5f, 1.0f}, {0, -34}, {560, 44}, tr("Multi.EndTitle"), 28.0f).color = ui::GOLD;
+    GameObject& xp = ui::Box(scene, "EndXPPanel", end, CENTER, {0, 40}, {560, 60});
+    GameObject& xpGrid = ui::Group(scene, "Grid", xp);
+    ui::Label(scene, "PirateName", xpGrid, {0.0f, 0.5f}, {10, 0}, {300, 40}, "", 22.0f, engine::TextAnchor::MiddleLeft);
+    GameObject& level = ui::Box(scene, "XP", xpGrid, {1.0f, 0.5f}, {-10, 0}, {200, 40});
+    GameObject& slider = ui::Group(scene, "Slider", level);
+    GameObject& levelBack = ui::Group(scene, "LevelBackground", slider);
+    ui::Label(scene, "Text", levelBack, CENTER, {}, {200, 40}, "", 22.0f);
+    ui::Label(scene, "GoldGain", end, CENTER, {-130, -30}, {240, 40}, "", 24.0f).color = ui::GOLD;
+    ui::Label(scene, "ExperienceGain", end, CENTER, {130, -30}, {240, 40}, "", 24.0f);
+    ui::Button(scene, "EndLeaveBtn", end, {0.5f, 0.0f}, {0, 44}, {300, 54}, tr("Multi.BackToLobby"),
+               On(h, [](GameManager& g) { g.LeaveRoom(); }));
 
     // Always there: a way out and the board.
     ui::Button(scene, "QuitMatchBtn", canvas, {1.0f, 1.0f}, {-20, -20}, {180, 46}, tr("Multi.Quit"),

@@ -45,7 +45,7 @@ namespace game
 {
 namespace
 {
-namespace hud = names::solo_hud;
+namespace hud = named::solo_hud;
 constexpr const char* TAG = "solo";
 constexpr const char* CAMERA_RIG_PATH = "Main Camera/CM vcam1";
 constexpr float Z_DAMPING_RESET = 0.3f;         // scaled seconds

@@ -33,8 +33,8 @@ namespace goldrun
 {
 namespace
 {
-constexpr const char* HUD_BUTTONS[] = {names::solo_hud::PAUSE_BUTTON, names::solo_hud::LEFT_FIRE,
-                                       names::solo_hud::RIGHT_FIRE, names::solo_hud::MAP_BUTTON};
+constexpr const char* HUD_BUTTONS[] = {named::solo_hud::PAUSE_BUTTON, named::solo_hud::LEFT_FIRE,
+                                       named::solo_hud::RIGHT_FIRE, named::solo_hud::MAP_BUTTON};
 
 engine::AudioSource* Source(engine::Scene& scene, std::string_view name)
 {

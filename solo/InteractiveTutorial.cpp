@@ -145,7 +145,7 @@ void InteractiveTutorial::SetGoldPointerAlpha(float alpha)
 void InteractiveTutorial::SetFireButtons(bool blocked)
 {
     engine::Scene& scene = GetScene();
-    for (const char* name : {names::solo_hud::LEFT_FIRE, names::solo_hud::RIGHT_FIRE})
+    for (const char* name : {named::solo_hud::LEFT_FIRE, named::solo_hud::RIGHT_FIRE})
         if (engine::Button* b = goldrun::FindButton(scene, name))
             b->SetInteractable(!blocked);
     for (const char* name : {"ImageLeftFire", "ImageRightFire"})
@@ -190,7 +190,7 @@ void InteractiveTutorial::DisplayButtons()
     engine::Scene& scene = GetScene();
     GoldRunShip* ship = FindGoldRunShip(scene);
     SetFireButtons(ship && ship->actionBlocked());
-    for (const char* name : {names::solo_hud::PAUSE_BUTTON, names::solo_hud::MAP_BUTTON})
+    for (const char* name : {named::solo_hud::PAUSE_BUTTON, named::solo_hud::MAP_BUTTON})
         if (engine::Button* b = goldrun::FindButton(scene, name))
             b->SetInteractable(true);
     if (engine::GameObject* panel = tutorialPanel.Get())

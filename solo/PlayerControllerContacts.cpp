@@ -137,7 +137,7 @@ void PlayerController::ShowInventoryFull()
 {
     if (inventoryFull || fullInventory.empty() || !Instance().GetResources().HasTemplate(fullInventory))
         return;
-    engine::GameObject* panel = GetScene().Find(names::solo_hud::GAME_PANEL);
+    engine::GameObject* panel = GetScene().Find(named::solo_hud::GAME_PANEL);
     engine::GameObject* notice = GetScene().Instantiate(fullInventory, GetTransform().Position(), 0.0f, panel);
     if (!notice)
         return;

@@ -54,24 +54,26 @@ void Buffer::OnCreate()
 void Buffer::OnUpdate(float dt)
 {
     // The solo HUD's minimap: the decor takes the map's radius while it is shown.
-    if (engine::GameObject* hud = GetScene().FindWithTag("Canvas"))
-        if (const auto* canvas = hud->GetComponent<CanvasController>(); canvas && canvas->isMapDislayed != minimapSeen_)
+    if (!hud_)
+        if (engine::GameObject* hud = GetScene().FindWithTag("Canvas"))
+            hud_ = hud->GetComponent<CanvasController>();
+    if (const CanvasController* canvas = hud_.Get(); canvas && canvas->isMapDislayed != minimapSeen_)
+    {
+        minimapSeen_ = canvas->isMapDislayed;
+        const GameConfigurationManager& config = GameConfigurationManager::Of(Instance());
+        if (minimapSeen_)
         {
-            minimapSeen_ = canvas->isMapDislayed;
-            const GameConfigurationManager& config = GameConfigurationManager::Of(Instance());
-            if (minimapSeen_)
-            {
-                distance = config.MinimapBufferDistance;
-                RefreshBuffer();
-                isMapActive = true;
-            }
-            else
-            {
-                distance = config.ClassicBufferDistance;
-                isMapActive = false;
-                RefreshBuffer();
-            }
+            distance = config.MinimapBufferDistance;
+            RefreshBuffer();
+            isMapActive = true;
         }
+        else
+        {
+            distance = config.ClassicBufferDistance;
+            isMapActive = false;
+            RefreshBuffer();
+        }
+    }
     TimedUpdateClass::OnUpdate(dt);
 }
 

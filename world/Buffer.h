@@ -18,6 +18,7 @@ namespace game
 {
 
 class BufferedElements;
+class CanvasController;
 class BuildingCollider;
 class CavernCollider;
 class FortressCollider;
@@ -68,12 +69,14 @@ public:
     engine::Handle<engine::GameObject> mainPlayer;
 
     int PassesRun() const { return passes_; }
+    // The whole pass at once, as RefreshCulling runs it a frame after being asked.
+    void Pass();
 
 private:
     bool PassOpen() const;
-    void Pass();
     void CullBuildings(engine::GameObject& ship);
 
+    engine::Handle<CanvasController> hud_;
     int passes_ = 0;
     bool minimapSeen_ = false;
 };

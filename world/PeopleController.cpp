@@ -7,7 +7,9 @@
 #include "engine/Collision.h"
 #include "engine/GameInstance.h"
 #include "engine/GameObject.h"
+#include "engine/Layers.h"
 #include "engine/ParticleSystem.h"
+#include "engine/Physics.h"
 #include "engine/Random.h"
 #include "engine/Resources.h"
 #include "engine/Rigidbody2D.h"
@@ -110,10 +112,13 @@ void PeopleController::CheckBullets()
 {
     bulletTimer = 0.0f;
     const engine::Vec2 at = GetTransform().Position();
-    // The player's balls: the shore takes fright at them, not at the forts' own.
-    for (const CannonBulletMove* ball : GetScene().FindObjectsOfType<CannonBulletMove>())
+    // The player's balls within reach, found by the physics broadphase rather than by a walk
+    // over every object: the shore takes fright at them, not at the forts' own.
+    for (engine::Collider* c : engine::Physics::OverlapCircleAll(
+             at, BALL_SCARE, engine::MaskOf(engine::layer::PlayerBullet), engine::QueryTriggers::Collide))
     {
-        if (!ball->playerControl)
+        const auto* ball = c->GetObject().GetComponent<CannonBulletMove>();
+        if (!ball || !ball->playerControl)
             continue;
         bulletDistance = engine::Vec2::Distance(at, ball->GetTransform().Position());
         if (bulletDistance > BALL_SCARE)
