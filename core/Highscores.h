@@ -3,11 +3,13 @@
 // shows it, downloads the logged-in player's solo statistics into the save record, and uploads the
 // statistics of a solo run when it ends. Lives on the object "LeaderboardManager".
 #include "core/Highscore.h"
+#include "core/names/SceneNames.h"
 #include "engine/Component.h"
 #include "engine/Handle.h"
 #include "engine/Routine.h"
 #include "engine/Url.h"
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -64,11 +66,12 @@ public:
     static constexpr const char* LEADERBOARD_MANAGER = "LeaderboardManager";
     static constexpr const char* PLAYER_PANEL = "MenuCanvas/PlayerPanel";
     static constexpr const char* MAIN_MENU_SCENE = "MainMenu";
-    static constexpr const char* GOLDEN_RUN_SCENE = "GoldenRun";
+    static constexpr const char* GOLDEN_RUN_SCENE = named::scene::GOLDEN_RUN;
     static constexpr const char* EMPTY_STATISTICS = "||||||||||||";
     static constexpr int STATISTICS_COLUMNS = 13;
 
     void OnCreate() override;
+    void OnStart() override;
 
     // The main menu's one, once it has been created there (null before, and after it is gone).
     static Highscores* instance(engine::GameInstance& game);
@@ -103,7 +106,10 @@ public:
 
     engine::Routine DownloadHighscoresFromDatabase();
     engine::Routine Download(std::string url);
-    engine::Routine Upload(std::string url, engine::UrlFields form);
+    // kept: the entry of the kept results this upload clears once the backend answers it.
+    engine::Routine Upload(std::string url, engine::UrlFields form, std::uint64_t kept);
+    // Sends every kept result that is not already on its way.
+    void RetryPendingUploads();
 
     engine::Handle<HighscoresDisplay> highscoreDisplay; // the solo HUD, set in "GoldenRun"
     engine::Handle<HighscoresDisplay> scoreDisplay;     // the player panel, found in "MainMenu"

@@ -268,7 +268,7 @@ void BuildGoldenRunScene(engine::Scene& scene)
         return;
     }
     const Vec2 shipStart = map->Point("shipStart");
-    GameObject& target = scene.CreateObject(names::solo_scene::MOUSE_TARGET);
+    GameObject& target = scene.CreateObject(named::solo_scene::MOUSE_TARGET);
     target.GetTransform().SetPosition(shipStart);
     BuildSoloAudio(scene, true);
     BuildSoloServices(scene, "GoldenRun_Map");

@@ -355,7 +355,7 @@ void WireButton(GameObject& root, const char* path, CanvasController& hud, void 
 
 void WirePauseMenu(GameObject& pause, CanvasController& hud)
 {
-    namespace menu = names::pause_menu;
+    namespace menu = named::pause_menu;
     engine::Handle<CanvasController> h(&hud);
     WireButton(pause, menu::RESUME, hud, &CanvasController::ReturnToGame);
     WireButton(pause, menu::OPTIONS, hud, &CanvasController::Options);
@@ -394,7 +394,7 @@ void WirePauseMenu(GameObject& pause, CanvasController& hud)
 
 void WireGameOver(GameObject& over, CanvasController& hud)
 {
-    namespace end = names::game_over;
+    namespace end = named::game_over;
     WireButton(over, end::RETRY, hud, &CanvasController::Retry);
     WireButton(over, end::MENU, hud, &CanvasController::GoToMenu);
     if (GameObject* retry = over.FindChild(end::RETRY))
@@ -686,13 +686,13 @@ void BuildSoloAudio(engine::Scene& scene, bool goldRun)
 
 engine::GameObject& BuildSoloCanvas(engine::Scene& scene)
 {
-    GameObject& canvas = scene.CreateObject(names::solo_scene::CANVAS);
-    canvas.SetTag(names::solo_scene::CANVAS_TAG);
+    GameObject& canvas = scene.CreateObject(named::solo_scene::CANVAS);
+    canvas.SetTag(named::solo_scene::CANVAS_TAG);
     canvas.SetLayer(engine::layer::UI);
     auto& c = canvas.AddComponent<engine::Canvas>();
     c.scaleMode = engine::CanvasScaleMode::ScaleWithScreenSize;
-    if (engine::UiLoader(scene.Instance()).Load(scene, names::solo_hud::FILE, &canvas))
-        if (GameObject* fps = canvas.FindChild(names::solo_hud::FPS_DISPLAY))
+    if (engine::UiLoader(scene.Instance()).Load(scene, named::solo_hud::FILE, &canvas))
+        if (GameObject* fps = canvas.FindChild(named::solo_hud::FPS_DISPLAY))
             fps->AddComponent<FrameCounter>();
     return canvas;
 }
@@ -700,9 +700,9 @@ engine::GameObject& BuildSoloCanvas(engine::Scene& scene)
 engine::GameObject& BuildSoloHud(engine::Scene& scene, engine::GameObject& canvas)
 {
     engine::GameInstance& instance = scene.Instance();
-    if (!engine::EventSystem::Current(instance) && !scene.Find(names::solo_scene::EVENT_SYSTEM))
+    if (!engine::EventSystem::Current(instance) && !scene.Find(named::solo_scene::EVENT_SYSTEM))
     {
-        GameObject& es = scene.CreateObject(names::solo_scene::EVENT_SYSTEM);
+        GameObject& es = scene.CreateObject(named::solo_scene::EVENT_SYSTEM);
         auto ui = std::make_shared<engine::DeviceUiInput>(instance);
         es.AddComponent<engine::EventSystem>().SetInputProvider([ui] { return ui->Read(); });
     }
@@ -710,12 +710,12 @@ engine::GameObject& BuildSoloHud(engine::Scene& scene, engine::GameObject& canva
     canvas.AddComponent<CanvasShift>();
     CanvasController& hud = canvas.AddComponent<CanvasController>();
     engine::UiLoader screens(instance);
-    if (GameObject* pause = screens.LoadOne(scene, names::pause_menu::FILE, &canvas))
+    if (GameObject* pause = screens.LoadOne(scene, named::pause_menu::FILE, &canvas))
     {
         WirePauseMenu(*pause, hud);
         ShowFocusUnder(*pause);
     }
-    if (GameObject* over = screens.LoadOne(scene, names::game_over::FILE, &canvas))
+    if (GameObject* over = screens.LoadOne(scene, named::game_over::FILE, &canvas))
     {
         WireGameOver(*over, hud);
         ShowFocusUnder(*over);
@@ -725,13 +725,18 @@ engine::GameObject& BuildSoloHud(engine::Scene& scene, engine::GameObject& canva
     hud.voiceClip = Tone("SampleVoice", 392.0f, 0.5f);
     auto& stack = canvas.AddComponent<BonusAndStackController>();
     SetSoloItemClips(stack);
+    stack.icoLeftCannons = stack.icoRightCannons = instance.GetResources().TryGetSprite(SOLO_CANNON_ICON);
+    for (const char* name : {"ImageLeftFire", "ImageRightFire"})
+        if (GameObject* icon = Existing(scene, name))
+            if (auto* image = icon->GetComponent<engine::Image>(); image && !image->sprite)
+                image->sprite = stack.icoLeftCannons;
     stack.bonusPower = STACK_SLOT;
     stack.weaponsPower = STACK_SLOT;
-    if (GameObject* panel = canvas.FindChild(names::solo_hud::STACK_PANEL))
+    if (GameObject* panel = canvas.FindChild(named::solo_hud::STACK_PANEL))
     {
         stack.stackPanel = panel;
-        hud.weaponsPanel = panel->FindChild(names::solo_hud::STACK_WEAPONS);
-        hud.bonusPanel = panel->FindChild(names::solo_hud::STACK_POWERS);
+        hud.weaponsPanel = panel->FindChild(named::solo_hud::STACK_WEAPONS);
+        hud.bonusPanel = panel->FindChild(named::solo_hud::STACK_POWERS);
     }
     return canvas;
 }
@@ -756,11 +761,11 @@ void WireSoloHud(engine::Scene& scene, engine::GameObject& canvas, engine::GameO
             });
     };
     // The HUD buttons do what their keys and pad buttons do.
-    wire(names::solo_hud::STOP_BUTTON, [](PlayerController& s) { s.StopButtonUp(); });
-    wire(names::solo_hud::REPAIR_BUTTON, [](PlayerController& s) { s.RepairButtonUp(); });
-    wire(names::solo_hud::MAP_BUTTON, [](PlayerController& s) { s.MiniMapButtonUp(); });
-    wire(names::solo_hud::PAUSE_BUTTON, [](PlayerController& s) { s.OptionsButtonUp(); });
-    wire(names::solo_hud::STACK_BUTTON, [](PlayerController& s) { s.PowerStackButtonUp(); });
+    wire(named::solo_hud::STOP_BUTTON, [](PlayerController& s) { s.StopButtonUp(); });
+    wire(named::solo_hud::REPAIR_BUTTON, [](PlayerController& s) { s.RepairButtonUp(); });
+    wire(named::solo_hud::MAP_BUTTON, [](PlayerController& s) { s.MiniMapButtonUp(); });
+    wire(named::solo_hud::PAUSE_BUTTON, [](PlayerController& s) { s.OptionsButtonUp(); });
+    wire(named::solo_hud::STACK_BUTTON, [](PlayerController& s) { s.PowerStackButtonUp(); });
     if (GameObject* o = Existing(scene, "BerthaButton"))
         if (auto* button = o->GetComponent<engine::Button>())
             if (auto* hud = canvas.GetComponent<CanvasController>())
@@ -797,7 +802,7 @@ void BuildSoloServices(engine::Scene& scene, const std::string& mapName)
 
 engine::GameObject& BuildSoloPlayer(engine::Scene& scene, const std::string& mapName, const SoloShipDef& ship)
 {
-    scene.CreateObject(names::solo_scene::MOUSE_TARGET);
+    scene.CreateObject(named::solo_scene::MOUSE_TARGET);
     BuildSoloAudio(scene, false);
     BuildSoloServices(scene, mapName);
     GameObject& canvas = BuildSoloHud(scene, BuildSoloCanvas(scene));
@@ -808,7 +813,7 @@ engine::GameObject& BuildSoloPlayer(engine::Scene& scene, const std::string& map
 
 void BuildSoloGoal(engine::Scene& scene, const char* key)
 {
-    GameObject* canvas = scene.FindWithTag(names::solo_scene::CANVAS_TAG);
+    GameObject* canvas = scene.FindWithTag(named::solo_scene::CANVAS_TAG);
     GameObject* panel = canvas ? canvas->FindChild("GamePanel") : nullptr;
     if (!panel)
         return;

@@ -27,7 +27,9 @@
 #include "engine/Toggle.h"
 #include "engine/VirtualCamera.h"
 #include "input/CrossPlatformDisplayManager.h"
+#include "solo/GoldRunUi.h"
 #include "solo/GoldTracker.h"
+#include "solo/InteractiveTutorial.h"
 #include "solo/PauseOwners.h"
 #include "solo/PlayerController.h"
 #include "solo/SoloResultsUpload.h"
@@ -43,7 +45,7 @@ namespace game
 {
 namespace
 {
-namespace hud = names::solo_hud;
+namespace hud = named::solo_hud;
 constexpr const char* TAG = "solo";
 constexpr const char* CAMERA_RIG_PATH = "Main Camera/CM vcam1";
 constexpr float Z_DAMPING_RESET = 0.3f;         // scaled seconds
@@ -288,6 +290,7 @@ void CanvasController::GoToPause()
     instance.Service<engine::InputDevices>().ResetHaptics();
     PauseOwners::Hold(instance, PauseOwners::PAUSE_MENU);
     Show(pausePanel, true);
+    goldrun::BringToFront(pausePanel.Get());
     Show(mainPausePanel, true);
     Show(gamePanel, false);
     Show(optionsPanel, false);
@@ -614,7 +617,10 @@ void CanvasController::GameOver()
     engine::Log::Info(TAG, "GameOver");
     engine::GameInstance& instance = Instance();
     engine::Scene& scene = GetScene();
+    if (auto* tutorial = GetComponent<InteractiveTutorial>())
+        tutorial->StopForGameOver();
     Show(gameOverPanel, true);
+    goldrun::BringToFront(gameOverPanel.Get());
     Show(gamePanel, false);
     Select(btn_GO.Get());
     (void)SaveDataManager::Of(instance).LoadDatas();

@@ -18,6 +18,7 @@
 #include "engine/Slider.h"
 #include "engine/Text.h"
 #include "engine/UiLoader.h"
+#include "solo/GoldRunShopTables.h"
 #include "solo/GoldRunUi.h"
 #include "solo/GoldTracker.h"
 #include "solo/GoldenEye.h"
@@ -159,12 +160,12 @@ void Guide(engine::Scene& scene, const char* name, Vec2 at, Color color, bool ac
 
 void BuildHud(engine::Scene& scene, GameObject& canvas, GoldTracker& tracker)
 {
-    namespace hud = names::goldrun_hud;
+    namespace hud = named::goldrun_hud;
     // The solo HUD's panel when the canvas holds it; a bare one for a canvas of the economy alone.
-    GameObject* panel = canvas.FindChild(names::solo_hud::GAME_PANEL);
+    GameObject* panel = canvas.FindChild(named::solo_hud::GAME_PANEL);
     if (!panel)
     {
-        panel = &scene.CreateObject(names::solo_hud::GAME_PANEL, &canvas);
+        panel = &scene.CreateObject(named::solo_hud::GAME_PANEL, &canvas);
         panel->AddComponent<engine::RectTransform>().Stretch();
     }
     engine::UiLoader loader(scene.Instance());
@@ -238,46 +239,8 @@ void BuildMoneyPanel(engine::Scene& scene, GameObject& canvas, GoldTracker& trac
     money.SetActive(false);
 }
 
-struct UpgradeRow
-{
-    const char* id;
-    const char* stat; // slider name part
-    const char* explain;
-    const char* caption;
-};
-constexpr UpgradeRow UPGRADE_ROWS[] = {
-    {"HP", "HP", "HPUp", "Hull"},
-    {"Armor", "Armor", "ArmorUp", "Armour"},
-    {"Speed", "Speed", "SpeedUp", "Sails"},
-    {"Turn", "Rotate", "TurnUp", "Rudder"},
-    {"Cannons", "Cannons", "CannonsUp", "Cannons"},
-    {"Reload", "Reload", "ReloadUp", "Gun crews"},
-    {"Repair", "Repair", "RepairUp", "Carpenters"},
-    {"Stack", "Inventory", "StackUp", "Hold"},
-};
 const std::vector<int> UPGRADE_PRICES = {1000, 2500, 5000, 9000, 9000};
 
-struct ItemRow
-{
-    const char* name;
-    const char* id;
-    int entityID;
-    bool weapon;
-};
-constexpr ItemRow ITEM_ROWS[] = {
-    {"Hellfire", "B_HellFire", 100101101, true},
-    {"ChainedBullet", "B_Chained", 100101102, true},
-    {"Firebrand", "B_Firebrand", 100101103, true},
-    {"DragonShot", "B_Dragon", 100101104, true},
-    {"Mines", "B_Mines", 100101105, true},
-    {"Oil", "B_Oil", 100101106, true},
-    {"HolyHammer", "B_Hammer", 100101201, false},
-    {"ArmoredSoul", "B_Armor", 100101202, false},
-    {"HolyHourglass", "B_Hourglass", 100101203, false},
-    {"DragonBreath", "B_Breath", 100101204, false},
-    {"Choirs", "B_Choirs", 100101205, false},
-    {"DamageBoost", "B_Damage", 100101206, false},
-};
 constexpr int ITEM_PRICE = 800;
 
 // The row's explanation follows the selection and the pointer; entry 2 buys on a click.
@@ -334,7 +297,7 @@ void BuildStore(engine::Scene& scene, GameObject& canvas, StoreManager& store)
     GameObject& upgradeMenu = Box(scene, "CentralMenu", upgrades, {0, 0}, {1072, 350});
     for (int i = 0; i < 8; ++i)
     {
-        const UpgradeRow& r = UPGRADE_ROWS[i];
+        const goldrun::ShopUpgrade& r = goldrun::SHOP_UPGRADES[i];
         const float x = static_cast<float>(i % 2) * 536.0f;
         const float y = static_cast<float>(i / 2) * 86.0f;
         GameObject& rowObject = Box(scene, std::string(r.id) + "Upgrade", upgradeMenu, {x, y}, {526, 80});
@@ -352,7 +315,7 @@ void BuildStore(engine::Scene& scene, GameObject& canvas, StoreManager& store)
         engine::Button& buy =
             MakeButton(scene, std::string("BuyUpgrade_") + r.id, rowObject, {400, 16}, {110, 48}, "Buy");
         row.buyBtn = &buy;
-        ExplainOn(buy.GetObject(), store, r.explain);
+        ExplainOn(buy.GetObject(), store, r.name);
     }
 
     GameObject& items = Box(scene, "Shop_ItemsPanel", shop, {24, 110}, {1072, 350});
@@ -362,7 +325,7 @@ void BuildStore(engine::Scene& scene, GameObject& canvas, StoreManager& store)
     GameObject& powers = Box(scene, "Bonus", itemPanel, {380, 0}, {370, 350});
     int weaponIndex = 0;
     int powerIndex = 0;
-    for (const ItemRow& r : ITEM_ROWS)
+    for (const goldrun::ShopItem& r : goldrun::SHOP_ITEMS)
     {
         GameObject& column = r.weapon ? weapons : powers;
         const int index = r.weapon ? weaponIndex++ : powerIndex++;

@@ -3,6 +3,7 @@
 #include "core/HealthController.h"
 #include "engine/AudioSource.h"
 #include "engine/Button.h"
+#include "engine/Canvas.h"
 #include "engine/EventSystem.h"
 #include "engine/GameInstance.h"
 #include "engine/GameObject.h"
@@ -32,8 +33,8 @@ namespace goldrun
 {
 namespace
 {
-constexpr const char* HUD_BUTTONS[] = {names::solo_hud::PAUSE_BUTTON, names::solo_hud::LEFT_FIRE,
-                                       names::solo_hud::RIGHT_FIRE, names::solo_hud::MAP_BUTTON};
+constexpr const char* HUD_BUTTONS[] = {named::solo_hud::PAUSE_BUTTON, named::solo_hud::LEFT_FIRE,
+                                       named::solo_hud::RIGHT_FIRE, named::solo_hud::MAP_BUTTON};
 
 engine::AudioSource* Source(engine::Scene& scene, std::string_view name)
 {
@@ -62,6 +63,15 @@ engine::Button* FindButton(engine::Scene& scene, std::string_view nameOrPath)
 {
     engine::GameObject* o = FindAny(scene, nameOrPath);
     return o ? o->GetComponent<engine::Button>() : nullptr;
+}
+
+void BringToFront(engine::GameObject* panel)
+{
+    engine::GameObject* top = panel;
+    while (top && top->Parent() && !top->Parent()->GetComponent<engine::Canvas>())
+        top = top->Parent();
+    if (top)
+        top->SetSiblingIndex(std::numeric_limits<int>::max());
 }
 
 void SetHudButtonsInteractable(engine::Scene& scene, bool interactable)

@@ -33,7 +33,7 @@ constexpr float POPUP_SECONDS = 3.0f;
 constexpr float BURY_OFFSET_Y = -2.0f;
 constexpr float BURY_ROTATION = 180.0f;
 constexpr const char* MONEY_PANEL = "Money";
-constexpr const char* ANCHOR_BUTTON = names::solo_hud::STOP_BUTTON;
+constexpr const char* ANCHOR_BUTTON = named::solo_hud::STOP_BUTTON;
 
 struct GoldTrackerSlot
 {
@@ -188,7 +188,7 @@ void GoldTracker::MoreGold(int prime)
     engine::Scene& scene = GetScene();
     if (engine::GameObject* old = primeAnim.Get())
         scene.Destroy(*old);
-    engine::GameObject* panel = goldrun::FindAny(scene, names::solo_hud::GAME_PANEL);
+    engine::GameObject* panel = goldrun::FindAny(scene, named::solo_hud::GAME_PANEL);
     if (genericAnim.empty() || !panel || !Instance().GetResources().HasTemplate(genericAnim))
         return;
     engine::GameObject* pop = scene.Instantiate(genericAnim, panel->GetTransform().Position(), 0.0f, panel);
@@ -224,6 +224,7 @@ bool GoldTracker::OfferDeposit()
     ship->isAnchorOn() = true;
     PauseOwners::Hold(Instance(), PauseOwners::BANKING);
     SetActive(moneyPanel_, true);
+    goldrun::BringToFront(moneyPanel_.Get());
     goldrun::Select(scene, btnDeposit.Get());
     return true;
 }

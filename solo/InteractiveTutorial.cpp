@@ -145,7 +145,7 @@ void InteractiveTutorial::SetGoldPointerAlpha(float alpha)
 void InteractiveTutorial::SetFireButtons(bool blocked)
 {
     engine::Scene& scene = GetScene();
-    for (const char* name : {names::solo_hud::LEFT_FIRE, names::solo_hud::RIGHT_FIRE})
+    for (const char* name : {named::solo_hud::LEFT_FIRE, named::solo_hud::RIGHT_FIRE})
         if (engine::Button* b = goldrun::FindButton(scene, name))
             b->SetInteractable(!blocked);
     for (const char* name : {"ImageLeftFire", "ImageRightFire"})
@@ -176,7 +176,10 @@ void InteractiveTutorial::HideButtons()
     engine::Scene& scene = GetScene();
     goldrun::SetHudButtonsInteractable(scene, false);
     if (engine::GameObject* panel = tutorialPanel.Get())
+    {
         panel->SetActive(true);
+        goldrun::BringToFront(panel);
+    }
     goldrun::Select(scene, continueBtn.Get());
     Instance().Service<engine::InputDevices>().ResetHaptics();
     PauseOwners::Hold(Instance(), PauseOwners::TUTORIAL);
@@ -187,7 +190,7 @@ void InteractiveTutorial::DisplayButtons()
     engine::Scene& scene = GetScene();
     GoldRunShip* ship = FindGoldRunShip(scene);
     SetFireButtons(ship && ship->actionBlocked());
-    for (const char* name : {names::solo_hud::PAUSE_BUTTON, names::solo_hud::MAP_BUTTON})
+    for (const char* name : {named::solo_hud::PAUSE_BUTTON, named::solo_hud::MAP_BUTTON})
         if (engine::Button* b = goldrun::FindButton(scene, name))
             b->SetInteractable(true);
     if (engine::GameObject* panel = tutorialPanel.Get())
@@ -231,9 +234,19 @@ void InteractiveTutorial::BindContinue(void (InteractiveTutorial::*step)(), bool
         button->onClick.SetListener(call);
 }
 
+void InteractiveTutorial::StopForGameOver()
+{
+    stoppedForGameOver_ = true;
+    StopAllRoutines();
+    if (engine::GameObject* panel = tutorialPanel.Get())
+        panel->SetActive(false);
+    PauseOwners::Release(Instance(), PauseOwners::TUTORIAL);
+}
+
 void InteractiveTutorial::OnUpdate(float)
 {
-    if (GameConfigurationManager::Of(Instance()).data_TutoComplete)
+    // A lost run teaches nothing more: the end screen is the last panel.
+    if (GameConfigurationManager::Of(Instance()).data_TutoComplete || stoppedForGameOver_)
         return;
     GoldRunShip* ship = FindGoldRunShip(GetScene());
     TutorialMerchantSpawner* spawner = Spawner();

@@ -9,7 +9,7 @@
 namespace game
 {
 using namespace player_parts;
-namespace hud = names::solo_hud;
+namespace hud = named::solo_hud;
 
 // ---------------------------------------------------------------- set-up
 
@@ -44,7 +44,7 @@ void PlayerController::OnCreate()
                 lair->SetActive(false);
     }
 
-    target = scene.Find(names::solo_scene::MOUSE_TARGET);
+    target = scene.Find(named::solo_scene::MOUSE_TARGET);
     if (engine::GameObject* canvas = scene.FindWithTag(CANVAS_TAG))
     {
         canvasControl = canvas->GetComponent<CanvasController>();
@@ -482,7 +482,7 @@ void PlayerController::DisplayExperienceGained(int experience)
     HealthController* health = Health();
     if (GameSettings::Get().SoloMode == SoloMode::TryShip || !health || health->Health <= 0)
         return;
-    engine::GameObject* panel = GetScene().Find(names::solo_hud::GAME_PANEL);
+    engine::GameObject* panel = GetScene().Find(named::solo_hud::GAME_PANEL);
     if (!panel || genericAnim.empty() || !Instance().GetResources().HasTemplate(genericAnim))
         return;
     if (engine::GameObject* old = upgradeAnim.Get())

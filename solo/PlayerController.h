@@ -147,7 +147,7 @@ public:
     engine::Routine GameOverDelay(float delay);
 
     // ---- set-up and steering
-    engine::Handle<engine::GameObject> target; // names::solo_scene::MOUSE_TARGET
+    engine::Handle<engine::GameObject> target; // named::solo_scene::MOUSE_TARGET
     std::string destinationPointer;            // marker template shown where a new target was set
     engine::Handle<engine::Rigidbody2D> rb;
     engine::Vec2 direction;     // unit, ship to target; zero when the target is on the ship

@@ -238,7 +238,7 @@ void PlayerController::ShowUpgradePopup(int upgrade)
     if (engine::GameObject* old = upgradeAnim.Get())
         GetScene().Destroy(*old);
     upgradeAnim = {};
-    engine::GameObject* panel = GetScene().Find(names::solo_hud::GAME_PANEL);
+    engine::GameObject* panel = GetScene().Find(named::solo_hud::GAME_PANEL);
     if (!genericAnim.empty() && Instance().GetResources().HasTemplate(genericAnim))
         if (engine::GameObject* popup = GetScene().Instantiate(
                 genericAnim, panel ? panel->GetTransform().Position() : engine::Vec2{}, 0.0f, panel))

@@ -1,5 +1,6 @@
 #include "solo/PlayerController.h"
 #include "solo/PlayerControllerParts.h"
+#include "solo/SeaTaps.h"
 
 // Steering: clicks and taps on the sea, the stick, the navigation voice, and the HUD buttons.
 namespace game
@@ -35,25 +36,8 @@ void PlayerController::ClickOnScreen()
 {
     if (IsPaused() || isBerthaActive)
         return;
-    engine::InputDevices& devices = Instance().Service<engine::InputDevices>();
-    engine::EventSystem* events = engine::EventSystem::Current(Instance());
-    if (GameConfigurationManager::Get().appDevice == GameConfigurationManager::AppDeviceType::Mobile)
-    {
-        for (const engine::Touch& touch : devices.GetTouchscreen().Touches())
-        {
-            if (touch.phase != engine::TouchPhase::Began)
-                continue;
-            if (events && events->IsPointerOverGameObject(touch.id))
-                continue;
-            SetTargetAtScreen(touch.position);
-        }
-    }
-    else if (devices.GetMouse().WasReleasedThisFrame(engine::MouseButton::Left))
-    {
-        if (events && events->IsPointerOverGameObject(engine::MOUSE_POINTER_ID))
-            return;
-        SetTargetAtScreen(devices.GetMouse().Position());
-    }
+    for (engine::Vec2 tap : SeaTaps::ThisFrame(Instance()))
+        SetTargetAtScreen(tap);
     NavigationVoiceRule();
 }
 

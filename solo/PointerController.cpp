@@ -22,6 +22,7 @@
 #include "input/InputManagerListener.h"
 #include "solo/CanvasController.h"
 #include "solo/PlayerController.h"
+#include "solo/SeaTaps.h"
 
 #include <cmath>
 
@@ -116,27 +117,11 @@ void PointerController::ClickOnScreen()
     // Paused, the pointer takes no aim and no orders: the menus over it have them.
     if (IsPaused())
         return;
-    engine::InputDevices& devices = Instance().Service<engine::InputDevices>();
-    engine::EventSystem* events = engine::EventSystem::Current(Instance());
-    if (GameConfigurationManager::Get().appDevice == GameConfigurationManager::AppDeviceType::Mobile)
-    {
-        for (const engine::Touch& touch : devices.GetTouchscreen().Touches())
-        {
-            if (touch.phase != engine::TouchPhase::Began)
-                continue;
-            if (events && events->IsPointerOverGameObject(touch.id))
-                break;
-            AimAt(touch.startPosition);
-        }
-        return;
-    }
-    // A click aims like a touch.
-    const engine::Mouse& mouse = devices.GetMouse();
-    if (!mouse.WasReleasedThisFrame(engine::MouseButton::Left))
-        return;
-    if (events && events->IsPointerOverGameObject(engine::MOUSE_POINTER_ID))
-        return;
-    AimAt(mouse.Position());
+    SeaTapsDef def;
+    def.stopAtHudTouch = true;
+    def.touchStart = true;
+    for (engine::Vec2 tap : SeaTaps::ThisFrame(Instance(), def))
+        AimAt(tap);
 }
 
 void PointerController::AimAt(engine::Vec2 screenBottomLeft)

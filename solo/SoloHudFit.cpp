@@ -14,7 +14,7 @@ namespace game
 namespace
 {
 using engine::Vec2;
-namespace hud = names::solo_hud;
+namespace hud = named::solo_hud;
 
 constexpr float PORTRAIT_MATCH = 0.25f; // 720 x 1280 gives a 960-unit-wide canvas
 constexpr float PORTRAIT_DROP = 90.0f;

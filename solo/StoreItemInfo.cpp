@@ -6,6 +6,7 @@
 #include "core/PlayerCannonsManager.h"
 #include "core/UIController.h"
 #include "core/UpgradableShipDefinition.h"
+#include "core/names/SceneNames.h"
 #include "engine/Button.h"
 #include "engine/EventTrigger.h"
 #include "engine/GameInstance.h"
@@ -34,7 +35,7 @@ constexpr float RELOAD_FACTOR = 0.8f;
 constexpr float REPAIR_FACTOR = 0.8f;
 constexpr int CANNONS_STEP = 2;
 constexpr std::size_t MAXIMUM_TRIGGER_ENTRY = 2; // the buy button's entry dropped at the maximum
-constexpr const char* GOLDEN_RUN_SCENE = "GoldenRun";
+constexpr const char* GOLDEN_RUN_SCENE = named::scene::GOLDEN_RUN;
 const engine::Color PRICE_SHORT{1.0f, 0.0f, 0.0f, 1.0f};
 const engine::Color PRICE_AFFORDABLE{1.0f, 1.0f, 1.0f, 1.0f};
 

@@ -18,6 +18,7 @@
 #include "engine/Slider.h"
 #include "engine/Text.h"
 #include "solo/GoldRunShip.h"
+#include "solo/GoldRunShopTables.h"
 #include "solo/GoldRunUi.h"
 #include "solo/GoldTracker.h"
 #include "solo/PauseOwners.h"
@@ -79,44 +80,6 @@ std::optional<int> SlotNumber(const std::string& name, std::size_t from)
     return value;
 }
 
-struct UpgradeLine
-{
-    const char* name;
-    const char* id;
-    const char* explainKey;
-    const char* effectKey;
-};
-constexpr UpgradeLine UPGRADE_LINES[] = {
-    {"HPUp", "HP", "ExplainUpgrade1", "Shop.UpgradeHP"},
-    {"ArmorUp", "Armor", "ExplainUpgrade2", "Shop.UpgradeArmor"},
-    {"TurnUp", "Turn", "ExplainUpgrade3", "Shop.UpgradeRotate"},
-    {"CannonsUp", "Cannons", "ExplainUpgrade4", "Shop.UpgradeCannons"},
-    {"ReloadUp", "Reload", "ExplainUpgrade5", "Shop.UpgradeReload"},
-    {"RepairUp", "Repair", "ExplainUpgrade6", "Shop.UpgradeRepair"},
-    {"SpeedUp", "Speed", "ExplainUpgrade7", "Shop.UpgradeSpeed"},
-    {"StackUp", "Stack", "ExplainUpgrade8", "Shop.UpgradeStack"},
-};
-
-struct ItemLine
-{
-    const char* name;
-    const char* id;
-    const char* key;
-};
-constexpr ItemLine ITEM_LINES[] = {
-    {"DragonShot", "B_Dragon", "Bonus.DragonShot.Description"},
-    {"DragonBreath", "B_Breath", "Bonus.DragonBreath.Description"},
-    {"Firebrand", "B_Firebrand", "Bonus.Firebrand.Description"},
-    {"ChainedBullet", "B_Chained", "Bonus.ChainedBullets.Description"},
-    {"Mines", "B_Mines", "Bonus.Mines.Description"},
-    {"Oil", "B_Oil", "Bonus.Oil.Description"},
-    {"Hellfire", "B_HellFire", "Bonus.HellFire.Description"},
-    {"HolyHammer", "B_Hammer", "Bonus.HolyHammer.Description"},
-    {"HolyHourglass", "B_Hourglass", "Bonus.HolyHourglass.Description"},
-    {"ArmoredSoul", "B_Armor", "Bonus.ArmoredSoul.Description"},
-    {"Choirs", "B_Choirs", "Bonus.Choirs.Description"},
-    {"DamageBoost", "B_Damage", "Bonus.DamageBoost.Description"},
-};
 } // namespace
 
 StoreManager* StoreManager::Find(engine::Scene& scene)
@@ -231,6 +194,7 @@ void StoreManager::EnterShop()
     engine::Scene& scene = GetScene();
     SetActive(shopEnterPanel, false);
     SetActive(shopPanel, true);
+    goldrun::BringToFront(shopPanel.Get());
     isStoreActive = true;
     goldrun::PlayRandom(scene, SHOP_VOICE_SOURCE, welcomeClips);
     goldrun::StopSource(scene, CHOIRS_SOURCE);
@@ -408,7 +372,7 @@ void StoreManager::BonusExplain(const std::string& name)
     engine::Scene& scene = GetScene();
     HealthController* health = FindGoldRunShipHealth(scene);
     const int damage = GameConfigurationManager::Of(Instance()).DefaultBulletDamage;
-    for (const UpgradeLine& line : UPGRADE_LINES)
+    for (const goldrun::ShopUpgrade& line : goldrun::SHOP_UPGRADES)
     {
         if (name != line.name)
             continue;
@@ -444,11 +408,11 @@ void StoreManager::BonusExplain(const std::string& name)
                                               goldrun::Tr(scene, line.effectKey));
         return;
     }
-    for (const ItemLine& line : ITEM_LINES)
+    for (const goldrun::ShopItem& line : goldrun::SHOP_ITEMS)
         if (name == line.name)
         {
             lastID = line.id;
-            goldrun::SetText(charaText.Get(), goldrun::Tr(scene, line.key));
+            goldrun::SetText(charaText.Get(), goldrun::Tr(scene, line.descriptionKey));
             return;
         }
 }

@@ -1,6 +1,7 @@
 #include "solo/Treasure.h"
 
 #include "core/GameSettings.h"
+#include "core/names/SceneNames.h"
 #include "engine/Animator.h"
 #include "engine/GameInstance.h"
 #include "engine/GameObject.h"
@@ -21,7 +22,7 @@ constexpr int PICK_UP_RADIUS = 4;
 constexpr float PICK_UP_LIFE = 30.0f;
 constexpr int GOLD_BOOST = 500;
 constexpr float SPEED_BOOST_SECONDS = 4.0f;
-constexpr const char* GOLDEN_RUN_SCENE = "GoldenRun";
+constexpr const char* GOLDEN_RUN_SCENE = named::scene::GOLDEN_RUN;
 } // namespace
 
 void Treasure::OnStart()

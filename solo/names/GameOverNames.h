@@ -1,6 +1,6 @@
 #pragma once
 // Widget names of the solo end screen ("ui/solo_game_over.json").
-namespace game::names::game_over
+namespace game::named::game_over
 {
 
 constexpr const char* FILE = "ui/solo_game_over.json";
@@ -9,4 +9,4 @@ constexpr const char* PANEL = "GameOverPanel";
 constexpr const char* RETRY = "RetryButton";
 constexpr const char* MENU = "MenuButton";
 
-} // namespace game::names::game_over
+} // namespace game::named::game_over

@@ -1,7 +1,7 @@
 #pragma once
 // Widget names of the solo pause menu with its options and language panels
 // ("ui/solo_pause.json").
-namespace game::names::pause_menu
+namespace game::named::pause_menu
 {
 
 constexpr const char* FILE = "ui/solo_pause.json";
@@ -21,4 +21,4 @@ constexpr const char* OPTIONS_BACK = "OptionsPanel/OptionsBackButton";
 constexpr const char* LANGUAGES[] = {"ChangeLangPanel/English", "ChangeLangPanel/French", "ChangeLangPanel/Spanish"};
 constexpr const char* LANGUAGE_BACK = "ChangeLangPanel/LangBackButton";
 
-} // namespace game::names::pause_menu
+} // namespace game::named::pause_menu

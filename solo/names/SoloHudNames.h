@@ -1,7 +1,7 @@
 #pragma once
 // Widget names of the solo HUD ("ui/solo_hud.json"), shared by the scene kit, the components that
 // find them and the tests. A renamed widget is renamed here and in the file.
-namespace game::names::solo_hud
+namespace game::named::solo_hud
 {
 
 constexpr const char* FILE = "ui/solo_hud.json";
@@ -38,4 +38,4 @@ constexpr const char* GROSSE_BERTHA = "GrosseBertha";
 constexpr const char* SIMPLE_TRIGGERS = "SimpleTriggers";
 constexpr const char* DOUBLE_TRIGGERS = "DoubleTriggers";
 
-} // namespace game::names::solo_hud
+} // namespace game::named::solo_hud

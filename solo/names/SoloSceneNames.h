@@ -1,7 +1,7 @@
 #pragma once
 // Names of the objects every solo scene holds, shared by the scene builders, the components that
 // look them up and the tests.
-namespace game::names::solo_scene
+namespace game::named::solo_scene
 {
 
 constexpr const char* MOUSE_TARGET = "MouseTarget"; // where a click or a tap last pointed on the sea
@@ -14,4 +14,4 @@ constexpr const char* MAIN_CAMERA = "Main Camera";
 constexpr const char* CAMERA_RIG = "Main Camera/CM vcam1";
 constexpr const char* CAMERA_TARGET_GROUP = "CameraTargetGroup";
 
-} // namespace game::names::solo_scene
+} // namespace game::named::solo_scene

@@ -66,7 +66,7 @@ TEST_F(FreeModeScene, HoldsOneShipWithTheObjectsItWires)
     EXPECT_FALSE(GetScene().FindAllWithTag("Land").empty());
     EXPECT_FALSE(GetScene().FindAllWithTag("Rock").empty());
     for (const char* name :
-         {game::names::solo_scene::MOUSE_TARGET, "Main Camera/CM vcam1", "CameraTargetGroup", "AUDIO_SOURCES"})
+         {game::named::solo_scene::MOUSE_TARGET, "Main Camera/CM vcam1", "CameraTargetGroup", "AUDIO_SOURCES"})
         EXPECT_NE(GetScene().Find(name), nullptr) << name;
     EXPECT_TRUE(Ship().target);
     EXPECT_TRUE(Ship().canvasControl);
@@ -97,7 +97,7 @@ TEST_F(FreeModeScene, SailingOntoTheShoreCostsHull)
 
 TEST_F(FreeModeScene, ClickOnTheAnchorButtonDropsAnchorWithoutSteering)
 {
-    const Vec2 target = GetScene().Find(game::names::solo_scene::MOUSE_TARGET)->GetTransform().Position();
+    const Vec2 target = GetScene().Find(game::named::solo_scene::MOUSE_TARGET)->GetTransform().Position();
     engine::InputDevices& devices = Game().Service<engine::InputDevices>();
     const float height = static_cast<float>(Game().Service<engine::Display>().Height());
     // The "Anchor" button, bottom right, wherever the layout puts it on this screen.
@@ -108,7 +108,7 @@ TEST_F(FreeModeScene, ClickOnTheAnchorButtonDropsAnchorWithoutSteering)
     devices.InjectMouseButton(engine::MouseButton::Left, false);
     Step(2);
     EXPECT_TRUE(Ship().isAnchorOn);
-    EXPECT_EQ(GetScene().Find(game::names::solo_scene::MOUSE_TARGET)->GetTransform().Position().x, target.x);
+    EXPECT_EQ(GetScene().Find(game::named::solo_scene::MOUSE_TARGET)->GetTransform().Position().x, target.x);
     StepSeconds(3.5f);
     EXPECT_EQ(Ship().speed, 0.0f);
 }

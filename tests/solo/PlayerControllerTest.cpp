@@ -53,7 +53,7 @@ TEST_F(SoloSteering, ClickTurnsTheShipTowardThePoint)
     const Vec2 clicked{15.0f, 2.0f};
     ClickAtWorld(clicked);
     Step();
-    const Vec2 target = Find(game::names::solo_scene::MOUSE_TARGET)->GetTransform().Position();
+    const Vec2 target = Find(game::named::solo_scene::MOUSE_TARGET)->GetTransform().Position();
     EXPECT_NEAR(target.x, clicked.x, 0.1f);
     EXPECT_NEAR(target.y, clicked.y, 0.1f);
     const Vec2 wanted = Ship().direction;
@@ -66,11 +66,11 @@ TEST_F(SoloSteering, ClickTurnsTheShipTowardThePoint)
 TEST_F(SoloSteering, ClickOverTheHudDoesNotSteer)
 {
     Build();
-    const Vec2 before = Find(game::names::solo_scene::MOUSE_TARGET)->GetTransform().Position();
+    const Vec2 before = Find(game::named::solo_scene::MOUSE_TARGET)->GetTransform().Position();
     ClickAt(ScreenOfButton("Repair"));
     Step(2);
-    EXPECT_EQ(Find(game::names::solo_scene::MOUSE_TARGET)->GetTransform().Position().x, before.x);
-    EXPECT_EQ(Find(game::names::solo_scene::MOUSE_TARGET)->GetTransform().Position().y, before.y);
+    EXPECT_EQ(Find(game::named::solo_scene::MOUSE_TARGET)->GetTransform().Position().x, before.x);
+    EXPECT_EQ(Find(game::named::solo_scene::MOUSE_TARGET)->GetTransform().Position().y, before.y);
     EXPECT_EQ(Length(Ship().direction), 0.0f);
 }
 
@@ -98,7 +98,7 @@ TEST_F(SoloSteering, LastNewTouchOutsideTheHudWins)
     devices.InjectTouch(2, engine::TouchPhase::Began, ScreenOf({10.0f, 5.0f}));
     devices.InjectTouch(3, engine::TouchPhase::Began, ScreenOfButton("Repair"));
     Step();
-    const Vec2 target = Find(game::names::solo_scene::MOUSE_TARGET)->GetTransform().Position();
+    const Vec2 target = Find(game::named::solo_scene::MOUSE_TARGET)->GetTransform().Position();
     EXPECT_NEAR(target.x, 10.0f, 0.1f);
     EXPECT_NEAR(target.y, 5.0f, 0.1f);
 }

@@ -82,7 +82,7 @@ game::SaveData& SoloRunFixture::Record()
 
 bool SoloRunFixture::SailTo(engine::Vec2 at, float radius, int maxFrames)
 {
-    GetScene().Find(game::names::solo_scene::MOUSE_TARGET)->GetTransform().SetPosition(at);
+    GetScene().Find(game::named::solo_scene::MOUSE_TARGET)->GetTransform().SetPosition(at);
     (void)StepUntil(
         [&]
         {

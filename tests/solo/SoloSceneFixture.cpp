@@ -122,7 +122,7 @@ void SoloSceneFixture::Build(SoloSceneDef def)
     GameObject& rig = scene.CreateObject("CM vcam1", &cameraObject);
     rig.AddComponent<engine::VirtualCamera>();
     scene.CreateObject("CameraTargetGroup");
-    scene.CreateObject(game::names::solo_scene::MOUSE_TARGET);
+    scene.CreateObject(game::named::solo_scene::MOUSE_TARGET);
 
     GameObject& audio = scene.CreateObject("AUDIO_SOURCES");
     for (const char* name : {"GameMusic_Source", "Ambient_Source", "Player_Source", "Enemy_Source", "Boss_Source",

@@ -44,7 +44,7 @@ TEST_P(SoloScene, LoadsWithEverythingTheRunWires)
     EXPECT_EQ(GetScene().Name(), c.scene);
     EXPECT_EQ(GetScene().FindAllWithTag("Player").size(), 1u);
     EXPECT_EQ(GetScene().FindAllWithTag("Canvas").size(), 1u);
-    for (const char* name : {game::names::solo_scene::MOUSE_TARGET, "Main Camera/CM vcam1", "CameraTargetGroup",
+    for (const char* name : {game::named::solo_scene::MOUSE_TARGET, "Main Camera/CM vcam1", "CameraTargetGroup",
                              "LeaderboardManager", "SoundManager", "GamePanel", "PauseButton", "MapButton",
                              "StackButton", "LeftFire", "RightFire", "StopButton", "Repair", "GBLoader", c.map})
         EXPECT_NE(GetScene().Find(name), nullptr) << name;
