@@ -28,6 +28,7 @@ void Transform::SetPosition(Vec2 world)
 {
     const Transform* p = Parent();
     localPosition_ = p ? p->InverseTransformPoint(world) : world;
+    ++version_;
 }
 
 float Transform::Rotation() const
@@ -40,6 +41,7 @@ void Transform::SetRotation(float degrees)
 {
     const Transform* p = Parent();
     localRotation_ = p ? degrees - p->Rotation() : degrees;
+    ++version_;
 }
 
 Vec2 Transform::LossyScale() const
@@ -167,6 +169,7 @@ void GameObject::SetParent(GameObject* parent, bool keepWorld)
         scene_->roots_.push_back(this);
     if (parent_)
         keepAcrossLoads_ = false;
+    transform_.MarkChanged();
 
     if (keepWorld)
     {

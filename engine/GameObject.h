@@ -26,11 +26,23 @@ public:
     explicit Transform(GameObject& owner) : owner_(&owner) {}
 
     Vec2 LocalPosition() const { return localPosition_; }
-    void SetLocalPosition(Vec2 p) { localPosition_ = p; }
+    void SetLocalPosition(Vec2 p)
+    {
+        localPosition_ = p;
+        ++version_;
+    }
     float LocalRotation() const { return localRotation_; }
-    void SetLocalRotation(float degrees) { localRotation_ = degrees; }
+    void SetLocalRotation(float degrees)
+    {
+        localRotation_ = degrees;
+        ++version_;
+    }
     Vec2 LocalScale() const { return localScale_; }
-    void SetLocalScale(Vec2 s) { localScale_ = s; }
+    void SetLocalScale(Vec2 s)
+    {
+        localScale_ = s;
+        ++version_;
+    }
     float LocalZ() const { return z_; }
     void SetLocalZ(float z) { z_ = z; }
 
@@ -49,6 +61,10 @@ public:
 
     GameObject& Object() const { return *owner_; }
     Transform* Parent() const;
+    // Changes with every change of this transform's own values or parent (not with its parents' moves):
+    // lets the physics skip work for what stayed still.
+    uint32_t Version() const { return version_; }
+    void MarkChanged() { ++version_; }
 
 private:
     GameObject* owner_;
@@ -56,6 +72,7 @@ private:
     float localRotation_ = 0.0f;
     Vec2 localScale_{1.0f, 1.0f};
     float z_ = 0.0f;
+    uint32_t version_ = 0;
 };
 
 class GameObject final : public Tracked

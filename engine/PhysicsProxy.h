@@ -27,6 +27,7 @@ struct BodyProxy
     // The transform pose as the world last saw it; a difference before a step is a teleport.
     Vec2 seenPosition;
     float seenRotation = 0.0f;
+    uint32_t seenVersion = ~0u; // of the object's transform when the pose above was seen
     // Scratch of one step.
     Vec2 frozenPosition;
     Vec2 velocityBeforeMove;
@@ -48,6 +49,9 @@ struct ColliderProxy
     Vec2 relativePosition;
     float relativeRotation = 0.0f;
     Vec2 scale{1.0f, 1.0f};
+    // Transform versions of the collider's object and of its body's object when the placement was checked.
+    uint32_t seenVersion = ~0u;
+    uint32_t seenBodyVersion = ~0u;
 };
 
 inline b2Vec2 ToB2(Vec2 v)

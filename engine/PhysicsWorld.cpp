@@ -852,32 +852,49 @@ void PhysicsWorld::Step(float dt)
                 p.body->rigidbody->ApplyMass();
             continue;
         }
+        // A shape on a root object, or on a child of its root body, whose transforms did not change since
+        // the last look cannot have moved on its body: nothing to work out (sleeping bodies cost nothing).
+        GameObject* bodyObject = p.body ? p.body->object : nullptr;
+        const bool shallow = !object.Parent() || (object.Parent() == bodyObject && !bodyObject->Parent());
+        const uint32_t version = object.GetTransform().Version();
+        const uint32_t bodyVersion = bodyObject ? bodyObject->GetTransform().Version() : 0;
+        if (shallow && version == p.seenVersion && bodyVersion == p.seenBodyVersion)
+            continue;
         Vec2 position;
         float rotation = 0.0f;
         Vec2 scale;
         Placement(p, position, rotation, scale);
         if (!(position == p.relativePosition) || rotation != p.relativeRotation || !(scale == p.scale))
             RebuildCollider(*p.collider);
+        p.seenVersion = object.GetTransform().Version();
+        p.seenBodyVersion = bodyObject ? bodyObject->GetTransform().Version() : 0;
     }
 
     // Bodies: a transform moved by code teleports; moves and freezes are prepared.
+    bool continuous = false;
     for (auto& bp : m.bodies)
     {
         BodyProxy& b = *bp;
         const Transform& t = b.object->GetTransform();
-        const Vec2 position = t.Position();
-        const float rotation = t.Rotation();
-        if (!(position == b.seenPosition) || rotation != b.seenRotation)
+        // A root object whose transform is as the world left it was not moved by code.
+        const bool untouched = !b.object->Parent() && t.Version() == b.seenVersion;
+        const Vec2 position = untouched ? b.seenPosition : t.Position();
+        const float rotation = untouched ? b.seenRotation : t.Rotation();
+        if (!untouched && (!(position == b.seenPosition) || rotation != b.seenRotation))
         {
             b.body->SetTransform(ToB2(position), rotation * DEG2RAD);
             b.body->SetAwake(true);
             b.seenPosition = position;
             b.seenRotation = rotation;
         }
+        b.seenVersion = t.Version();
         Rigidbody2D* rb = b.rigidbody;
         b.movedLinear = b.movedAngular = false;
         if (!rb || rb->bodyType_ == BodyType::Static)
             continue;
+        if (rb->bullet_ && !continuous)
+            for (const b2Fixture* f = b.body->GetFixtureList(); f && !continuous; f = f->GetNext())
+                continuous = !f->IsSensor();
         // Box2D caps how far a body travels in one step; a longer move is a jump.
         if (rb->hasMovePosition_)
         {
@@ -919,6 +936,10 @@ void PhysicsWorld::Step(float dt)
         }
     }
 
+    // Continuous collision (the time-of-impact pass) only while a body asks for it: a solid bullet.
+    // Box2D would otherwise sweep every moving body against every static one, each step, though no ship
+    // moves a fraction of its own width in a step (and sensors, such as the balls, are never swept).
+    m.world.SetContinuousPhysics(continuous);
     m.world.Step(dt, VELOCITY_ITERATIONS, POSITION_ITERATIONS);
 
     // Poses go back to the transforms, which stay the truth for code.
@@ -958,6 +979,7 @@ void PhysicsWorld::Step(float dt)
         t.SetRotation(b.body->GetAngle() * RAD2DEG);
         b.seenPosition = t.Position();
         b.seenRotation = t.Rotation();
+        b.seenVersion = t.Version();
     }
 }
 

@@ -727,6 +727,11 @@ engine::GameObject& BuildSoloHud(engine::Scene& scene, engine::GameObject& canva
     hud.voiceClip = Tone("SampleVoice", 392.0f, 0.5f);
     auto& stack = canvas.AddComponent<BonusAndStackController>();
     SetSoloItemClips(stack);
+    stack.icoLeftCannons = stack.icoRightCannons = instance.GetResources().TryGetSprite(SOLO_CANNON_ICON);
+    for (const char* name : {"ImageLeftFire", "ImageRightFire"})
+        if (GameObject* icon = Existing(scene, name))
+            if (auto* image = icon->GetComponent<engine::Image>(); image && !image->sprite)
+                image->sprite = stack.icoLeftCannons;
     stack.bonusPower = STACK_SLOT;
     stack.weaponsPower = STACK_SLOT;
     if (GameObject* panel = canvas.FindChild(named::solo_hud::STACK_PANEL))
