@@ -224,9 +224,10 @@ void BuildWarning(GameObject& root)
     veil.color = Color::Rgba8(120, 0, 0, 70);
     veil.raycastTarget = false;
     GameObject& line = root.GetScene().CreateObject("WarningText", &root);
-    line.AddComponent<engine::RectTransform>().Stretch(0.0f, 0.0f, 60.0f, 0.0f);
+    line.AddComponent<engine::RectTransform>().Stretch(0.0f, 0.0f, 140.0f, 0.0f);
     auto& text = line.AddComponent<engine::Text>();
     text.fontSize = 30.0f;
+    text.alignment = engine::TextAnchor::UpperCenter;
     text.color = Color::Rgba8(255, 230, 220);
     text.raycastTarget = false;
     line.AddComponent<engine::LocalisedText>().SetKey(pt::WARNING_KEY);

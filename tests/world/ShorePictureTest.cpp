@@ -11,6 +11,8 @@
 #include "world/BuildingCollider.h"
 #include "world/FortHealthController.h"
 #include "world/FortressFire.h"
+#include "world/MegalodonTrigger.h"
+#include "world/PeopleController.h"
 #include "world/ShoreTemplates.h"
 
 #include <cstdlib>
@@ -101,6 +103,45 @@ TEST_F(ShorePicture, AFortFiresAtTheShip)
         },
         120));
     const auto image = Draw(Shot("shore_fort_firing.png"), 12);
+    ASSERT_TRUE(image.has_value());
+}
+
+TEST_F(ShorePicture, TheMegalodonsShadowClosesIn)
+{
+    engine::GameObject* zone = GetScene().Find(game::MegalodonTrigger::OBJECT_NAME);
+    ASSERT_NE(zone, nullptr);
+    auto* shark = zone->GetComponent<game::MegalodonTrigger>();
+    const engine::Vec2 out = zone->GetTransform().Position() + engine::Vec2{0.0f, -(shark->safeZoneRay + 6.0f)};
+    for (int i = 0; i < 60 * 4; ++i)
+    {
+        Moor(out);
+        Step();
+    }
+    ASSERT_TRUE(shark->megalodonNear);
+    const auto image = Draw(Shot("world_megalodon_closing.png"), 20);
+    ASSERT_TRUE(image.has_value());
+}
+
+TEST_F(ShorePicture, PeopleFleeTheBurningTown)
+{
+    Moor({30.0f, 24.0f});
+    for (game::BuildingCollider* b : GetScene().FindObjectsOfType<game::BuildingCollider>())
+        if (b->GetTransform().Position().y > 25.0f && b->GetTransform().Position().x > 10.0f)
+            b->TreatDamage(2 * b->maxHits / 3);
+    StepSeconds(2.5f);
+    int fleeing = 0;
+    for (auto* p : GetScene().FindObjectsOfType<game::PeopleController>())
+        fleeing += p->NPCState == game::PeopleController::State::Fleeing ? 1 : 0;
+    EXPECT_GT(fleeing, 3);
+    const auto image = Draw(Shot("world_people_fleeing.png"), 20);
+    ASSERT_TRUE(image.has_value());
+}
+
+TEST_F(ShorePicture, AStoryStepWithItsGuideArrow)
+{
+    Load("StoryMode");
+    StepSeconds(1.0f);
+    const auto image = Draw(Shot("world_story_step.png"), 20);
     ASSERT_TRUE(image.has_value());
 }
 

@@ -84,8 +84,10 @@ void WorldRunFixture::MoveShip(engine::Vec2 at)
 {
     auto* body = ShipObject().GetComponent<engine::Rigidbody2D>();
     body->SetPosition(at);
-    body->SetVelocity({});
+    // A crawl rather than a stop: a body at rest falls asleep and feels no trigger where it is put.
+    body->SetVelocity({0.0f, 0.001f});
     Ship().direction = {};
+    Ship().speed = 0.0f; // no drift off the spot in the next step
 }
 
 void WorldRunFixture::HoldShip(engine::Vec2 at, float seconds)
