@@ -3,6 +3,7 @@
 #include "core/DataBaseHttpCallController.h"
 #include "core/GameConfigurationManager.h"
 #include "core/GameSettings.h"
+#include "core/PendingResults.h"
 #include "core/SaveData.h"
 #include "core/SaveDataManager.h"
 #include "engine/GameInstance.h"
@@ -65,6 +66,13 @@ struct MainMenuHighscores
 Highscores* Highscores::instance(engine::GameInstance& game)
 {
     return game.Service<MainMenuHighscores>().instance.Get();
+}
+
+void Highscores::OnStart()
+{
+    // Results an outage kept back leave as soon as the menu opens again.
+    if (GetScene().Name() == MAIN_MENU_SCENE)
+        RetryPendingUploads();
 }
 
 void Highscores::OnCreate()
@@ -294,19 +302,39 @@ void Highscores::SaveData()
     const std::string url = BuildResultUrl(instance);
     engine::Log::Info(LOG_TAG, UPLOAD_HEADER + DataBaseHttpCallController::MaskRequestForLog(url, form));
     config.ReloadData();
-    StartRoutine(Upload(url, std::move(form)));
+    // The counters were just reset: the result is kept on disk until the backend has it.
+    const std::uint64_t kept = instance.Service<PendingResults>().Add(url, form);
+    StartRoutine(Upload(url, std::move(form), kept));
 }
 
-engine::Routine Highscores::Upload(std::string url, engine::UrlFields form)
+void Highscores::RetryPendingUploads()
 {
-    auto request = DataBaseHttpCallController::SendForm(Instance(), std::move(url), std::move(form));
+    PendingResults& pending = Instance().Service<PendingResults>();
+    for (const PendingResults::Entry& e : pending.All())
+        if (!pending.inFlight.contains(e.id))
+        {
+            engine::Log::Info(LOG_TAG, std::string(UPLOAD_HEADER) + "sending a kept result again");
+            StartRoutine(Upload(pending.UrlOf(e), e.form, e.id));
+        }
+}
+
+engine::Routine Highscores::Upload(std::string url, engine::UrlFields form, std::uint64_t kept)
+{
+    engine::GameInstance& instance = Instance();
+    instance.Service<PendingResults>().inFlight.insert(kept);
+    auto request = DataBaseHttpCallController::SendForm(instance, std::move(url), std::move(form));
     co_await engine::WaitForRequest(request);
+    PendingResults& pending = instance.Service<PendingResults>();
+    pending.inFlight.erase(kept);
     if (request->NoAnswer())
     {
         engine::Log::Error(LOG_TAG, UPLOAD_HEADER + request->Error());
         co_return;
     }
     engine::Log::Info(LOG_TAG, UPLOAD_HEADER + DataBaseHttpCallController::MaskAnswerForLog(request->Body()));
+    // A server in trouble may take it later; any other answer is final, so the result is let go.
+    if (request->StatusCode() < 500)
+        pending.Remove(kept);
 }
 
 } // namespace game

@@ -9,6 +9,7 @@
 #include "engine/Routine.h"
 #include "engine/Url.h"
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -70,6 +71,7 @@ public:
     static constexpr int STATISTICS_COLUMNS = 13;
 
     void OnCreate() override;
+    void OnStart() override;
 
     // The main menu's one, once it has been created there (null before, and after it is gone).
     static Highscores* instance(engine::GameInstance& game);
@@ -104,7 +106,10 @@ public:
 
     engine::Routine DownloadHighscoresFromDatabase();
     engine::Routine Download(std::string url);
-    engine::Routine Upload(std::string url, engine::UrlFields form);
+    // kept: the entry of the kept results this upload clears once the backend answers it.
+    engine::Routine Upload(std::string url, engine::UrlFields form, std::uint64_t kept);
+    // Sends every kept result that is not already on its way.
+    void RetryPendingUploads();
 
     engine::Handle<HighscoresDisplay> highscoreDisplay; // the solo HUD, set in "GoldenRun"
     engine::Handle<HighscoresDisplay> scoreDisplay;     // the player panel, found in "MainMenu"

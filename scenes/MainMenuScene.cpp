@@ -5,6 +5,7 @@
 #include "account/OnlineStatusOnBDD.h"
 #include "account/TopMenuController.h"
 #include "core/GameConfigurationManager.h"
+#include "core/Highscores.h"
 #include "engine/Animator.h"
 #include "engine/AudioSource.h"
 #include "engine/Button.h"
@@ -378,7 +379,7 @@ void BuildMainMenuScene(engine::Scene& scene)
     tester.AddComponent<NetConnectionTester>();
     tester.AddComponent<CheckAppVersion>();
     root.AddComponent<TopMenuController>();
-    scene.CreateObject(names::LEADERBOARD_MANAGER);
+    scene.CreateObject(names::LEADERBOARD_MANAGER).AddComponent<Highscores>();
 
     // The menu's opening runs when the build ends, once every panel exists.
     auto& menu = root.AddComponent<MenuManager>();
