@@ -13,7 +13,6 @@
 #include "engine/Text.h"
 #include "engine/Toggle.h"
 #include "engine/VerticalLayoutGroup.h"
-#include "online/DisManager.h"
 #include "online/LoadingTextMulti.h"
 #include "online/OnlineMenuManager.h"
 #include "online/OnlineNames.h"
@@ -29,7 +28,6 @@ namespace game
 namespace
 {
 
-using engine::Color;
 using engine::GameObject;
 using engine::Vec2;
 namespace ui = online_ui;
@@ -319,12 +317,6 @@ void BuildOnlineLobbyScene(engine::Scene& scene)
     BuildRegionScreen(scene, canvas, menu, n::REGION_SCREEN, true);
     BuildBanner(scene, canvas, menu);
     BuildConnectionLost(scene, canvas, menu);
-    GameObject& lost =
-        ui::Panel(scene, "DisUi", canvas, {0.5f, 0.0f}, {0, 60}, {600, 60}, Color::Rgba8(60, 10, 10, 220));
-    GameObject& watch = scene.CreateObject("Watchdogs");
-    auto& dis = watch.AddComponent<DisManager>();
-    dis.DisUi = &lost;
-    dis.StatusText = &ui::Label(scene, "StatusText", lost, CENTER, {}, {580, 56}, "", 22.0f);
     scene.EndBatch();
 }
 
