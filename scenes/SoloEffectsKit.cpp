@@ -233,6 +233,7 @@ void RegisterSoloEffects(engine::GameInstance& instance)
         resources.RegisterSprite(std::string("Bonus/images/") + item.key, icon);
         resources.RegisterSprite(std::string("Bonus/Images/") + item.key, icon);
     }
+    resources.RegisterSprite(SOLO_CANNON_ICON, Icon({"CannonBall", Color::Rgba8(40, 40, 44), false, 0.0f}));
     resources.RegisterTemplate(HealthController::ITEM_FX_TEMPLATE, ItemFx);
     resources.RegisterTemplate(SOLO_HIT_EFFECT, HitEffect);
     resources.RegisterTemplate(SOLO_WRECK_EFFECT, WreckEffect);

@@ -17,6 +17,8 @@ constexpr const char* SOLO_FIRE_EFFECT = "Solo/ShipFire";
 // A cannon's flash and smoke at the muzzle, and the HUD mark of a broadside charged for a long shot.
 constexpr const char* SOLO_MUZZLE_FLASH = "Solo/MuzzleFlash";
 constexpr const char* SOLO_CHARGE_MARKER = "Solo/ChargeMarker";
+// The fire buttons' icon of plain cannon balls (a special ammunition shows its own).
+constexpr const char* SOLO_CANNON_ICON = "Solo/CannonIcon";
 
 // Icons under "Bonus/images/" (and the tutorial's "Bonus/Images/"), the item effect and the hull
 // effects; registered once per instance.

@@ -3,6 +3,7 @@
 #include "core/BonusAndStackController.h"
 #include "core/BulletSpawnsPointManager.h"
 #include "core/DataBaseHttpCallController.h"
+#include "core/GameSettings.h"
 #include "core/HealthController.h"
 #include "core/Highscores.h"
 #include "core/OnlineShipBddRequest.h"
@@ -52,6 +53,7 @@
 #include "solo/CanvasShift.h"
 #include "solo/FrameCounter.h"
 #include "solo/PlayerController.h"
+#include "solo/PlayerHud.h"
 #include "solo/PointerController.h"
 #include "solo/SoloGoalBanner.h"
 #include "solo/SoloHudFit.h"
@@ -725,6 +727,11 @@ engine::GameObject& BuildSoloHud(engine::Scene& scene, engine::GameObject& canva
     hud.voiceClip = Tone("SampleVoice", 392.0f, 0.5f);
     auto& stack = canvas.AddComponent<BonusAndStackController>();
     SetSoloItemClips(stack);
+    stack.icoLeftCannons = stack.icoRightCannons = instance.GetResources().TryGetSprite(SOLO_CANNON_ICON);
+    for (const char* name : {"ImageLeftFire", "ImageRightFire"})
+        if (GameObject* icon = Existing(scene, name))
+            if (auto* image = icon->GetComponent<engine::Image>(); image && !image->sprite)
+                image->sprite = stack.icoLeftCannons;
     stack.bonusPower = STACK_SLOT;
     stack.weaponsPower = STACK_SLOT;
     if (GameObject* panel = canvas.FindChild(named::solo_hud::STACK_PANEL))
@@ -741,6 +748,8 @@ void WireSoloHud(engine::Scene& scene, engine::GameObject& canvas, engine::GameO
     auto* controller = ship.GetComponent<PlayerController>();
     if (!controller)
         return;
+    // The ship drives the HUD this scene built.
+    controller->SetHud(PlayerHud::Find(scene, GameSettings::Of(scene.Instance()).SoloMode == SoloMode::GoldenRun));
     engine::Handle<PlayerController> handle(controller);
     auto wire = [&](const char* name, std::function<void(PlayerController&)> action)
     {

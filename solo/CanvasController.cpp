@@ -27,7 +27,9 @@
 #include "engine/Toggle.h"
 #include "engine/VirtualCamera.h"
 #include "input/CrossPlatformDisplayManager.h"
+#include "solo/GoldRunUi.h"
 #include "solo/GoldTracker.h"
+#include "solo/InteractiveTutorial.h"
 #include "solo/PauseOwners.h"
 #include "solo/PlayerController.h"
 #include "solo/SoloResultsUpload.h"
@@ -288,6 +290,7 @@ void CanvasController::GoToPause()
     instance.Service<engine::InputDevices>().ResetHaptics();
     PauseOwners::Hold(instance, PauseOwners::PAUSE_MENU);
     Show(pausePanel, true);
+    goldrun::BringToFront(pausePanel.Get());
     Show(mainPausePanel, true);
     Show(gamePanel, false);
     Show(optionsPanel, false);
@@ -614,7 +617,10 @@ void CanvasController::GameOver()
     engine::Log::Info(TAG, "GameOver");
     engine::GameInstance& instance = Instance();
     engine::Scene& scene = GetScene();
+    if (auto* tutorial = GetComponent<InteractiveTutorial>())
+        tutorial->StopForGameOver();
     Show(gameOverPanel, true);
+    goldrun::BringToFront(gameOverPanel.Get());
     Show(gamePanel, false);
     Select(btn_GO.Get());
     (void)SaveDataManager::Of(instance).LoadDatas();

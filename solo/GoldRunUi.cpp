@@ -3,6 +3,7 @@
 #include "core/HealthController.h"
 #include "engine/AudioSource.h"
 #include "engine/Button.h"
+#include "engine/Canvas.h"
 #include "engine/EventSystem.h"
 #include "engine/GameInstance.h"
 #include "engine/GameObject.h"
@@ -62,6 +63,15 @@ engine::Button* FindButton(engine::Scene& scene, std::string_view nameOrPath)
 {
     engine::GameObject* o = FindAny(scene, nameOrPath);
     return o ? o->GetComponent<engine::Button>() : nullptr;
+}
+
+void BringToFront(engine::GameObject* panel)
+{
+    engine::GameObject* top = panel;
+    while (top && top->Parent() && !top->Parent()->GetComponent<engine::Canvas>())
+        top = top->Parent();
+    if (top)
+        top->SetSiblingIndex(std::numeric_limits<int>::max());
 }
 
 void SetHudButtonsInteractable(engine::Scene& scene, bool interactable)

@@ -40,6 +40,9 @@ std::string Tr(engine::Scene& scene, std::string_view key);
 void SetText(engine::Text* text, std::string value);
 // Object by name or path, inactive ones included.
 engine::GameObject* FindAny(engine::Scene& scene, std::string_view nameOrPath);
+// Draws a panel that opens over the HUD above everything else on its canvas (its top-level
+// ancestor under the canvas becomes the last child), so no HUD button shows or clicks through it.
+void BringToFront(engine::GameObject* panel);
 
 // One-shot of a clip drawn at random from the list on the named source; nothing when either is
 // missing.

@@ -224,6 +224,7 @@ bool GoldTracker::OfferDeposit()
     ship->isAnchorOn() = true;
     PauseOwners::Hold(Instance(), PauseOwners::BANKING);
     SetActive(moneyPanel_, true);
+    goldrun::BringToFront(moneyPanel_.Get());
     goldrun::Select(scene, btnDeposit.Get());
     return true;
 }

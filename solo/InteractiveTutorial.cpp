@@ -176,7 +176,10 @@ void InteractiveTutorial::HideButtons()
     engine::Scene& scene = GetScene();
     goldrun::SetHudButtonsInteractable(scene, false);
     if (engine::GameObject* panel = tutorialPanel.Get())
+    {
         panel->SetActive(true);
+        goldrun::BringToFront(panel);
+    }
     goldrun::Select(scene, continueBtn.Get());
     Instance().Service<engine::InputDevices>().ResetHaptics();
     PauseOwners::Hold(Instance(), PauseOwners::TUTORIAL);
@@ -231,9 +234,19 @@ void InteractiveTutorial::BindContinue(void (InteractiveTutorial::*step)(), bool
         button->onClick.SetListener(call);
 }
 
+void InteractiveTutorial::StopForGameOver()
+{
+    stoppedForGameOver_ = true;
+    StopAllRoutines();
+    if (engine::GameObject* panel = tutorialPanel.Get())
+        panel->SetActive(false);
+    PauseOwners::Release(Instance(), PauseOwners::TUTORIAL);
+}
+
 void InteractiveTutorial::OnUpdate(float)
 {
-    if (GameConfigurationManager::Of(Instance()).data_TutoComplete)
+    // A lost run teaches nothing more: the end screen is the last panel.
+    if (GameConfigurationManager::Of(Instance()).data_TutoComplete || stoppedForGameOver_)
         return;
     GoldRunShip* ship = FindGoldRunShip(GetScene());
     TutorialMerchantSpawner* spawner = Spawner();

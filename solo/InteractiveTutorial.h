@@ -75,9 +75,13 @@ public:
     bool goldContinue = false;
     int gold = 0;
 
+    // The run has ended: the lesson on screen goes away and no other begins.
+    void StopForGameOver();
+
 private:
     // Records the tutorial as done when the sea has no merchants for its later lessons.
     void FinishWithoutMerchants();
+    bool stoppedForGameOver_ = false;
     void Say(int clip, const char* key);
     void BindContinue(void (InteractiveTutorial::*step)(), bool keepOthers = false);
     void BeginControls();

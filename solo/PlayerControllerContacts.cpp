@@ -3,6 +3,8 @@
 #include "solo/names/SoloHudNames.h"
 
 // Contacts: collisions, triggers, pick-ups, and the gold run's zones and counters.
+#include <limits>
+
 namespace game
 {
 using namespace player_parts;
@@ -87,6 +89,8 @@ void PlayerController::EnterStoreZone()
     if (!panel)
         return; // no shop in this scene
     panel->SetActive(true);
+    // The question is drawn over the HUD's buttons, as the last child of the canvas.
+    panel->SetSiblingIndex(std::numeric_limits<int>::max());
     if (CanvasController* canvas = Canvas(); canvas && canvas->isStackDisplayed)
         canvas->DisplayStack();
     if (engine::EventSystem* events = engine::EventSystem::Current(Instance()))

@@ -194,6 +194,7 @@ void StoreManager::EnterShop()
     engine::Scene& scene = GetScene();
     SetActive(shopEnterPanel, false);
     SetActive(shopPanel, true);
+    goldrun::BringToFront(shopPanel.Get());
     isStoreActive = true;
     goldrun::PlayRandom(scene, SHOP_VOICE_SOURCE, welcomeClips);
     goldrun::StopSource(scene, CHOIRS_SOURCE);

@@ -422,3 +422,26 @@ TEST_F(SoloGameOver, ThePauseMenuDoesNotOpenBehindTheEndScreen)
 }
 
 } // namespace
+
+namespace
+{
+
+TEST_F(SoloGameOver, TheEndScreenIsDrawnOverTheHudAndEndsTheTutorial)
+{
+    Record().data_TutoComplete = false;
+    Config().data_TutoComplete = false;
+    Load("GoldenRun");
+    ASSERT_NE(GetScene().Find("TutorialPanel"), nullptr);
+    Confirm();
+    Ship().ActivateDeath();
+    Step(2);
+    EXPECT_EQ(GetScene().Find("TutorialPanel"), nullptr) << "no lesson over the end screen";
+    engine::GameObject* panel = GetScene().Find("GameOverPanel");
+    ASSERT_NE(panel, nullptr);
+    engine::GameObject* canvas = panel->Parent();
+    EXPECT_EQ(canvas->Children().back(), panel) << "HUD buttons would show through the end screen";
+    StepSeconds(5.0f);
+    EXPECT_EQ(GetScene().Find("TutorialPanel"), nullptr) << "and none begins afterwards";
+}
+
+} // namespace
