@@ -60,6 +60,7 @@
 #include "solo/SoundManager.h"
 #include "solo/StaticBulletMove.h"
 #include "solo/names/GameOverNames.h"
+#include "solo/names/GoldRunHudNames.h"
 #include "solo/names/PauseMenuNames.h"
 #include "solo/names/SoloHudNames.h"
 #include "solo/names/SoloSceneNames.h"
@@ -533,6 +534,26 @@ void SoloRock(engine::Scene& scene, Vec2 at, float radius)
 void SoloWaves(engine::Scene& scene, Vec2 from, Vec2 to, int count)
 {
     DrawWaves(scene, nullptr, from, to, count);
+}
+
+bool CheckSoloScreens(engine::Scene& scene, bool goldRun)
+{
+    std::vector<const char*> files = {named::solo_hud::FILE, named::pause_menu::FILE, named::game_over::FILE};
+    if (goldRun)
+        files.insert(files.end(), {named::goldrun_hud::PURSE_FILE, named::goldrun_hud::GAIN_FILE});
+    engine::UiCheckDef def;
+    def.requireEnglishKeys = false; // a missing text shows empty; the resource test guards the tables
+    bool ok = true;
+    for (const char* file : files)
+        for (const std::string& error : engine::UiLoader(scene.Instance()).Check(file, def))
+        {
+            engine::Log::Error("ui", error);
+            if (ok)
+                engine::Log::Error("scenes",
+                                   "\"" + scene.Name() + "\" is not built: its screens do not load (" + error + ")");
+            ok = false;
+        }
+    return ok;
 }
 
 std::optional<engine::MapInfo> LoadSoloMap(engine::Scene& scene, std::string_view path)
