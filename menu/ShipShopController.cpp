@@ -167,9 +167,14 @@ void ShipShopController::Show(const std::shared_ptr<ShipDefinition>& ship)
 void ShipShopController::NoMoreShips(std::string_view state)
 {
     const bool remain = state == "Remain";
+    // The glows behind the name and description keep their own tint; only their alpha follows.
     for (const char* name : {"FXName", "FXDescription"})
         for (engine::Image* image : Named<engine::Image>(leftMenu.Get(), name))
-            image->color = remain ? SHOWN : FADED;
+        {
+            if (fxAlpha_.count(image) == 0)
+                fxAlpha_[image] = image->color.a;
+            image->color.a = remain ? fxAlpha_[image] : 0.0f;
+        }
     for (const char* name : {"ShipName", "ShipDescription"})
         for (engine::Text* text : Named<engine::Text>(leftMenu.Get(), name))
         {

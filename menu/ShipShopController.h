@@ -6,6 +6,7 @@
 #include "engine/Handle.h"
 #include "menu/FleetScreen.h"
 
+#include <map>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -13,6 +14,7 @@
 namespace engine
 {
 class Button;
+class Image;
 class GameObject;
 class Text;
 } // namespace engine
@@ -79,6 +81,7 @@ private:
     bool IsEmptyShown() const;
     void Focus(engine::GameObject* target);
     int pendingShip_ = 0; // the ship the purchase was asked for
+    std::map<const engine::Image*, float> fxAlpha_;
 };
 
 } // namespace game
