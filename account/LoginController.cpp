@@ -25,6 +25,7 @@
 #include "engine/Settings.h"
 #include "engine/Text.h"
 #include "engine/Toggle.h"
+#include "input/KeyboardScript.h"
 
 #include <algorithm>
 
@@ -115,6 +116,7 @@ void LoginController::OnUpdate(float)
     const engine::Keyboard& keys = instance.Service<engine::InputDevices>().GetKeyboard();
     if (keys.WasPressedThisFrame(engine::Key::Tab))
         MoveSelection(keys.IsHeld(engine::Key::LeftShift) || keys.IsHeld(engine::Key::RightShift) ? -1 : 1);
+    PadOnKeyboard();
 
     // 1. Request clock.
     if (!requestReponseTreated && requestTime >= 0.0f && requestTime < REQUEST_TIME_OUT_SECONDS)
@@ -231,8 +233,80 @@ void LoginController::SetWaiting(bool shown)
         panel->SetActive(shown);
 }
 
+void LoginController::OpenKeyboard(engine::GameObject& field)
+{
+    if (keyboard || virtualKeyboard.empty() || !field.GetComponent<engine::InputField>())
+        return;
+    engine::GameObject* made = GetScene().Instantiate(virtualKeyboard, {}, 0.0f, &GetObject());
+    auto* script = made ? made->GetComponent<KeyboardScript>() : nullptr;
+    if (!script)
+        return;
+    keyboard = made;
+    isVirtualKeyboardOn = true;
+    script->DisplayOnScreenKeyboard("Activate", &field);
+}
+
+void LoginController::CloseKeyboard()
+{
+    if (engine::GameObject* open = keyboard.Get(); open && !open->IsDestroyed())
+        if (auto* script = open->GetComponent<KeyboardScript>())
+            script->DisplayOnScreenKeyboard("Deactivate", nullptr);
+    keyboard = nullptr;
+    isVirtualKeyboardOn = false;
+}
+
+void LoginController::PadOnKeyboard()
+{
+    engine::InputDevices& devices = Instance().Service<engine::InputDevices>();
+    const engine::Gamepad* pad = devices.CurrentGamepad();
+    if (!pad)
+        return;
+    engine::GameObject* open = keyboard.Get();
+    if (open && open->IsDestroyed())
+        open = nullptr;
+    isVirtualKeyboardOn = open != nullptr;
+    if (!open)
+    {
+        if (!pad->WasPressedThisFrame(engine::GamepadButton::ButtonSouth))
+            return;
+        engine::EventSystem* events = engine::EventSystem::Current(Instance());
+        if (engine::GameObject* selected = events ? events->CurrentSelectedGameObject() : nullptr)
+            if (selected->GetComponent<engine::InputField>())
+                OpenKeyboard(*selected);
+        return;
+    }
+    auto* script = open->GetComponent<KeyboardScript>();
+    if (!script)
+        return;
+    using B = engine::GamepadButton;
+    if (pad->WasPressedThisFrame(B::ButtonWest))
+        script->BackSpace();
+    if (pad->WasPressedThisFrame(B::LeftShoulder))
+    {
+        if (engine::GameObject* symbols = script->SymbLayout.Get(); symbols && symbols->ActiveSelf())
+            script->ToLetters();
+        else
+        {
+            for (auto* layout :
+                 {&script->EngLayoutMin, &script->EngLayoutMaj, &script->FrLayoutMin, &script->FrLayoutMaj})
+                if (engine::GameObject* l = layout->Get(); l && l->ActiveSelf())
+                    script->currentLayout = l;
+            script->ShowLayout(script->SymbLayout.Get());
+        }
+    }
+    if (pad->WasPressedThisFrame(B::LeftTrigger))
+        script->ShiftLayout();
+    if (pad->WasPressedThisFrame(B::Select))
+        script->ShiftCaretPosition("Previous");
+    if (pad->WasPressedThisFrame(B::Start))
+        script->ShiftCaretPosition("Next");
+    if (pad->WasPressedThisFrame(B::ButtonEast))
+        CloseKeyboard();
+}
+
 void LoginController::RefreshStatusAndScreen()
 {
+    CloseKeyboard();
     for (auto& screen : screens)
         if (engine::GameObject* o = screen.Get())
             o->SetActive(false);
@@ -375,6 +449,7 @@ void LoginController::RetryDefinitions()
 void LoginController::TryToConnect()
 {
     infosText.clear();
+    CloseKeyboard();
     engine::GameObject* remember = GetScene().Find(names::REMEMBER_ME);
     const engine::Toggle* toggle = remember ? remember->GetComponent<engine::Toggle>() : nullptr;
     isRememberMeRequired = toggle && toggle->IsOn();

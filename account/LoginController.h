@@ -146,6 +146,14 @@ public:
     bool backCompleted = false;
     LoginStatus loginStatus = LoginStatus::Main;
 
+    // The on-screen keyboard for typing with a pad: its template, and the instance while open.
+    std::string virtualKeyboard;
+    engine::Handle<engine::GameObject> keyboard;
+    bool isVirtualKeyboardOn = false;
+    // Opens the keyboard on a text field (the pad's south button on a selected field does it).
+    void OpenKeyboard(engine::GameObject& field);
+    void CloseKeyboard();
+
     // The terms page; a setting ("termsUrl") overrides it.
     std::string termsUrl = "https://varnholt.example/terms";
 
@@ -165,6 +173,9 @@ private:
     bool MakeNewKey(const std::string& newPassword);
     void SendLoginForm(const char* action, Form form);
     void MoveSelection(int step);
+    // The pad's keys while the keyboard is open: West erases, the left shoulder switches to the
+    // symbols and back, the left trigger shifts, Select and Start move the caret, East closes.
+    void PadOnKeyboard();
     // A backend information key shown in the player's language; other text as received.
     std::string Shown(const std::string& information) const;
     void OfferRememberedLogin();

@@ -70,6 +70,7 @@ void LoginController::TryToSignup()
     };
     if (!isContractAccepted)
         refuse(Tr("Login.System.LContractNotAccepted"), Tr("Login.System.ContractNotAccepted"));
+    CloseKeyboard();
     const std::string mail = FieldText(ScreenIndex::SignUpScreen, names::MAIL_FIELD);
     const std::string name = FieldText(ScreenIndex::SignUpScreen, names::PSEUDO_FIELD);
     const std::string first = FieldText(ScreenIndex::SignUpScreen, names::FIRST_PASSWORD_FIELD);
@@ -123,6 +124,7 @@ void LoginController::TryToAskCode()
 
 void LoginController::TryToSendCode()
 {
+    CloseKeyboard();
     const std::string code = FieldText(ScreenIndex::SendCodeScreen, names::CODE_FIELD);
     const char* action = nullptr;
     if (loginStatus == LoginStatus::SendCodeForChangePwd)
@@ -143,6 +145,7 @@ void LoginController::TryToSendCode()
 
 void LoginController::TryToReinitPWd()
 {
+    CloseKeyboard();
     email = FieldText(ScreenIndex::ReinitPwdScreen, names::MAIL_FIELD);
     SetProgress("Login.System.TryNewPwd");
     requestReponseTreated = false;
@@ -155,6 +158,7 @@ void LoginController::TryToReinitPWd()
 
 void LoginController::TryToSendNewPwd()
 {
+    CloseKeyboard();
     const std::string first = FieldText(ScreenIndex::ChangePwdScreen, names::FIRST_PASSWORD_FIELD);
     const std::string second = FieldText(ScreenIndex::ChangePwdScreen, names::SECOND_PASSWORD_FIELD);
     if (first != second)
@@ -185,6 +189,7 @@ void LoginController::TryToSendNewPwd()
 
 void LoginController::TryToDeleteAccount()
 {
+    CloseKeyboard();
     infosText.clear();
     const std::string mail = FieldText(ScreenIndex::DeleteScreen, names::MAIL_FIELD);
     bool refused = false;

@@ -1,7 +1,8 @@
 // Cost of one game frame: a harbour of 300 physics bodies and 1,000 behaviour components stepped
 // through GameInstance::Step, plus the same load without physics, and physics with no behaviours
 // (the bodies then fall asleep), so the shares of the engine core and of Box2D can be told apart.
-// The budget is 1 ms a frame on one core.
+// The budget is 1 ms a frame on one core. Beside them, the same bodies, forces and rays in a bare Box2D
+// world with no engine around it, stepped in turns with the engine's, and the ratio of the two.
 #include "engine/CapsuleCollider2D.h"
 #include "engine/CircleCollider2D.h"
 #include "engine/Collision.h"
@@ -19,10 +20,15 @@
 #include "engine/Scene.h"
 
 #include <benchmark/benchmark.h>
+#include <box2d/box2d.h>
+#include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <random>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -98,7 +104,9 @@ public:
 };
 
 // side: of the square harbour, world units; a smaller one crowds the ships into more contacts.
-std::unique_ptr<engine::GameInstance> MakeHarbour(bool withPhysics, bool withBehaviours, float side)
+// scenery: the bookkeeping components (ledgers, bobbing buoys) besides the helms and whiskers.
+std::unique_ptr<engine::GameInstance> MakeHarbour(bool withPhysics, bool withBehaviours, float side,
+                                                  bool scenery = true)
 {
     engine::GameInstanceDef def;
     def.seed = 7;
@@ -150,7 +158,8 @@ std::unique_ptr<engine::GameInstance> MakeHarbour(bool withPhysics, bool withBeh
         if (withBehaviours)
         {
             o.AddComponent<Helm>().turn = random.Range(-0.5f, 0.5f);
-            o.AddComponent<Ledger>();
+            if (scenery)
+                o.AddComponent<Ledger>();
             components += 2;
             if (i < 100)
             {
@@ -159,7 +168,7 @@ std::unique_ptr<engine::GameInstance> MakeHarbour(bool withPhysics, bool withBeh
             }
         }
     }
-    if (withBehaviours)
+    if (withBehaviours && scenery)
         for (; components < COMPONENTS; ++components)
         {
             GameObject& o = scene.CreateObject("Buoy");
@@ -204,6 +213,159 @@ void BM_Frame_PhysicsOnly_300Bodies(benchmark::State& state)
 BENCHMARK(BM_Frame_300Bodies_1000Components)->Arg(60)->Arg(150)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Frame_CoreOnly_1000Components)->Arg(150)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Frame_PhysicsOnly_300Bodies)->Arg(60)->Arg(150)->Unit(benchmark::kMicrosecond);
+
+// The harbour's bodies, helms and whisker rays straight on Box2D, with the engine's step settings
+// (8 velocity and 3 position iterations, no continuous pass, as the engine runs a world with no solid bullet).
+class BareHarbour
+{
+public:
+    explicit BareHarbour(float side) : world_(b2Vec2(0.0f, 0.0f))
+    {
+        world_.SetContinuousPhysics(false);
+        std::mt19937 random(7);
+        std::uniform_real_distribution<float> place(-side * 0.45f, side * 0.45f);
+        std::uniform_real_distribution<float> angle(0.0f, 2.0f * b2_pi);
+        std::uniform_real_distribution<float> turn(-0.5f, 0.5f);
+        const float h = side * 0.5f;
+        b2BodyDef still;
+        b2Body* coast = world_.CreateBody(&still);
+        b2ChainShape loop;
+        const b2Vec2 corners[4] = {{-h, -h}, {h, -h}, {h, h}, {-h, h}};
+        loop.CreateLoop(corners, 4);
+        coast->CreateFixture(&loop, 0.0f);
+        for (int i = 0; i < 12; ++i)
+        {
+            still.position.Set(place(random), place(random));
+            b2Body* rock = world_.CreateBody(&still);
+            // The L-shaped rock in the four triangles the engine makes of it.
+            const b2Vec2 l[6] = {{0, 0}, {2, 0}, {2, 0.8f}, {0.8f, 0.8f}, {0.8f, 2}, {0, 2}};
+            const int fan[4][3] = {{3, 4, 5}, {3, 5, 0}, {3, 0, 1}, {3, 1, 2}};
+            for (const auto& t : fan)
+            {
+                b2PolygonShape tri;
+                const b2Vec2 points[3] = {l[t[0]], l[t[1]], l[t[2]]};
+                tri.Set(points, 3);
+                rock->CreateFixture(&tri, 0.0f);
+            }
+        }
+        for (int i = 0; i < BODIES; ++i)
+        {
+            const bool ship = i < 200;
+            b2BodyDef def;
+            def.type = b2_dynamicBody;
+            def.position.Set(place(random), place(random));
+            def.angle = angle(random);
+            def.linearDamping = 0.5f;
+            def.angularDamping = 1.0f;
+            b2Body* body = world_.CreateBody(&def);
+            if (ship)
+            {
+                // The capsule: a box between two round ends.
+                b2PolygonShape box;
+                box.SetAsBox(0.3f, 0.5f);
+                body->CreateFixture(&box, 1.0f);
+                for (float y : {-0.5f, 0.5f})
+                {
+                    b2CircleShape end;
+                    end.m_p.Set(0.0f, y);
+                    end.m_radius = 0.3f;
+                    body->CreateFixture(&end, 1.0f);
+                }
+            }
+            else
+            {
+                b2CircleShape barrel;
+                barrel.m_radius = 0.3f;
+                body->CreateFixture(&barrel, 1.0f);
+            }
+            b2MassData mass;
+            body->GetMassData(&mass);
+            const float want = ship ? 10.0f : 1.0f;
+            mass.I *= want / mass.mass;
+            mass.mass = want;
+            body->SetMassData(&mass);
+            ships_.push_back({body, turn(random), i < 100});
+        }
+    }
+
+    void Step()
+    {
+        for (const Ship& s : ships_)
+        {
+            s.body->ApplyForceToCenter(4.0f * s.body->GetWorldVector(b2Vec2(0.0f, 1.0f)), true);
+            s.body->ApplyTorque(s.turn, true);
+        }
+        world_.Step(1.0f / 60.0f, 8, 3);
+        for (Ship& s : ships_)
+            if (s.whisker)
+            {
+                const b2Vec2 up = s.body->GetWorldVector(b2Vec2(0.0f, 1.0f));
+                const b2Vec2 from = s.body->GetPosition() + 0.8f * up;
+                Closest ray;
+                world_.RayCast(&ray, from, from + 6.0f * up);
+                s.blocked = ray.hit;
+            }
+    }
+
+private:
+    struct Closest final : b2RayCastCallback
+    {
+        float ReportFixture(b2Fixture*, const b2Vec2&, const b2Vec2&, float fraction) override
+        {
+            hit = true;
+            return fraction;
+        }
+        bool hit = false;
+    };
+    struct Ship
+    {
+        b2Body* body;
+        float turn;
+        bool whisker;
+        bool blocked = false;
+    };
+    b2World world_;
+    std::vector<Ship> ships_;
+};
+
+// The engine's harbour (physics, helms and whiskers only) and the bare one, stepped in turns.
+void BM_HarbourBesideBareBox2D(benchmark::State& state)
+{
+    engine::Log::SetConsoleLevel(engine::LogLevel::Error);
+    const float side = static_cast<float>(state.range(0));
+    auto game = MakeHarbour(true, true, side, false);
+    BareHarbour bare(side);
+    for (int i = 0; i < WARM_UP_FRAMES; ++i)
+        bare.Step();
+    constexpr int ROUNDS = 10;
+    constexpr int FRAMES = 100;
+    for (auto _ : state)
+    {
+        double engineUs = 0.0, bareUs = 0.0;
+        for (int round = 0; round < ROUNDS; ++round)
+        {
+            auto start = std::chrono::steady_clock::now();
+            for (int i = 0; i < FRAMES; ++i)
+                game->Step();
+            engineUs += std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
+            start = std::chrono::steady_clock::now();
+            for (int i = 0; i < FRAMES; ++i)
+                bare.Step();
+            bareUs += std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
+        }
+        engineUs /= ROUNDS * FRAMES;
+        bareUs /= ROUNDS * FRAMES;
+        state.counters["engine_us"] = engineUs;
+        state.counters["bare_us"] = bareUs;
+        state.counters["ratio"] = engineUs / bareUs;
+        std::printf(
+            "harbour of side %.0f: engine frame %.1f us, bare Box2D step with the same bodies and rays %.1f us, "
+            "ratio %.2fx (target at most 1.5x when spread)\n",
+            side, engineUs, bareUs, engineUs / bareUs);
+    }
+    Report(state, *game);
+}
+BENCHMARK(BM_HarbourBesideBareBox2D)->Arg(60)->Arg(150)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

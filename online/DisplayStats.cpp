@@ -1,15 +1,59 @@
 #include "online/DisplayStats.h"
 
+#include "core/GameConfigurationManager.h"
 #include "core/GameSettings.h"
+#include "engine/Button.h"
 #include "engine/GameObject.h"
+#include "engine/Image.h"
 #include "engine/Scene.h"
 #include "engine/Text.h"
 #include "net/Client.h"
 #include "net/NetworkView.h"
 #include "online/ButtonRequestManager.h"
+#include "online/ScoreManager.h"
 
 namespace game
 {
+namespace
+{
+
+// The friend states, drawn as tinted marks until the icons are drawn.
+constexpr engine::Color FRIEND{0.2f, 0.9f, 0.3f, 1.0f};
+constexpr engine::Color REQUESTED{0.95f, 0.8f, 0.2f, 1.0f};
+constexpr engine::Color REQUESTABLE{0.8f, 0.85f, 0.95f, 1.0f};
+
+} // namespace
+
+void DisplayStats::ShowFriendIcon(const engine::SpritePtr& sprite, engine::Color tint)
+{
+    if (engine::Image* icon = ImageForDisplay.Get())
+    {
+        icon->sprite = sprite;
+        icon->color = tint;
+        icon->SetEnabled(true);
+    }
+}
+
+bool DisplayStats::IsInMyFriendList() const
+{
+    for (const auto& f : GameConfigurationManager::Of(Instance()).friendList)
+        if (f && !NickName.empty() && f->playerName == NickName)
+            return true;
+    return false;
+}
+
+void DisplayStats::SendFriendRequest()
+{
+    if (IsFriendRequested)
+        return;
+    IsFriendRequested = true;
+    if (engine::Button* button = friendButton.Get())
+        button->SetInteractable(false);
+    ShowFriendIcon(IsFriendRequestedSprite, REQUESTED);
+    if (engine::GameObject* score = GetScene().Find(ScoreManager::OBJECT_NAME))
+        if (auto* manager = score->GetComponent<ScoreManager>())
+            manager->SendFriendRequest(NickName);
+}
 
 engine::Color DisplayStats::PingColor(int ping, int pmin, int pmax)
 {
@@ -61,6 +105,25 @@ void DisplayStats::OnCreate()
 
 void DisplayStats::OnStart()
 {
+    if (engine::Button* button = friendButton.Get())
+    {
+        engine::Handle<DisplayStats> self(this);
+        button->onClick.AddListener(
+            [self]
+            {
+                if (DisplayStats* row = self.Get())
+                    row->SendFriendRequest();
+            });
+    }
+    const net::Client* client = net::Client::Of(Instance());
+    const bool mine = client && client->LocalPlayer().userId == netWorkId;
+    if (engine::GameObject* add = GetObject().FindChild("AddFriend"); add && (mine || IsInMyFriendList()))
+    {
+        if (auto* image = add->GetComponent<engine::Image>())
+            image->SetEnabled(false);
+        if (auto* button = add->GetComponent<engine::Button>())
+            button->SetInteractable(false);
+    }
     // A gold drop sits with the others under the handler on every client, not only the master's.
     if (!GetObject().Parent() && GetObject().Name().find("GoldBoost") != std::string::npos)
         if (engine::GameObject* handler = GetScene().Find("GoldDropHandler"))
@@ -98,6 +161,30 @@ void DisplayStats::DisplayStatsOnPanel()
             t->text = std::to_string(DeathsNumber);
         else if (name == "PlayerGold")
             t->text = std::to_string(Gold);
+    }
+    if (engine::Button* button = friendButton.Get())
+    {
+        if (mine)
+        {
+            button->SetInteractable(false);
+            if (engine::Image* icon = ImageForDisplay.Get())
+                icon->SetEnabled(false);
+        }
+        else if (IsInMyFriendList())
+        {
+            button->SetInteractable(false);
+            ShowFriendIcon(IsMyFriendSprite, FRIEND);
+        }
+        else if (IsFriendRequested)
+        {
+            button->SetInteractable(false);
+            ShowFriendIcon(IsFriendRequestedSprite, REQUESTED);
+        }
+        else
+        {
+            button->SetInteractable(true);
+            ShowFriendIcon(IsFriendRequestableSprite, REQUESTABLE);
+        }
     }
     // Only the master of a gold run may kick, and never itself.
     if (auto* kick = GetObject().GetComponentInChildren<ButtonRequestManager>(true))

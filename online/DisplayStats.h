@@ -2,9 +2,17 @@
 // A row of the match score board (named by its player's user id), which also serves as the data
 // of a networked gold drop: who dropped it, its value and whether a ship has touched it.
 #include "engine/Component.h"
+#include "engine/Handle.h"
 #include "engine/Math.h"
+#include "engine/Sprite.h"
 
 #include <string>
+
+namespace engine
+{
+class Button;
+class Image;
+} // namespace engine
 
 namespace game
 {
@@ -20,6 +28,10 @@ public:
     void DisplayStatsOnPanel();
     // The colour of a ping text with the row's bands.
     static engine::Color PingColor(int ping, int pingMin = 50, int pingMax = 200);
+    // The friend button: asks the backend once, then shows the request as sent.
+    void SendFriendRequest();
+    // True when a friend of the local player has this row's nick name.
+    bool IsInMyFriendList() const;
 
     std::string netWorkId;
     int ping = 0;
@@ -32,9 +44,17 @@ public:
     int health = 0;
     int armor = 0;
     int TeamNumber = 0;
+    engine::SpritePtr IsFriendRequestedSprite;
+    engine::SpritePtr IsMyFriendSprite;
+    engine::SpritePtr IsFriendRequestableSprite;
+    engine::Handle<engine::Image> ImageForDisplay;
+    engine::Handle<engine::Button> friendButton;
     int pingMin = 50;
     int pingMax = 200;
     int timer = 0;
+
+private:
+    void ShowFriendIcon(const engine::SpritePtr& sprite, engine::Color tint);
 };
 
 } // namespace game

@@ -27,6 +27,8 @@ void BuildFreeModeScene(engine::Scene& scene)
     settings.SoloMode = game::SoloMode::FreeMode;
     RegisterSoloTemplates(instance);
 
+    if (!CheckSoloScreens(scene, false))
+        return;
     scene.BeginBatch();
     const auto map = LoadSoloMap(scene, FREE_MODE_MAP);
     if (!map)

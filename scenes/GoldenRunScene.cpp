@@ -260,6 +260,8 @@ void BuildGoldenRunScene(engine::Scene& scene)
     game.GetTime().SetTimeScale(1.0f);
     RegisterSoloTemplates(game);
 
+    if (!CheckSoloScreens(scene, true))
+        return;
     scene.BeginBatch();
     const auto map = LoadSoloMap(scene, GOLDEN_RUN_MAP);
     if (!map)

@@ -28,6 +28,8 @@ void BuildLegendaryChallengeScene(engine::Scene& scene)
         settings.SoloMode = game::SoloMode::Challenge;
     RegisterSoloTemplates(instance);
 
+    if (!CheckSoloScreens(scene, false))
+        return;
     scene.BeginBatch();
     const auto map = LoadSoloMap(scene, LEGENDARY_CHALLENGE_MAP);
     if (!map)

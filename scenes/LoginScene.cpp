@@ -11,6 +11,7 @@
 #include "engine/SceneManager.h"
 #include "engine/Toggle.h"
 #include "scenes/AccountUiKit.h"
+#include "scenes/LoginKeyboard.h"
 #include "scenes/StartUpScenes.h"
 
 #include <string>
@@ -74,6 +75,7 @@ void BuildLoginScene(engine::Scene& scene)
     if (!ui::LoadUi(scene, names::UI_FILE, canvas))
         return;
     engine::Handle<L> h(&login);
+    login.virtualKeyboard = LOGIN_KEYBOARD_TEMPLATE;
     login.loginBtn = canvas.FindChild(Join(names::MAIN_SCREEN, names::LOGIN_BUTTON));
     login.signUpBtn = canvas.FindChild(Join(names::MAIN_SCREEN, names::SIGNUP_BUTTON));
     login.DeleteBtn = canvas.FindChild(Join(names::MAIN_SCREEN, names::DELETE_BUTTON));
@@ -147,6 +149,7 @@ void BuildLoginScene(engine::Scene& scene)
 
 void RegisterLoginScene(engine::GameInstance& instance)
 {
+    RegisterLoginKeyboard(instance.GetResources());
     instance.Scenes().Register(std::string(LOGIN_SCENE), LOGIN_BUILD_INDEX, BuildLoginScene);
 }
 

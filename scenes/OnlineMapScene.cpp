@@ -248,6 +248,10 @@ void RegisterMatchTemplates(engine::GameInstance& instance)
             ui::Label(scene, "PlayerGold", root, {0.0f, 0.5f}, {470, 0}, {90, 30}, "0", 19.0f);
             ui::Label(scene, "PlayerPing", root, {1.0f, 0.5f}, {-10, 0}, {70, 30}, "0", 17.0f,
                       engine::TextAnchor::MiddleRight);
+            engine::Button& add = ui::Button(scene, "AddFriend", root, {1.0f, 0.5f}, {72, 0}, {30, 30}, "+", {}, 16.0f);
+            auto& stats = *root.GetComponent<DisplayStats>();
+            stats.friendButton = &add;
+            stats.ImageForDisplay = add.GetObject().GetComponent<engine::Image>();
             engine::Button& kick = ui::Button(scene, "KickBtn", root, {1.0f, 0.5f}, {36, 0}, {30, 30}, "x", {}, 16.0f);
             kick.GetObject().AddComponent<ButtonRequestManager>();
             kick.GetObject().SetActive(false);

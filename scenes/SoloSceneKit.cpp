@@ -3,6 +3,7 @@
 #include "core/BonusAndStackController.h"
 #include "core/BulletSpawnsPointManager.h"
 #include "core/DataBaseHttpCallController.h"
+#include "core/GameSettings.h"
 #include "core/HealthController.h"
 #include "core/Highscores.h"
 #include "core/OnlineShipBddRequest.h"
@@ -52,12 +53,14 @@
 #include "solo/CanvasShift.h"
 #include "solo/FrameCounter.h"
 #include "solo/PlayerController.h"
+#include "solo/PlayerHud.h"
 #include "solo/PointerController.h"
 #include "solo/SoloGoalBanner.h"
 #include "solo/SoloHudFit.h"
 #include "solo/SoundManager.h"
 #include "solo/StaticBulletMove.h"
 #include "solo/names/GameOverNames.h"
+#include "solo/names/GoldRunHudNames.h"
 #include "solo/names/PauseMenuNames.h"
 #include "solo/names/SoloHudNames.h"
 #include "solo/names/SoloSceneNames.h"
@@ -533,6 +536,26 @@ void SoloWaves(engine::Scene& scene, Vec2 from, Vec2 to, int count)
     DrawWaves(scene, nullptr, from, to, count);
 }
 
+bool CheckSoloScreens(engine::Scene& scene, bool goldRun)
+{
+    std::vector<const char*> files = {named::solo_hud::FILE, named::pause_menu::FILE, named::game_over::FILE};
+    if (goldRun)
+        files.insert(files.end(), {named::goldrun_hud::PURSE_FILE, named::goldrun_hud::GAIN_FILE});
+    engine::UiCheckDef def;
+    def.requireEnglishKeys = false; // a missing text shows empty; the resource test guards the tables
+    bool ok = true;
+    for (const char* file : files)
+        for (const std::string& error : engine::UiLoader(scene.Instance()).Check(file, def))
+        {
+            engine::Log::Error("ui", error);
+            if (ok)
+                engine::Log::Error("scenes",
+                                   "\"" + scene.Name() + "\" is not built: its screens do not load (" + error + ")");
+            ok = false;
+        }
+    return ok;
+}
+
 std::optional<engine::MapInfo> LoadSoloMap(engine::Scene& scene, std::string_view path)
 {
     std::string error;
@@ -746,6 +769,8 @@ void WireSoloHud(engine::Scene& scene, engine::GameObject& canvas, engine::GameO
     auto* controller = ship.GetComponent<PlayerController>();
     if (!controller)
         return;
+    // The ship drives the HUD this scene built.
+    controller->SetHud(PlayerHud::Find(scene, GameSettings::Of(scene.Instance()).SoloMode == SoloMode::GoldenRun));
     engine::Handle<PlayerController> handle(controller);
     auto wire = [&](const char* name, std::function<void(PlayerController&)> action)
     {

@@ -62,6 +62,10 @@ void SnapSoloCamera(engine::Scene& scene);
 // The map file of a solo scene, placed; empty (with an error logged naming the file and the place
 // in it) when it does not load, and the scene then builds nothing more.
 std::optional<engine::MapInfo> LoadSoloMap(engine::Scene& scene, std::string_view path);
+// Reads and checks the UI files of the solo HUD and its screens (and the gold run's own); false,
+// with an error naming the file and the place in it, when one does not read. The scene then
+// builds nothing.
+bool CheckSoloScreens(engine::Scene& scene, bool goldRun);
 // Wave crests scattered at random over an area: "from", "to" (corners), "count".
 constexpr const char* SOLO_WAVES_TEMPLATE = "Solo/Waves";
 

@@ -168,7 +168,7 @@ void CanvasController::OnCreate()
         playerControl = player->GetComponent<PlayerController>();
     goldTracker = GetComponent<GoldTracker>();
     SMana = SoundManager::Find(scene);
-    // TODO: the map's proximity culling (Buffer) joins the minimap once the solo world has it.
+    // The map's proximity culling follows isMapDislayed itself, from the world's side.
 }
 
 void CanvasController::OnStart()

@@ -33,16 +33,11 @@ void PlayerController::OnCreate()
         config.loadConfiguration();
     InputManagerListener::Of(Instance()).SetCurrentInputListener(this);
 
-    if (mode == SoloMode::GoldenRun)
-    {
-        moneyPanel = FindAny(scene, "Money");
-        shopPanel = FindAny(scene, "Store");
-        shopEnterPanel = FindAny(scene, "Enter");
-        goldAnim = FindAny(scene, "goldAnim");
-        if (config.data_TutoComplete)
-            if (engine::GameObject* lair = FindAny(scene, "PlayerLairTutorial"))
-                lair->SetActive(false);
-    }
+    if (!hudSet_)
+        static_cast<PlayerHud&>(*this) = PlayerHud::Find(scene, mode == SoloMode::GoldenRun);
+    if (mode == SoloMode::GoldenRun && config.data_TutoComplete)
+        if (engine::GameObject* lair = FindAny(scene, "PlayerLairTutorial"))
+            lair->SetActive(false);
 
     target = scene.Find(named::solo_scene::MOUSE_TARGET);
     if (engine::GameObject* canvas = scene.FindWithTag(CANVAS_TAG))
@@ -54,18 +49,10 @@ void PlayerController::OnCreate()
     }
     soundMana = scene.Find("AUDIO_SOURCES");
 
-    leftCannon = ComponentOf<engine::Button>(scene.Find(hud::LEFT_FIRE));
-    rightCannon = ComponentOf<engine::Button>(scene.Find(hud::RIGHT_FIRE));
-    repairBtn = ComponentOf<engine::Button>(scene.Find(hud::REPAIR_BUTTON));
-    pauseBtn = ComponentOf<engine::Button>(scene.Find(hud::PAUSE_BUTTON));
-    mapBtn = ComponentOf<engine::Button>(scene.Find(hud::MAP_BUTTON));
-    stackBtn = ComponentOf<engine::Button>(scene.Find(hud::STACK_BUTTON));
-    anchorBtn = ComponentOf<engine::Button>(scene.Find(hud::STOP_BUTTON));
-    if (engine::Slider* repairLoader = ComponentOf<engine::Slider>(scene.Find(hud::REPAIR_LOADER)))
-        health->repairLoader = repairLoader;
+    if (engine::Slider* loader = repairLoader.Get())
+        health->repairLoader = loader;
 
     const float anchorMax = static_cast<float>(config.deltaAnchor);
-    anchorLoader = ComponentOf<engine::Slider>(scene.Find(hud::STOP_LOADER));
     if (engine::Slider* loader = anchorLoader.Get())
     {
         loader->SetMaxValue(anchorMax);
@@ -73,26 +60,11 @@ void PlayerController::OnCreate()
     }
     timeBeforeMove = anchorMax;
 
-    grosseBerthaButton = FindAny(scene, hud::GROSSE_BERTHA);
-    grosseBerthaLoader = ComponentOf<engine::Slider>(scene.Find(hud::BERTHA_LOADER));
     if (engine::Slider* loader = grosseBerthaLoader.Get())
     {
         loader->SetMaxValue(config.GrosseBerthaLoading);
         loader->SetValue(config.GrosseBerthaLoading);
     }
-
-    if (engine::GameObject* canvas = scene.FindWithTag(CANVAS_TAG))
-    {
-        healthSlider = ComponentOf<engine::Slider>(canvas->FindChild(hud::HEALTH_SLIDER));
-        healthValue = ComponentOf<engine::Text>(canvas->FindChild(hud::HEALTH_VALUE));
-        armorSlider = ComponentOf<engine::Slider>(canvas->FindChild(hud::ARMOR_SLIDER));
-        armorValue = ComponentOf<engine::Text>(canvas->FindChild(hud::ARMOR_VALUE));
-    }
-
-    leftLoader = ComponentOf<engine::Slider>(scene.Find(hud::LEFT_LOADER));
-    rightLoader = ComponentOf<engine::Slider>(scene.Find(hud::RIGHT_LOADER));
-    simpleTriggers = scene.Find(hud::SIMPLE_TRIGGERS);
-    doubleTriggers = scene.Find(hud::DOUBLE_TRIGGERS);
 
     WaveParticleState(0);
 
@@ -109,6 +81,12 @@ void PlayerController::OnCreate()
         if (engine::GameObject* alert = alertMerchant.Get())
             alert->SetActive(false);
     }
+}
+
+void PlayerController::SetHud(const PlayerHud& hud)
+{
+    static_cast<PlayerHud&>(*this) = hud;
+    hudSet_ = true;
 }
 
 void PlayerController::LoadShipForMode()

@@ -15,6 +15,7 @@
 #include "engine/Routine.h"
 #include "engine/Sprite.h"
 #include "input/InputManagerListenerInterface.h"
+#include "solo/PlayerHud.h"
 
 #include <memory>
 #include <string>
@@ -40,6 +41,7 @@ class HealthController;
 class PlayerCannonsManager;
 
 class PlayerController final : public engine::Component,
+                               public PlayerHud,
                                public LifeGeneralController,
                                public InputManagerListenerInterface,
                                public BulletShotControllerInterface,
@@ -57,6 +59,10 @@ public:
     void OnTriggerEnter(engine::Collider& other) override;
     void OnTriggerExit(engine::Collider& other) override;
     void OnDestroy(engine::DestroyReason reason) override;
+
+    // The HUD the scene built for this ship; call before the ship's creation runs (inside the
+    // scene's batch). Without it the ship finds its widgets by name.
+    void SetHud(const PlayerHud& hud);
 
     // ---- LifeGeneralController
     void ActivateDeath() override;
@@ -169,30 +175,8 @@ public:
     int luckLevel = 0;
     engine::Handle<CanvasController> canvasControl;
     engine::Handle<engine::GameObject> soundMana; // "AUDIO_SOURCES"
-    engine::Handle<engine::Button> leftCannon;
-    engine::Handle<engine::Button> rightCannon;
-    engine::Handle<engine::Button> repairBtn;
-    engine::Handle<engine::Button> pauseBtn;
-    engine::Handle<engine::Button> mapBtn;
-    engine::Handle<engine::Button> stackBtn;
-    engine::Handle<engine::Button> anchorBtn;
-    engine::Handle<engine::Slider> leftLoader;
-    engine::Handle<engine::Slider> rightLoader;
-    engine::Handle<engine::Slider> anchorLoader;
-    engine::Handle<engine::Slider> grosseBerthaLoader;
-    engine::Handle<engine::Slider> healthSlider;
-    engine::Handle<engine::Slider> armorSlider;
-    engine::Handle<engine::Text> healthValue;
-    engine::Handle<engine::Text> armorValue;
-    engine::Handle<engine::GameObject> grosseBerthaButton;
-    engine::Handle<engine::GameObject> simpleTriggers;
-    engine::Handle<engine::GameObject> doubleTriggers;
-    engine::Handle<engine::GameObject> moneyPanel;
-    engine::Handle<engine::GameObject> shopPanel;
-    engine::Handle<engine::GameObject> shopEnterPanel;
     engine::Handle<engine::GameObject> alertAmbush;
     engine::Handle<engine::GameObject> alertMerchant;
-    engine::Handle<engine::GameObject> goldAnim; // animator "Gold" and its text
 
     // ---- cannons, repair
     int cannonNumber = 0;
@@ -270,6 +254,7 @@ public:
     engine::Handle<engine::Image> bonusImage;      // "UpgradeImage"
 
 private:
+    bool hudSet_ = false;
     HealthController* Health() const;
     PlayerCannonsManager* Cannons() const;
     CanvasController* Canvas() const;

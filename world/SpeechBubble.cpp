@@ -28,7 +28,7 @@ void Bubble(engine::Scene& scene, engine::GameObject& holder, const char* name, 
     engine::GameObject& box = scene.CreateObject(name, &holder);
     box.GetTransform().SetLocalPosition(at);
     auto& shape = box.AddComponent<engine::ShapeRenderer>();
-    shape.points = {{-11.0f, -1.0f}, {11.0f, -1.0f}, {11.0f, 1.0f}, {-11.0f, 1.0f}};
+    shape.points = {{-12.5f, -1.0f}, {12.5f, -1.0f}, {12.5f, 1.0f}, {-12.5f, 1.0f}};
     shape.color = color;
     shape.outlineColor = engine::Color::Rgba8(40, 30, 20);
     shape.outlineWidth = 2.0f;

@@ -457,7 +457,8 @@ void MerchantPort(GameObject& root)
 }
 
 // A merchant spawn point far out at sea; its children, in order, are the route to the port
-// (the "route" parameter gives their world positions).
+// (the "route" parameter gives their world positions, for a point placed without rotation: a
+// rotated point would turn its route with it).
 void MerchantSpawnPoint(GameObject& root)
 {
     auto* params = root.GetComponent<engine::TemplateParams>();

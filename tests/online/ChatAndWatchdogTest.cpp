@@ -1,5 +1,7 @@
 // The match's chat, player list, score-row pings and the two watchdogs, on the in-process hub.
+#include "core/GameConfigurationManager.h"
 #include "engine/Application.h"
+#include "engine/Button.h"
 #include "engine/GameObject.h"
 #include "engine/InputField.h"
 #include "engine/SceneManager.h"
@@ -146,6 +148,42 @@ TEST(ScoreRowPing, ColourBands)
         EXPECT_NEAR(got.b, c.want.b, 1e-4);
     }
     EXPECT_NEAR(game::DisplayStats::PingColor(50).g, 0.80f, 0.01f);
+}
+
+TEST_F(ChatAndWatchdogTest, ScoreRowsShowFriendsAndSendOneFriendRequest)
+{
+    Peer& a = AddPeer("Anne");
+    Peer& b = AddPeer("Bart");
+    ASSERT_TRUE(StartMatch({&a, &b}, FFA));
+    ASSERT_TRUE(SpawnAll({&a, &b}));
+    Round(70);
+    auto row = [&](const Peer& of) -> game::DisplayStats*
+    {
+        for (engine::GameObject* o : a.GetScene().FindAllNamed(of.Id(), true))
+            if (auto* stats = o->GetComponent<game::DisplayStats>())
+                return stats;
+        return nullptr;
+    };
+    ASSERT_NE(row(a), nullptr);
+    ASSERT_NE(row(b), nullptr);
+    EXPECT_FALSE(row(a)->friendButton->IsInteractable()) << "no friend request to oneself";
+    EXPECT_TRUE(row(b)->friendButton->IsInteractable());
+
+    auto& friends = game::GameConfigurationManager::Of(*a.game).friendList;
+    friends.push_back(std::make_shared<game::GameConfigurationManager::Friend>());
+    friends.back()->playerName = "Bart";
+    row(b)->DisplayStatsOnPanel();
+    EXPECT_TRUE(row(b)->IsInMyFriendList());
+    EXPECT_FALSE(row(b)->friendButton->IsInteractable()) << "already a friend";
+    friends.clear();
+    a.GetScene().FindAllNamed("scorePanel", true).front()->SetActive(true); // the board is open
+    Round();
+    row(b)->DisplayStatsOnPanel();
+    row(b)->friendButton->Press();
+    EXPECT_TRUE(row(b)->IsFriendRequested);
+    EXPECT_FALSE(row(b)->friendButton->IsInteractable()) << "one request a match";
+    row(b)->DisplayStatsOnPanel();
+    EXPECT_FALSE(row(b)->friendButton->IsInteractable());
 }
 
 TEST_F(ChatAndWatchdogTest, IdlePlayersAreWarnedThenTakenOutOnce)

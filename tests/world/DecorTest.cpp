@@ -1,5 +1,6 @@
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
+#include "engine/Rigidbody2D.h"
 #include "engine/Scene.h"
 #include "engine/ShapeRenderer.h"
 #include "engine/SpriteRenderer.h"
@@ -8,10 +9,12 @@
 #include "world/HiddenPath.h"
 #include "world/ParallaxBackground.h"
 #include "world/RayCastObjectDetection.h"
+#include "world/RotatingWaypoints.h"
 #include "world/Screenshot.h"
 #include "world/ShoreArt.h"
 #include "world/ShoreTemplates.h"
 #include "world/SpriteShadow.h"
+#include "world/TentaculesLock.h"
 
 #include <fstream>
 #include <gtest/gtest.h>
@@ -106,6 +109,23 @@ TEST_F(DecorTest, AParallaxLayerFollowsTheCameraByItsMultiplier)
     cam.GetTransform().SetPosition({10.0f, 6.0f});
     StepSeconds(0.1f);
     EXPECT_EQ(far.GetTransform().Position(), (engine::Vec2{5.0f, 0.0f})); // half as far; a 0 axis stays
+}
+
+TEST_F(DecorTest, ATurntableTurnsSixteenDegreesASecondAndTentaclesHomeOnTheShip)
+{
+    engine::GameObject& table = GetScene().CreateObject("Turntable");
+    table.AddComponent<game::RotatingWaypoints>();
+    engine::GameObject& ship = AddListener({0.0f, 20.0f});
+    engine::GameObject& arm = GetScene().CreateObject("Tentacle");
+    arm.GetTransform().SetPosition({10.0f, 0.0f});
+    arm.AddComponent<engine::Rigidbody2D>();
+    auto& lock = arm.AddComponent<game::TentaculesLock>();
+    StepSeconds(2.0f);
+    EXPECT_NEAR(table.GetTransform().Rotation(), 32.0f, 0.6f);
+    EXPECT_EQ(lock.target.Get(), &ship);
+    // Swimming along its bow, it closes on the ship.
+    EXPECT_LT(engine::Vec2::Distance(arm.GetTransform().Position(), ship.GetTransform().Position()),
+              engine::Vec2::Distance({10.0f, 0.0f}, {0.0f, 20.0f}) - 5.0f);
 }
 
 TEST(ScreenshotPath, NamedByLocalTimeInsideTheFolderWithoutReplacingAnother)

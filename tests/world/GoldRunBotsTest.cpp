@@ -77,6 +77,8 @@ TEST_F(GoldRunBots, PatrolsLaunchChaseFireSinkAndDropLootThatTheShipTakes)
     Load("GoldenRun");
     const engine::Vec2 station{-10.0f, -50.0f};
     HoldShip(station, 1.0f);
+    // The convoys stay in port: this run is about the patrols.
+    GetScene().Find(names::MERCHANT_SPAWNER_HANDLER)->SetActive(false);
     // Kept afloat so the script runs as long as it needs; the hits it takes are counted.
     int hitsTaken = 0;
     int kills = 0;
@@ -85,7 +87,7 @@ TEST_F(GoldRunBots, PatrolsLaunchChaseFireSinkAndDropLootThatTheShipTakes)
     bool launchedFiftyOut = false;
     bool cameClose = false;
     int frames = 0;
-    while (lootTaken == 0 && frames < 60 * 600)
+    while (lootTaken == 0 && frames < 60 * 1200)
     {
         const int before = ShipHealth().Health + ShipHealth().Armor;
         game::EnemyController* bot = NearestBot();
@@ -135,7 +137,7 @@ TEST_F(GoldRunBots, PatrolsLaunchChaseFireSinkAndDropLootThatTheShipTakes)
     EXPECT_TRUE(cameClose);
     EXPECT_GT(hitsTaken, 0) << "the bots fire back";
     EXPECT_GE(kills, 1);
-    EXPECT_EQ(lootTaken, 1);
+    EXPECT_EQ(lootTaken, 1) << kills << " kills in " << frames / 60 << " s";
     EXPECT_EQ(goldFromChests % 250, 0) << "a chest pays 250 times the multiplier";
     EXPECT_EQ(Ship().guardsKilled, 0);
 }

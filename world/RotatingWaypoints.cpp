@@ -1,0 +1,13 @@
+#include "world/RotatingWaypoints.h"
+
+#include "engine/GameObject.h"
+
+namespace game
+{
+
+void RotatingWaypoints::OnUpdate(float dt)
+{
+    GetTransform().SetRotation(GetTransform().Rotation() + speedRotate * dt);
+}
+
+} // namespace game
