@@ -6,6 +6,7 @@
 #include "engine/Scene.h"
 #include "engine/ShapeRenderer.h"
 #include "engine/TargetGroup.h"
+#include "solo/CanvasController.h"
 #include "tests/world/ShoreTestKit.h"
 #include "world/BufferedElements.h"
 #include "world/BuildingCollider.h"
@@ -209,6 +210,43 @@ TEST_F(BufferTest, DecorSnapsOffOrFadesFirstAndGoesAtTheFollowingPass)
     ship_->GetTransform().SetPosition({0.0f, 0.0f});
     StepSeconds(4.0f);
     EXPECT_TRUE(snap->ActiveSelf() && fade->ActiveSelf());
+}
+
+} // namespace
+} // namespace shore_testing
+
+namespace shore_testing
+{
+namespace
+{
+
+// The gold run's own culling and HUD: while the minimap shows, no pass runs; the pass asked on
+// opening gives the decor the map's radius, and the first pass after closing is back to 85 or 120.
+class MinimapCulling : public ShoreFixture
+{
+};
+
+TEST_F(MinimapCulling, TheMinimapStopsThePassesAndClosingItRestoresTheRadius)
+{
+    Load("GoldenRun");
+    auto* buffer = GetScene().Find("GoldenRun_Map")->GetComponent<game::Buffer>();
+    ASSERT_NE(buffer, nullptr);
+    EXPECT_FALSE(buffer->allBuildings.empty());
+    EXPECT_FALSE(buffer->allPeople.empty());
+    auto* hud = GetScene().FindWithTag("Canvas")->GetComponent<game::CanvasController>();
+    StepSeconds(1.0f);
+    const int before = buffer->PassesRun();
+    hud->isMapDislayed = true;
+    Step(3);
+    EXPECT_TRUE(buffer->isMapActive);
+    EXPECT_EQ(buffer->PassesRun(), before + 1); // the opening pass
+    StepSeconds(8.5f);
+    EXPECT_EQ(buffer->PassesRun(), before + 1); // none while the map shows
+    hud->isMapDislayed = false;
+    Step(3);
+    EXPECT_FALSE(buffer->isMapActive);
+    EXPECT_EQ(buffer->PassesRun(), before + 2);
+    EXPECT_TRUE(buffer->distance == 85.0f || buffer->distance == 120.0f);
 }
 
 } // namespace
