@@ -35,6 +35,7 @@
 #include "menu/SwitchShopController.h"
 #include "menu/UiKit.h"
 #include "menu/UpgradeShopController.h"
+#include "scenes/AccountUiKit.h"
 
 #include <functional>
 #include <string>
@@ -489,6 +490,7 @@ void BuildMainMenuScene(engine::Scene& scene)
     tester.AddComponent<NetConnectionTester>();
     tester.AddComponent<CheckAppVersion>();
     root.AddComponent<TopMenuController>();
+    account_ui::BuildMenuHeader(scene, root);
     scene.CreateObject(names::LEADERBOARD_MANAGER).AddComponent<Highscores>();
 
     // The menu's opening runs when the build ends, once every panel exists.
