@@ -275,6 +275,7 @@ void BuildBanner(engine::Scene& scene, GameObject& canvas, OnlineMenuManager& me
     bar.AddComponent<LoadingTextMulti>().tipText = &tip;
     menu.AbortBtn = &ui::Button(scene, n::ABORT_BTN, bar, CENTER, {0, -80}, BUTTON_SIZE, ui::Tr(scene, "Lobby.Abort"),
                                 On(h, [](OnlineMenuManager& m) { m.Abort(); }));
+    bar.SetActive(false); // the manager shows it, with or without its abort button
 }
 
 void BuildConnectionLost(engine::Scene& scene, GameObject& canvas, OnlineMenuManager& menu)
