@@ -9,10 +9,12 @@
 #include "engine/HeadlessRunner.h"
 #include "engine/Log.h"
 #include "engine/Math.h"
+#include "engine/Rigidbody2D.h"
 #include "engine/Scene.h"
 #include "engine/SceneManager.h"
 #include "scenes/GoldenRunScene.h"
 #include "world/EnemyController.h"
+#include "world/MerchantController.h"
 #include "world/WorldNames.h"
 
 #include <benchmark/benchmark.h>
@@ -48,7 +50,28 @@ void KeepBotsOut(engine::Scene& scene)
     }
 }
 
-void BM_GoldenRunFrameTwentyBots(benchmark::State& state)
+// Merchants sailing their routes round the ship; the spawner's one-at-a-time rule is set
+// aside to measure six at once.
+void KeepConvoysOut(engine::Scene& scene, int convoys)
+{
+    engine::GameObject* ship = scene.FindWithTag("Player");
+    if (!ship)
+        return;
+    const auto sailing = scene.FindAllWithTag(game::world_names::MERCHANT_TAG);
+    const char* routes[] = {"MerchantSpawnPointWest", "MerchantSpawnPointSouth", "MerchantSpawnPointEast"};
+    for (int i = static_cast<int>(sailing.size()); i < convoys; ++i)
+    {
+        const float a = static_cast<float>(i) * 2.0f * engine::PI / static_cast<float>(convoys) + 0.3f;
+        const engine::Vec2 at = ship->GetTransform().Position() + engine::Vec2{std::cos(a), std::sin(a)} * 22.0f;
+        engine::GameObject* merchant = scene.Instantiate(game::world_names::MERCHANT_TEMPLATE, at);
+        if (!merchant)
+            return;
+        merchant->GetComponent<game::MerchantController>()->spawnerName = scene.Find(routes[i % 3]);
+    }
+}
+
+// Both groups are kept at strength before each frame, outside the measure.
+void RunGoldenRunFrames(benchmark::State& state, int convoys)
 {
     const std::filesystem::path data = std::filesystem::temp_directory_path() / "varnholt_world_bench";
     std::filesystem::create_directories(data);
@@ -74,23 +97,44 @@ void BM_GoldenRunFrameTwentyBots(benchmark::State& state)
     engine::GameObject* ship = game.GetScene().FindWithTag("Player");
     auto* health = ship ? ship->GetComponent<game::HealthController>() : nullptr;
     KeepBotsOut(game.GetScene());
+    KeepConvoysOut(game.GetScene(), convoys);
     runner.Step(120); // they close in and open fire before the measure
     std::size_t bots = 0;
+    const engine::Vec2 station = ship ? ship->GetTransform().Position() : engine::Vec2{};
+    auto* body = ship ? ship->GetComponent<engine::Rigidbody2D>() : nullptr;
     for (auto _ : state)
     {
         state.PauseTiming();
+        // Held at sea: rammed off its spot it would drift into the shop or the lair and pause.
+        if (body)
+            body->SetPosition(station);
         // Afloat for the whole measure: the end screen is not part of a playing frame.
         if (health)
             health->Health = health->MaxHealth = 1000000;
         KeepBotsOut(game.GetScene());
+        KeepConvoysOut(game.GetScene(), convoys);
         bots += game.GetScene().FindAllWithTag(game::world_names::ENEMY_TAG).size();
         state.ResumeTiming();
         runner.Step();
     }
     state.counters["bots"] = benchmark::Counter(static_cast<double>(bots), benchmark::Counter::kAvgIterations);
+    state.counters["convoys"] =
+        static_cast<double>(game.GetScene().FindAllWithTag(game::world_names::MERCHANT_TAG).size());
+    state.counters["timeScale"] = game.GetTime().TimeScale();
+
     std::filesystem::remove_all(data);
 }
+void BM_GoldenRunFrameTwentyBots(benchmark::State& state)
+{
+    RunGoldenRunFrames(state, 0);
+}
 BENCHMARK(BM_GoldenRunFrameTwentyBots)->Unit(benchmark::kMicrosecond);
+
+void BM_GoldenRunFrameSixConvoysTwentyBots(benchmark::State& state)
+{
+    RunGoldenRunFrames(state, 6);
+}
+BENCHMARK(BM_GoldenRunFrameSixConvoysTwentyBots)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

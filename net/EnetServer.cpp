@@ -265,6 +265,8 @@ struct EnetServer::Impl final : RoomOutlet
     uint64_t failedSends = 0;
     double lastQueueCheck = 0.0;
     double lastPass = -1.0;
+    bool busy = false;             // relaying enough that passes are paced
+    uint64_t deliveredAtCheck = 0; // copies sent by the last check
     PeerId nextPeer = 1;
     std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
 };
@@ -319,10 +321,11 @@ void EnetServer::Service(int timeoutMs)
 {
     if (!impl_->host)
         return;
-    // Passes come no closer than the pace: what arrives meanwhile waits in the socket, and one pass then
-    // takes it all, relays it to each peer in one flush and walks the peer slots once for all of it.
+    // When busy, passes come no closer than the pace: what arrives meanwhile waits in the socket, and one
+    // pass then takes it all, relays it to each peer in one flush and walks the peer slots once for all of
+    // it. A quiet server answers at once.
     const double since = impl_->Now() - impl_->lastPass;
-    if (since < impl_->def.passSeconds)
+    if (impl_->busy && since < impl_->def.passSeconds)
         std::this_thread::sleep_for(std::chrono::duration<double>(impl_->def.passSeconds - since));
     ENetEvent event;
     int got = enet_host_service(impl_->host, &event, static_cast<enet_uint32>(timeoutMs < 0 ? 0 : timeoutMs));
@@ -337,6 +340,10 @@ void EnetServer::Service(int timeoutMs)
     impl_->DropFailed();
     if (now - impl_->lastQueueCheck >= QUEUE_CHECK_SECONDS)
     {
+        const uint64_t delivered = impl_->core.Stats().delivered;
+        impl_->busy = static_cast<double>(delivered - impl_->deliveredAtCheck) >
+                      impl_->def.busyCopiesPerSecond * (now - impl_->lastQueueCheck);
+        impl_->deliveredAtCheck = delivered;
         impl_->lastQueueCheck = now;
         impl_->DropBacklogged();
         impl_->ForgetFullBudgets(now);

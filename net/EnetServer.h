@@ -23,7 +23,8 @@ struct EnetServerDef
     double addressBytesPerSecond = 256.0 * 1024.0;
     double addressByteBurst = 512.0 * 1024.0;
     double addressConnectsPerSecond = 4.0; // after a burst of peersPerAddress
-    double passSeconds = 0.0005;           // shortest time between two passes of Service (latency it adds)
+    double passSeconds = 0.0005;           // shortest time between two passes when busy (latency it adds)
+    double busyCopiesPerSecond = 20000.0;  // relayed copies a second from which passes are paced
     RoomCoreDef core;
 };
 

@@ -21,6 +21,10 @@ constexpr float PORTRAIT_DROP = 90.0f;
 constexpr float LAYOUT_WIDTH = 1280.0f;
 constexpr float LAYOUT_HEIGHT = 720.0f;
 constexpr float CENTRE_BAND = 160.0f;
+constexpr float PORTRAIT_WIDTH = 960.0f; // the canvas width in portrait
+constexpr float PORTRAIT_MARGIN = 20.0f; // around a shrunk panel
+constexpr float PORTRAIT_RAISE = 190.0f; // the tutorial's dialogue over the fire buttons
+constexpr const char* TUTORIAL_PANEL = "TutorialPanel";
 } // namespace
 
 void SoloHudFit::OnStart()
@@ -44,6 +48,26 @@ void SoloHudFit::OnStart()
             dropFrom_.push_back(rect->anchoredPosition.y);
         else
             dropFrom_.push_back(0.0f);
+    // The canvas's panels, and those in a full-screen holder (the shop sits in one).
+    auto keepIfWide = [this](engine::GameObject& o)
+    {
+        auto* rect = o.GetComponent<engine::RectTransform>();
+        if (!rect || rect->anchorMin != rect->anchorMax)
+            return false;
+        if (rect->sizeDelta.x > PORTRAIT_WIDTH)
+            wide_.push_back({rect, rect->anchorMin, rect->anchorMax, rect->pivot, rect->anchoredPosition});
+        return true;
+    };
+    for (engine::GameObject* top : GetObject().Children())
+        if (!keepIfWide(*top))
+            for (engine::GameObject* child : top->Children())
+                keepIfWide(*child);
+    if (engine::GameObject* dialogue = GetObject().FindChild(TUTORIAL_PANEL))
+        if (auto* rect = dialogue->GetComponent<engine::RectTransform>())
+        {
+            tutorial_ = rect;
+            tutorialFrom_ = rect->anchoredPosition.y;
+        }
 }
 
 void SoloHudFit::OnUpdate(float)
@@ -57,6 +81,27 @@ void SoloHudFit::OnUpdate(float)
     for (std::size_t i = 0; i < drop_.size(); ++i)
         if (engine::RectTransform* rect = drop_[i].Get())
             rect->anchoredPosition.y = dropFrom_[i] - (portrait ? PORTRAIT_DROP : 0.0f);
+    for (const Wide& w : wide_)
+        if (engine::RectTransform* rect = w.rect.Get())
+        {
+            const float scale = portrait ? (PORTRAIT_WIDTH - 2.0f * PORTRAIT_MARGIN) / rect->sizeDelta.x : 1.0f;
+            rect->GetTransform().SetLocalScale({scale, scale});
+            if (portrait)
+            {
+                rect->anchorMin = rect->anchorMax = {0.5f, w.anchorMin.y};
+                rect->pivot = {0.5f, w.pivot.y};
+                rect->anchoredPosition = {0.0f, w.position.y};
+            }
+            else
+            {
+                rect->anchorMin = w.anchorMin;
+                rect->anchorMax = w.anchorMax;
+                rect->pivot = w.pivot;
+                rect->anchoredPosition = w.position;
+            }
+        }
+    if (engine::RectTransform* rect = tutorial_.Get())
+        rect->anchoredPosition.y = tutorialFrom_ + (portrait ? PORTRAIT_RAISE : 0.0f);
 }
 
 void SoloHudFit::Pin(engine::GameObject& o)

@@ -5,6 +5,7 @@
 // multiplier drop below the top row of buttons. Sits on the HUD canvas.
 #include "engine/Component.h"
 #include "engine/Handle.h"
+#include "engine/Math.h"
 
 #include <vector>
 
@@ -29,6 +30,16 @@ private:
 
     std::vector<engine::Handle<engine::RectTransform>> drop_;
     std::vector<float> dropFrom_;
+    // Panels wider than the portrait canvas, shrunk and centred there; their landscape place.
+    struct Wide
+    {
+        engine::Handle<engine::RectTransform> rect;
+        engine::Vec2 anchorMin, anchorMax, pivot, position;
+    };
+    std::vector<Wide> wide_;
+    // The tutorial's dialogue rises above the fire buttons in portrait.
+    engine::Handle<engine::RectTransform> tutorial_;
+    float tutorialFrom_ = 0.0f;
 };
 
 } // namespace game

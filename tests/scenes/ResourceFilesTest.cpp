@@ -110,6 +110,11 @@ TEST_F(ResourceFiles, TheChecksCatchTheUsualMistakes)
         "maps/sample.json", R"({"objects": [{"template": "Nope/Ship", "at": [0, 0]}]})");
     ASSERT_EQ(mapErrors.size(), 1u);
     EXPECT_NE(mapErrors[0].find("no template registered at \"Nope/Ship\""), std::string::npos) << mapErrors[0];
+    const auto twice = engine::MapLoader(Game()).CheckText(
+        "maps/sample.json", R"({"coasts": [{"name": "Isle", "at": [0, 0], "blob": {"radii": [2, 2], "points": 12}},
+                                          {"name": "Isle", "at": [9, 9], "blob": {"radii": [2, 2], "points": 12}}]})");
+    ASSERT_EQ(twice.size(), 1u);
+    EXPECT_NE(twice[0].find("two things are named \"Isle\""), std::string::npos) << twice[0];
 }
 
 } // namespace

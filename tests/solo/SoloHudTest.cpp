@@ -1,10 +1,12 @@
 // The solo HUD of the real scenes as a player reads it: which control has the focus on the pause
 // and options panels, the frame-counter box, and captions that follow a language change at once.
 #include "engine/Button.h"
+#include "engine/Display.h"
 #include "engine/EventSystem.h"
 #include "engine/GameObject.h"
 #include "engine/Image.h"
 #include "engine/Localisation.h"
+#include "engine/RectTransform.h"
 #include "engine/Scene.h"
 #include "engine/Text.h"
 #include "engine/Toggle.h"
@@ -92,6 +94,29 @@ TEST_F(SoloHudAsSeen, ALanguageChangeReachesTheHudAtOnce)
     Hud().ReturnToGame();
     Step();
     EXPECT_EQ(Caption("StackButton/Text"), Tr("Game.Items"));
+}
+
+} // namespace
+
+namespace
+{
+
+TEST_F(SoloHudAsSeen, InPortraitTheShopFitsTheScreenAndTheDialogueClearsTheFireButtons)
+{
+    Load("GoldenRun");
+    engine::Display& display = Game().Service<engine::Display>();
+    ASSERT_TRUE(display.SetResolution(720, 1280, engine::FullScreenMode::Windowed));
+    Step(2);
+    auto* store = At("StorePanel/Store")->GetComponent<engine::RectTransform>();
+    const float shown = store->sizeDelta.x * store->GetTransform().LocalScale().x;
+    EXPECT_LE(shown, 960.0f) << "the portrait canvas is 960 wide";
+    EXPECT_EQ(store->anchorMin.x, 0.5f);
+    auto* dialogue = GetScene().FindAllNamed("TutorialPanel", true).front()->GetComponent<engine::RectTransform>();
+    const float portraitY = dialogue->anchoredPosition.y;
+    ASSERT_TRUE(display.SetResolution(1280, 720, engine::FullScreenMode::Windowed));
+    Step(2);
+    EXPECT_FLOAT_EQ(store->GetTransform().LocalScale().x, 1.0f);
+    EXPECT_GT(portraitY, dialogue->anchoredPosition.y) << "the dialogue sits higher in portrait";
 }
 
 } // namespace
