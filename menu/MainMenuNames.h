@@ -70,6 +70,8 @@ inline constexpr const char* GRAPHICS_MENU = "OptionsPanel/VideoMenu/GraphicsMen
 inline constexpr const char* KEYBOARD_TAB = "OptionsPanel/ControlsMenu/Keyboard";
 inline constexpr const char* GAMEPAD_TAB = "OptionsPanel/ControlsMenu/Gamepad";
 inline constexpr const char* CONTROLS_CATEGORIES = "OptionsPanel/ControlsMenu/ControlsCategories";
+inline constexpr const char* KEYBOARD_GROUP = "Keyboard";
+inline constexpr const char* GAMEPAD_GROUP = "Gamepad";
 inline constexpr const char* KEYBOARD_BUTTON = "OptionsPanel/ControlsMenu/ControlsCategories/KeyboardButton";
 
 // Lair and shops.

@@ -34,6 +34,7 @@
 #include "menu/LairController.h"
 #include "menu/MainMenuNames.h"
 #include "menu/MenuHubServices.h"
+#include "menu/OptionsScreens.h"
 #include "menu/OwnedFleetRows.h"
 #include "menu/ShipShopController.h"
 #include "menu/SoundManagerMenu.h"
@@ -56,8 +57,6 @@ using engine::GameObject;
 
 constexpr const char* TAG = "menu";
 constexpr const char* VERSION_KEY = "Menu.Version";
-constexpr int PROFILE_FIELDS = 12; // [0]..[11] are read; [12] belongs to the high scores
-constexpr std::size_t ONLINE_PROFILE_FIELDS = 9;
 
 constexpr std::array<MenuManager::ModeLaunch, 5> MODES = {{
     {"GoldenRun", game::SoloMode::GoldenRun, names::GOLDEN_RUN_SCENE},
@@ -103,16 +102,6 @@ void SetShown(GameObject* o, bool shown)
         o->SetActive(shown);
 }
 
-bool Contains(const GameObject* o, std::string_view part)
-{
-    return o && o->Name().find(part) != std::string::npos;
-}
-
-std::optional<int> Whole(std::string_view field)
-{
-    return DataBaseHttpCallController::ParseWholeNumber(field);
-}
-
 // The panel visibility of one menu state.
 engine::AnimatorState PanelState(const char* name, const char* shown)
 {
@@ -142,58 +131,6 @@ const MenuManager::ModeLaunch* MenuManager::FindMode(std::string_view name)
         if (m.name == name)
             return &m;
     return nullptr;
-}
-
-bool MenuManager::FormatProfilData(std::string_view text, SaveData& record)
-{
-    bool anyRow = false;
-    for (std::string_view line : DataBaseHttpCallController::AnswerLines(text))
-    {
-        if (line.find('|') == std::string_view::npos)
-            continue;
-        const auto fields = DataBaseHttpCallController::SplitFields(line, '|');
-        if (std::all_of(fields.begin(), fields.end(), [](std::string_view f) { return f.empty(); }))
-        {
-            // A player without statistics: the twelve statistics start again from nothing.
-            record.data_TimePassed = 0.0f;
-            record.data_KillPirates = record.data_KillMerchants = record.data_KillGuards = 0;
-            record.data_Deaths = record.data_Cannons = record.data_Hits = record.data_HitMiss = 0;
-            record.data_BuildingShooted = record.data_CasualtiesKilled = record.data_Multiplier = 0;
-            record.data_BestGoldInOneRun = 0;
-            anyRow = true;
-            break;
-        }
-        std::array<int, PROFILE_FIELDS> v{};
-        bool readable = fields.size() >= PROFILE_FIELDS;
-        for (int i = 0; readable && i < PROFILE_FIELDS; ++i)
-        {
-            const auto n = Whole(fields[static_cast<std::size_t>(i)]);
-            readable = n.has_value();
-            if (n)
-                v[static_cast<std::size_t>(i)] = *n;
-        }
-        if (!readable)
-        {
-            // A damaged row is skipped whole rather than half applied.
-            engine::Log::Warning(TAG, "a profile row could not be read and was skipped");
-            continue;
-        }
-        record.data_TimePassed = static_cast<float>(v[0]);
-        record.data_KillPirates = v[1];
-        record.data_KillMerchants = v[2];
-        record.data_KillGuards = v[3];
-        record.data_Deaths = v[4];
-        record.data_Cannons = v[5];
-        record.data_Hits = v[6];
-        record.data_HitMiss = record.data_Cannons - record.data_Hits;
-        record.data_BuildingShooted = v[7];
-        record.data_CasualtiesKilled = v[8];
-        record.data_Multiplier = v[9];
-        record.data_PlayerLvl = v[10];
-        record.data_GoldInLair = v[11];
-        anyRow = true;
-    }
-    return anyRow;
 }
 
 float MenuManager::LoadingFraction(float progress)
@@ -251,8 +188,9 @@ void MenuManager::OnCreate()
     if (config.appUserType == GameConfigurationManager::AppUserType::Login)
     {
         StartRoutine(Download());
-        // The top bar reads the fleet when it shares this canvas; until then the menu does.
-        if (!Hub())
+        // The top bar (the backend client on this canvas) reads the account and the fleet when it
+        // is here; without it the menu does.
+        if (!Hub() && !GetComponent<DataBaseHttpCallController>())
             StartRoutine(DownloadFleet());
     }
     else if (config.appUserType == GameConfigurationManager::AppUserType::Guest)
@@ -377,29 +315,6 @@ void MenuManager::OnStart()
             shop->LoadShipById(config.CurrentTryShip->EntityID());
         }
     }
-}
-
-engine::Routine MenuManager::Download()
-{
-    engine::GameInstance& instance = Instance();
-    const std::string login = GameConfigurationManager::Of(instance).appUserLoginName;
-    const std::string url =
-        DataBaseHttpCallController::BuildRequestUrl(instance, DataBaseHttpCallController::ControllerSuffix,
-                                                    "DisplayProfil", {{"AccountEmail", login}, {"Format", "Pipe"}});
-    auto request = DataBaseHttpCallController::SendGet(instance, url);
-    co_await engine::WaitForRequest(request);
-    if (request->Result() == engine::HttpResult::HttpError)
-    {
-        engine::Log::Warning(TAG, "profile download failed: " + DataBaseHttpCallController::DescribeFailure(*request));
-        co_return;
-    }
-    if (request->Result() == engine::HttpResult::Cancelled)
-        co_return;
-    engine::Log::Info(TAG, "[Upload Header]  " + DataBaseHttpCallController::MaskAnswerForLog(request->Body()));
-    SaveDataManager& saves = SaveDataManager::Of(instance);
-    auto record = std::make_shared<SaveData>(saves.LoadDatas());
-    (void)FormatProfilData(request->Body(), *record);
-    saves.SetVhSaveData(record);
 }
 
 // ---------------------------------------------------------------- per frame
@@ -631,6 +546,12 @@ void MenuManager::Back(int i)
         GameToMain();
         break;
     case 2:
+        // A key being captured keeps the page: leaving would strand the capture.
+        if (const auto& dispatch = GameConfigurationManager::Of(Instance()).lastInputManagerListener;
+            dispatch && dispatch->rebindInProgress)
+            return;
+        if (auto* options = GetComponent<OptionsScreens>())
+            options->SaveVolumes();
         for (const char* page : OPTION_PAGES)
             SetShown(Find(page), false);
         SetShown(optionsMainPanel.Get(), true);
@@ -738,63 +659,6 @@ engine::Routine MenuManager::LoadScene(std::string scene)
     }
 }
 
-engine::Routine MenuManager::DownloadFleet()
-{
-    engine::GameInstance& instance = Instance();
-    GameConfigurationManager& config = GameConfigurationManager::Of(instance);
-    const DataBaseHttpCallController::Form form = {{"AccountEmail", config.appUserLoginName}};
-    // The account first: its lair gold, level and the ship it last chose to sail.
-    auto profile = DataBaseHttpCallController::SendForm(
-        instance,
-        DataBaseHttpCallController::BuildRequestUrl(instance, DataBaseHttpCallController::ControllerSuffix,
-                                                    "DisplayOnlineProfil"),
-        form);
-    co_await engine::WaitForRequest(profile);
-    std::optional<int> currentShip;
-    if (profile->Result() == engine::HttpResult::Success)
-        for (std::string_view line : DataBaseHttpCallController::AnswerLines(profile->Body()))
-        {
-            const auto f = DataBaseHttpCallController::SplitFields(line, '|');
-            if (f.size() < ONLINE_PROFILE_FIELDS)
-                continue;
-            const auto ship = Whole(f[3]);
-            const auto level = Whole(f[4]);
-            const auto xp = Whole(f[5]);
-            const auto ingots = Whole(f[7]);
-            const auto gold = Whole(f[8]);
-            if (!ship || !level || !xp || !ingots || !gold)
-                continue;
-            SaveData& record = SaveDataManager::Of(instance).LoadDatas();
-            record.data_PlayerLvl = *level;
-            record.data_GlobalExperience = *xp;
-            record.data_GoldBarInLair = *ingots;
-            record.data_GoldInLair = *gold;
-            currentShip = *ship;
-        }
-    else
-        engine::Log::Warning(TAG, "account download failed: " + DataBaseHttpCallController::DescribeFailure(*profile));
-
-    auto request = DataBaseHttpCallController::SendForm(
-        instance,
-        DataBaseHttpCallController::BuildRequestUrl(instance, DataBaseHttpCallController::ControllerSuffix,
-                                                    "DisplayOwnedShip"),
-        form);
-    co_await engine::WaitForRequest(request);
-    if (request->Result() != engine::HttpResult::Success)
-    {
-        engine::Log::Warning(TAG, "fleet download failed: " + DataBaseHttpCallController::DescribeFailure(*request));
-        co_return;
-    }
-    auto fleet = OwnedFleetRows::Parse(request->Body(), config);
-    if (fleet.empty() && request->Body().find('|') == std::string::npos)
-        co_return; // a failure answer, not an empty fleet
-    config.ownedShipDefinitionList = std::move(fleet);
-    // The ship to sail is the record just read, so what sails is what the lair shows.
-    const int current = currentShip.value_or(config.CurrentShip ? config.CurrentShip->EntityID() : 0);
-    if (auto ship = config.GetOwnedShipDefinitionById(current))
-        config.CurrentShip = config.CurrentShipInGame = ship;
-}
-
 engine::Routine MenuManager::RefreshBack()
 {
     co_await engine::WaitSeconds(REFRESH_BACK_SECONDS);
@@ -828,259 +692,6 @@ void MenuManager::Quit()
             hub->SendOfflineStatus();
     config.appUserLoginName.clear();
     instance.Service<engine::Application>().Quit();
-}
-
-// ---------------------------------------------------------------- listener
-
-bool MenuManager::IsAnyButtonActionAvailable()
-{
-    const auto& dispatch = GameConfigurationManager::Of(Instance()).lastInputManagerListener;
-    return !(dispatch && dispatch->rebindInProgress);
-}
-
-bool MenuManager::KeyboardInUse() const
-{
-    CheckControllerType* tracker = controlType.Get();
-    if (!tracker)
-        return false;
-    // The dispatch may forward a press before the tracker's own step has seen this frame's keys.
-    tracker->CheckControlType();
-    return tracker->IsCurrentDeviceKeyboard();
-}
-
-// True when the pad types on the top bar's on-screen keyboard now.
-bool MenuManager::OnScreenKeyboardByPad()
-{
-    MenuHubServices* hub = Hub();
-    return hub && !KeyboardInUse() && CheckControllerType::IsGamepadPresent(Instance()) && hub->IsVirtualKeyboardOn() &&
-           hub->Keyboard();
-}
-
-void MenuManager::FireOneButtonUp()
-{
-    GameObject* panel = currentActivePanel.Get();
-    MenuHubServices* hub = Hub();
-    const auto& dispatch = GameConfigurationManager::Of(Instance()).lastInputManagerListener;
-    const bool rebinding = dispatch && dispatch->rebindInProgress;
-    if (Contains(panel, "Video"))
-    {
-        SetShown(Find(names::GRAPHICS_MENU), false);
-        SetShown(Find(names::SCREEN_MENU), true);
-    }
-    if (Contains(panel, "Mails") && hub)
-        hub->SwitchPage("Mails", false);
-    if (Contains(panel, "FriendsList") && hub)
-        hub->SwitchPage("Friends", false);
-    if (Contains(panel, "Category") && hub)
-        hub->SwitchPage("Transactions", false);
-    if (Contains(panel, "Control") && !rebinding)
-    {
-        SetShown(Find(names::GAMEPAD_TAB), false);
-        SetShown(keyboardPanel.Get(), true);
-    }
-    if (ShipShopController* shop = shipShop.Get(); shop && panel == shipPanel.Get())
-        shop->SwitchToLastShipType();
-    if (UpgradeShopController* shop = upgradeShop.Get(); shop && panel == upgradesPanel.Get())
-        shop->SwitchLastShip();
-    if (ItemsShopController* shop = itemsShop.Get(); shop && panel == itemsPanel.Get())
-        shop->SwitchLastShip();
-    if (!OnScreenKeyboardByPad())
-        return;
-    KeyboardScript* keyboard = hub->Keyboard();
-    const engine::Gamepad* pad = Instance().Service<engine::InputDevices>().CurrentGamepad();
-    GameObject* symbols = keyboard->SymbLayout.Get();
-    const bool symbolsShown = symbols && symbols->ActiveSelf();
-    if (pad && pad->WasReleasedThisFrame(engine::GamepadButton::LeftShoulder))
-    {
-        if (symbolsShown)
-            keyboard->ToLetters();
-        else
-            keyboard->ShowLayout(symbols);
-    }
-    else if (pad && pad->WasReleasedThisFrame(engine::GamepadButton::LeftTrigger) && !symbolsShown)
-    {
-        GameObject* layout = keyboard->currentLayout.Get();
-        if (layout && (Contains(layout, "English_") || Contains(layout, "French_")))
-            Press(layout->FindChild("Key_Shift"));
-    }
-}
-
-void MenuManager::FireTwoButtonUp()
-{
-    GameObject* panel = currentActivePanel.Get();
-    MenuHubServices* hub = Hub();
-    const auto& dispatch = GameConfigurationManager::Of(Instance()).lastInputManagerListener;
-    const bool rebinding = dispatch && dispatch->rebindInProgress;
-    if (Contains(panel, "Video"))
-    {
-        SetShown(Find(names::SCREEN_MENU), false);
-        SetShown(Find(names::GRAPHICS_MENU), true);
-    }
-    if (Contains(panel, "Mails") && hub)
-        hub->SwitchPage("Mails", true);
-    if (Contains(panel, "FriendsList") && hub)
-        hub->SwitchPage("Friends", true);
-    if (Contains(panel, "Category") && hub)
-        hub->SwitchPage("Transactions", true);
-    if (Contains(panel, "Control") && !rebinding)
-    {
-        SetShown(keyboardPanel.Get(), false);
-        SetShown(Find(names::GAMEPAD_TAB), true);
-    }
-    if (ShipShopController* shop = shipShop.Get(); shop && panel == shipPanel.Get())
-        shop->SwitchToNextShipType();
-    if (UpgradeShopController* shop = upgradeShop.Get(); shop && panel == upgradesPanel.Get())
-        shop->SwitchNextShip();
-    if (ItemsShopController* shop = itemsShop.Get(); shop && panel == itemsPanel.Get())
-        shop->SwitchNextShip();
-    if (!OnScreenKeyboardByPad())
-        return;
-    KeyboardScript* keyboard = hub->Keyboard();
-    GameObject* symbols = keyboard->SymbLayout.Get();
-    if (symbols && symbols->ActiveSelf())
-        return;
-    GameObject* layout = keyboard->currentLayout.Get();
-    if (Contains(layout, "English_"))
-        Press(layout->FindChild("Key_ToFR"));
-    else if (Contains(layout, "French_"))
-        Press(layout->FindChild("Key_ToENG"));
-}
-
-bool MenuManager::IsShop(const GameObject* panel) const
-{
-    return panel && (panel == shipPanel.Get() || panel == upgradesPanel.Get() || panel == itemsPanel.Get());
-}
-
-GameObject* MenuManager::ActiveShopParent() const
-{
-    GameObject* panel = currentActivePanel.Get();
-    return IsShop(panel) ? panel->Parent() : panel;
-}
-
-void MenuManager::PressFirstUnder(GameObject* root, std::string_view part)
-{
-    if (!root)
-        return;
-    for (engine::Selectable* s : root->GetComponentsInChildren<engine::Selectable>())
-        if (Contains(&s->GetObject(), part))
-        {
-            Press(&s->GetObject());
-            return;
-        }
-}
-
-void MenuManager::MiniMapButtonUp()
-{
-    engine::Log::Info(TAG, "MiniMapButtonUp");
-    GameObject* shops = shopPanel.Get();
-    if (shops && shops->ActiveInHierarchy())
-        PressFirstUnder(shops, "Lair_");
-    MenuHubServices* hub = Hub();
-    if (!OnScreenKeyboardByPad() || (shops && shops->ActiveInHierarchy()))
-        return;
-    if (hub->IsFriendSearchActive() && hub->FriendSearchLength() > 2)
-    {
-        hub->SetVirtualKeyboardOn(false);
-        KeyboardScript* keyboard = hub->Keyboard();
-        if (engine::InputField* field = keyboard->TextField.Get())
-            Focus(&field->GetObject());
-        keyboard->DisplayOnScreenKeyboard("Deactivate", nullptr);
-        hub->CheckNameLength();
-    }
-}
-
-void MenuManager::StopButtonUp()
-{
-    if (IsShop(currentActivePanel.Get()))
-        PressFirstUnder(currentActivePanel.Get()->Parent(), "SwitchShop");
-    if (OnScreenKeyboardByPad())
-        Hub()->Keyboard()->BackSpace();
-}
-
-void MenuManager::SelectPadButtonUp()
-{
-    StartRoutine(RefreshBack());
-    MenuHubServices* hub = Hub();
-    if (OnScreenKeyboardByPad())
-        hub->Keyboard()->ShiftCaretPosition("Previous");
-    if (hub && hub->IsFriendSearchActive())
-        hub->CancelFriendSearch();
-    if (!hub)
-        return;
-    const std::array<std::pair<const char*, int>, 3> shortcuts = {{{"LairMain", 1}, {"LairShips", 2}, {"Shop", 3}}};
-    for (const auto& [part, index] : shortcuts)
-        if (Contains(currentActivePanel.Get(), part) && hub->IsIngotMarkerShown(index))
-        {
-            currentMainPanel = currentActivePanel;
-            hub->HideMainPanels();
-            hub->OpenIngotTransactionPanel();
-            if (index == 3)
-                return;
-        }
-}
-
-void MenuManager::OptionsButtonUp()
-{
-    engine::Log::Warning(TAG, "OptionsButtonUp");
-    MenuHubServices* hub = Hub();
-    if (OnScreenKeyboardByPad())
-        hub->Keyboard()->ShiftCaretPosition("Next");
-    if (!KeyboardInUse())
-        return;
-    // With the switcher open, Escape goes back to the shop (the switcher's own cancel), not out.
-    if (SwitchShopController* switcher = switchShop.Get())
-        if ((switchShopPanel && switchShopPanel.Get()->ActiveInHierarchy()) ||
-            switcher->closedFrame == Instance().GetTime().frameCount)
-            return;
-    if (hub && hub->CloseOpenSubPanel())
-        return;
-    if (hub && hub->IsFriendSearchActive())
-    {
-        hub->CancelFriendSearch();
-        return;
-    }
-    GameObject* root = ActiveShopParent();
-    if (!root)
-        return;
-    for (engine::Selectable* s : root->GetComponentsInChildren<engine::Selectable>())
-    {
-        GameObject& o = s->GetObject();
-        engine::Log::Debug(TAG, "Selectable name " + o.Name());
-        if (Contains(&o, "Back") || Contains(&o, "No") || o.Name() == "Disconnect")
-        {
-            Press(&o);
-            backCompleted = true;
-            return;
-        }
-    }
-}
-
-void MenuManager::JoysticLeft()
-{
-    GameObject* ships = shipPanel.Get();
-    if (!ships || !ships->ActiveInHierarchy() || backCompleted)
-        return;
-    StartRoutine(RefreshBack());
-    ShipShopController* shop = shipShop.Get();
-    if (shop && currentActivePanel.Get() == ships && shop->leftArrow && shop->leftArrow.Get()->ActiveInHierarchy())
-    {
-        shop->SwitchLastShip();
-        backCompleted = true;
-    }
-}
-
-void MenuManager::JoysticRight()
-{
-    GameObject* ships = shipPanel.Get();
-    if (!ships || !ships->ActiveInHierarchy() || backCompleted)
-        return;
-    StartRoutine(RefreshBack());
-    ShipShopController* shop = shipShop.Get();
-    if (shop && currentActivePanel.Get() == ships && shop->rightArrow && shop->rightArrow.Get()->ActiveInHierarchy())
-    {
-        shop->SwitchNextShip();
-        backCompleted = true;
-    }
 }
 
 // ---------------------------------------------------------------- look-ups

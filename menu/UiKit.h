@@ -61,6 +61,8 @@ enum class ButtonStyle
 };
 
 constexpr const char* INFO_BUBBLE_TEMPLATE = "Menu/InfoBubble";
+// The "press a key" bubble of the controls page.
+constexpr const char* LISTENING_BUBBLE_TEMPLATE = "Menu/ListeningBubble";
 
 // The menu canvas: tagged "Canvas", scaled to at least 960 x 720 units,
 // with the scene's event system (made once per scene).

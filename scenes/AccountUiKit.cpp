@@ -1,5 +1,6 @@
 #include "scenes/AccountUiKit.h"
 
+#include "account/PlayerInfosController.h"
 #include "engine/Button.h"
 #include "engine/Camera.h"
 #include "engine/Canvas.h"
@@ -100,6 +101,20 @@ void OnClick(GameObject& root, std::string_view path, std::function<void()> acti
         return;
     }
     button->onClick.AddListener(std::move(action));
+}
+
+void BuildMenuHeader(engine::Scene& scene, GameObject& menuCanvas)
+{
+    GameObject* strip = menuCanvas.FindChild("TopMenu");
+    if (!strip)
+        return;
+    engine::UiLoader loader(scene.Instance());
+    if (!loader.Load(scene, "ui/top_bar.json", strip))
+        return;
+    auto& infos = menuCanvas.AddComponent<PlayerInfosController>();
+    infos.playerInfos.emplace_back(strip->FindChild("PlayerInfo"));
+    infos.goldInfos.emplace_back(strip->FindChild("GoldInfo"));
+    infos.ingotInfos.emplace_back(strip->FindChild("IngotInfo"));
 }
 
 } // namespace game::account_ui

@@ -26,4 +26,8 @@ void GoldFocus(engine::GameObject& root);
 // Runs action when the button at path (from root) is clicked; a missing button is an error.
 void OnClick(engine::GameObject& root, std::string_view path, std::function<void()> action);
 
+// The main menu's header (name, avatar, level, experience, gold, ingots) in its "TopMenu" strip,
+// with the component that keeps it up to date.
+void BuildMenuHeader(engine::Scene& scene, engine::GameObject& menuCanvas);
+
 } // namespace game::account_ui

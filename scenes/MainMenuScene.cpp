@@ -16,9 +16,12 @@
 #include "engine/LocalisedText.h"
 #include "engine/Scene.h"
 #include "engine/SceneManager.h"
+#include "engine/Slider.h"
 #include "engine/Text.h"
 #include "engine/UiLoader.h"
 #include "input/CheckControllerType.h"
+#include "input/ControlsManager.h"
+#include "input/ControlsMenu.h"
 #include "menu/GuestMode.h"
 #include "menu/ItemsShopController.h"
 #include "menu/LairController.h"
@@ -26,11 +29,13 @@
 #include "menu/MainMenuNames.h"
 #include "menu/MenuManager.h"
 #include "menu/MenuSounds.h"
+#include "menu/OptionsScreens.h"
 #include "menu/ShipShopController.h"
 #include "menu/SoundManagerMenu.h"
 #include "menu/SwitchShopController.h"
 #include "menu/UiKit.h"
 #include "menu/UpgradeShopController.h"
+#include "scenes/AccountUiKit.h"
 
 #include <functional>
 #include <string>
@@ -53,6 +58,20 @@ engine::Button* ButtonAt(GameObject& root, const std::string& path)
 {
     GameObject* o = root.FindChild(path);
     return o ? o->GetComponent<engine::Button>() : nullptr;
+}
+
+template <class T>
+void WireTo(GameObject& parent, const std::string& path, engine::Handle<T> target, void (T::*action)())
+{
+    engine::Button* button = ButtonAt(parent, path);
+    if (!button)
+        return;
+    ui::OnClick(*button,
+                [target, action]
+                {
+                    if (T* t = target.Get())
+                        (t->*action)();
+                });
 }
 
 // The button at the path calls the menu when clicked; a path the file lacks is left out.
@@ -155,6 +174,112 @@ void WireGameModes(GameObject& root, engine::Handle<MenuManager> menu, engine::L
     }
 }
 
+// The controls page's rows: one per rebindable keyboard command, in the presets' order.
+struct ControlRow
+{
+    const char* name;
+    const char* bindingId;
+};
+constexpr ControlRow CONTROL_ROWS[] = {
+    {"MoveLeft", "7ef45758-82a5-4b7e-8bef-98f302f76511"}, {"MoveRight", "6382d6a5-1204-4b72-b8d4-48b0a08bf355"},
+    {"FireLeft", "1e841f31-96ed-4c40-8f93-5454a55e632c"}, {"FireRight", "5e49f28e-23f3-4dba-94a6-1da112a1c69b"},
+    {"Reload", "7ede13a2-1030-4bf1-8410-05906bdbeef8"},   {"Map", "171b6ffa-7f58-4534-b14c-6c10f8c0a179"},
+    {"Stop", "62bd0d35-70cb-407e-8f1d-bb9a8a80251b"},     {"Inventory", "247d7870-fc1f-4829-a5ac-926b96a0c7be"},
+    {"Options", "96b05680-b595-4223-b320-277f063adf0b"},  {"Score", "d08bd047-d455-4fae-b721-f08e7acbbdf4"},
+    {"Talk", "34864f9c-e2a6-41f2-b9ec-bd6ed19f0fc8"}};
+
+void ShowTab(GameObject& page, const char* shown, const char* hidden)
+{
+    if (GameObject* o = page.FindChild(shown))
+        o->SetActive(true);
+    if (GameObject* o = page.FindChild(hidden))
+        o->SetActive(false);
+}
+
+void WireOptionPages(GameObject& root)
+{
+    auto& optionsScreens = root.AddComponent<OptionsScreens>();
+    optionsScreens.sfxClip = engine::AudioClip::Tone("SampleEffect", 523.0f, 0.3f, 0.4f);
+    optionsScreens.voiceClip = engine::AudioClip::Tone("SampleVoice", 392.0f, 0.5f, 0.4f);
+    engine::Handle<OptionsScreens> options(&optionsScreens);
+    const std::string base = std::string(names::OPTIONS_PANEL) + "/";
+    const std::pair<const char*, void (OptionsScreens::*)()> sliders[] = {
+        {"AudioMenu/CentralMenu/Music/MusicSlider", &OptionsScreens::VolumeMusic},
+        {"AudioMenu/CentralMenu/SFX/SFXSlider", &OptionsScreens::VolumeEffects},
+        {"AudioMenu/CentralMenu/Voices/VoicesSlider", &OptionsScreens::VolumeVoices}};
+    for (const auto& [path, action] : sliders)
+        if (GameObject* o = root.FindChild(base + path))
+            if (auto* slider = o->GetComponent<engine::Slider>())
+                slider->onValueChanged.AddListener(
+                    [options, action = action](float)
+                    {
+                        if (OptionsScreens* s = options.Get())
+                            (s->*action)();
+                    });
+    auto on = [&](const std::string& path, std::function<void(OptionsScreens&)> action)
+    {
+        if (engine::Button* b = ButtonAt(root, base + path))
+            ui::OnClick(*b,
+                        [options, action]
+                        {
+                            if (OptionsScreens* s = options.Get())
+                                action(*s);
+                        });
+    };
+    const std::string central = std::string(names::OPTIONS_MAIN) + "/" + names::CENTRAL_MENU + "/";
+    on(central + "AudioButton", [](OptionsScreens& s) { s.ShowVolumes(); });
+    on(central + "OtherButton", [](OptionsScreens& s) { s.ShowOther(); });
+    on("OtherMenu/CentralMenu/LangButton", [](OptionsScreens& s) { s.LangButtonClicked(); });
+    on("OtherMenu/CentralMenu/TutoOnButton", [](OptionsScreens& s) { s.RedoTutorials("Activate"); });
+    on("OtherMenu/CentralMenu/TutoOffButton", [](OptionsScreens& s) { s.RedoTutorials("Deactivate"); });
+    on("OtherMenu/CentralMenu/PortraitButton", [](OptionsScreens& s) { s.ChangeScreenOrientation(1); });
+    on("OtherMenu/CentralMenu/LandscapeButton", [](OptionsScreens& s) { s.ChangeScreenOrientation(3); });
+    const char* languages[] = {"English", "French", "Spanish"};
+    for (int i = 0; i < 3; ++i)
+        on(std::string(names::LANG_PANEL) + "/CentralMenu/" + languages[i],
+           [i](OptionsScreens& s) { s.LanguageChanged(i); });
+    on(std::string(names::LANG_PANEL) + "/BackButton", [](OptionsScreens& s) { s.CancelLangChange(); });
+
+    GameObject* controls = root.FindChild(base + names::CONTROLS_MENU);
+    if (!controls)
+        return;
+    const std::string rows = std::string(ControlsMenu::ROWS_PATH) + "/";
+    for (const ControlRow& row : CONTROL_ROWS)
+        if (GameObject* o = controls->FindChild(rows + row.name))
+        {
+            auto& manager = o->AddComponent<ControlsManager>();
+            manager.m_BindingId = row.bindingId;
+            if (GameObject* key = o->FindChild("Key"))
+                manager.m_BindingText = key->GetComponent<engine::Text>();
+        }
+    auto& page = controls->AddComponent<ControlsMenu>();
+    page.listeningForInputObject = ui::LISTENING_BUBBLE_TEMPLATE;
+    engine::Handle<ControlsMenu> pageHandle(&page);
+    WireTo(*controls, "SameInput/Confirm", pageHandle, &ControlsMenu::ConfirmChange);
+    WireTo(*controls, "SameInput/Cancel", pageHandle, &ControlsMenu::CancelChange);
+    on(std::string(names::CONTROLS_MENU) + "/ResetControlsButton", [](OptionsScreens& s) { s.ResetControls(); });
+    engine::Handle<GameObject> controlsPage(controls);
+    auto tab = [&](const char* button, const char* shown, const char* hidden)
+    {
+        if (engine::Button* b = ButtonAt(*controls, std::string("ControlsCategories/") + button))
+            ui::OnClick(*b,
+                        [controlsPage, shown, hidden]
+                        {
+                            if (GameObject* c = controlsPage.Get())
+                                ShowTab(*c, shown, hidden);
+                        });
+    };
+    tab("KeyboardButton", names::KEYBOARD_GROUP, names::GAMEPAD_GROUP);
+    tab("GamepadButton", names::GAMEPAD_GROUP, names::KEYBOARD_GROUP);
+    if (engine::Button* b = ButtonAt(root, base + central + "ControlsButton"))
+        ui::OnClick(*b,
+                    [controlsPage]
+                    {
+                        if (GameObject* c = controlsPage.Get())
+                            ShowTab(*c, names::KEYBOARD_GROUP, names::GAMEPAD_GROUP);
+                    });
+}
+
 void WireOptions(GameObject& root, engine::Handle<MenuManager> menu)
 {
     const std::string options = std::string(names::OPTIONS_PANEL) + "/";
@@ -187,20 +312,6 @@ void WireLair(GameObject& lairPanel, const std::string& path, engine::Handle<Lai
                 {
                     if (LairController* l = lair.Get())
                         (l->*action)();
-                });
-}
-
-template <class T>
-void WireTo(GameObject& parent, const std::string& path, engine::Handle<T> target, void (T::*action)())
-{
-    engine::Button* button = ButtonAt(parent, path);
-    if (!button)
-        return;
-    ui::OnClick(*button,
-                [target, action]
-                {
-                    if (T* t = target.Get())
-                        (t->*action)();
                 });
 }
 
@@ -379,6 +490,7 @@ void BuildMainMenuScene(engine::Scene& scene)
     tester.AddComponent<NetConnectionTester>();
     tester.AddComponent<CheckAppVersion>();
     root.AddComponent<TopMenuController>();
+    account_ui::BuildMenuHeader(scene, root);
     scene.CreateObject(names::LEADERBOARD_MANAGER).AddComponent<Highscores>();
 
     // The menu's opening runs when the build ends, once every panel exists.
@@ -389,6 +501,7 @@ void BuildMainMenuScene(engine::Scene& scene)
     WireGameModes(root, handle, instance.Service<engine::Localisation>(), lobby);
     Wire(root, std::string(names::GAME_PANEL) + "/" + names::BACK_BUTTON, handle, [](MenuManager& m) { m.Back(1); });
     WireOptions(root, handle);
+    WireOptionPages(root);
     WireFleet(root, handle);
     if (GameObject* loading = root.FindChild(names::LOADING_SCREEN))
         if (GameObject* tip = loading->FindChild(names::LOADING_TIP))

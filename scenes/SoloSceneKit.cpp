@@ -630,8 +630,16 @@ engine::GameObject& BuildSoloShip(engine::Scene& scene, const SoloShipDef& def)
     arrow.outlineColor = Color::Rgba8(40, 20, 10);
     arrow.outlineWidth = 3.0f;
     GameObject& lookout = scene.CreateObject("Lookout", &ship);
-    scene.CreateObject("VigieAlerts", &lookout);
-    scene.CreateObject("VigieMerchantSpotted", &lookout);
+    // The lookout's cries over the mast: red for an ambush, gold for a merchant in sight.
+    for (const auto& [name, colour] : {std::pair{"VigieAlerts", Color::Rgba8(230, 40, 40)},
+                                       std::pair{"VigieMerchantSpotted", Color::Rgba8(255, 205, 60)}})
+    {
+        GameObject& alert = scene.CreateObject(name, &lookout);
+        alert.GetTransform().SetLocalPosition({0.0f, 3.2f});
+        Polygon(alert, {{-0.25f, 0.4f}, {0.25f, 0.4f}, {0.12f, 1.8f}, {-0.12f, 1.8f}}, colour, SAILS + 4).outlineWidth =
+            1.5f;
+        Circle(alert, 0.22f, colour, SAILS + 4);
+    }
     scene.CreateObject("MinesDropPoint", &ship).GetTransform().SetLocalPosition({0.0f, -2.2f});
 
     // The hull with its bow to +y, as the ship steers along its up axis.

@@ -1,0 +1,37 @@
+#pragma once
+// The header widgets of the main menu: the captain's name, avatar, level and experience, the gold
+// in the lair and the ingots, refreshed from the save record once a second.
+#include "core/TimedUpdateClass.h"
+#include "engine/Handle.h"
+
+#include <vector>
+
+namespace engine
+{
+class GameObject;
+}
+
+namespace game
+{
+
+class PlayerInfosController final : public TimedUpdateClass
+{
+public:
+    static constexpr const char* PIRATE_NAME = "PirateName";
+    static constexpr const char* PIRATE_IMG = "PirateImg";
+    static constexpr const char* LEVEL_TEXT = "LevelText";
+    static constexpr const char* XP_SLIDER = "XPSlider";
+    static constexpr const char* GOLD_AMOUNT = "GoldAmount";
+    static constexpr const char* PREMIUM_GOLD_AMOUNT = "PremiumGoldAmount";
+
+    void OnStart() override;
+    void TimedUpdate(float globalDeltaTime) override;
+
+    void UpdatePlayerInfos();
+
+    std::vector<engine::Handle<engine::GameObject>> playerInfos;
+    std::vector<engine::Handle<engine::GameObject>> goldInfos;
+    std::vector<engine::Handle<engine::GameObject>> ingotInfos;
+};
+
+} // namespace game

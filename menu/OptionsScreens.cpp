@@ -1,0 +1,254 @@
+#include "menu/OptionsScreens.h"
+
+#include "core/GameConfigurationManager.h"
+#include "core/GameGenericMethods.h"
+#include "core/SaveData.h"
+#include "core/SaveDataManager.h"
+#include "engine/AudioSource.h"
+#include "engine/Button.h"
+#include "engine/Display.h"
+#include "engine/GameInstance.h"
+#include "engine/GameObject.h"
+#include "engine/Localisation.h"
+#include "engine/Scene.h"
+#include "engine/Slider.h"
+#include "engine/Text.h"
+#include "input/ControlsManager.h"
+#include "input/InputManagerListener.h"
+#include "menu/MainMenuNames.h"
+#include "menu/MenuManager.h"
+#include "menu/SoundManagerMenu.h"
+
+#include <cmath>
+
+namespace game
+{
+
+namespace
+{
+
+using engine::GameObject;
+namespace names = main_menu;
+
+engine::Slider* SliderAt(GameObject& root, const char* path)
+{
+    GameObject* o = root.FindChild(path);
+    return o ? o->GetComponent<engine::Slider>() : nullptr;
+}
+
+} // namespace
+
+std::optional<std::string> OptionsScreens::LanguageName(int value)
+{
+    switch (value)
+    {
+    case 0:
+        return "English";
+    case 1:
+        return "French";
+    case 2:
+        return "Spanish";
+    default:
+        return std::nullopt;
+    }
+}
+
+void OptionsScreens::OnCreate()
+{
+    GameObject& root = GetObject();
+    menu = GetComponent<MenuManager>();
+    sliMusic = SliderAt(root, "OptionsPanel/AudioMenu/CentralMenu/Music/MusicSlider");
+    sliSFX = SliderAt(root, "OptionsPanel/AudioMenu/CentralMenu/SFX/SFXSlider");
+    sliVoices = SliderAt(root, "OptionsPanel/AudioMenu/CentralMenu/Voices/VoicesSlider");
+    langPanel = root.FindChild("OptionsPanel/ChangeLangPanel");
+    if (GameObject* o = root.FindChild("OptionsPanel/OtherMenu/CentralMenu/TutorialText"))
+        tutorialText = o->GetComponent<engine::Text>();
+    if (GameObject* o = root.FindChild("OptionsPanel/OtherMenu/CentralMenu/PortraitButton"))
+        portraitButton = o->GetComponent<engine::Button>();
+    if (GameObject* o = root.FindChild("OptionsPanel/OtherMenu/CentralMenu/LandscapeButton"))
+        landscapeButton = o->GetComponent<engine::Button>();
+    // The sliders start at the settings; no sample plays for that.
+    const GameConfigurationManager& config = GameConfigurationManager::Of(Instance());
+    if (engine::Slider* s = sliMusic.Get())
+        s->SetValueWithoutNotify(config.MusicVolumeSetting);
+    if (engine::Slider* s = sliSFX.Get())
+        s->SetValueWithoutNotify(config.SFXVolumeSetting);
+    if (engine::Slider* s = sliVoices.Get())
+        s->SetValueWithoutNotify(config.VoicesVolumeSetting);
+    ShowVolumes();
+}
+
+void OptionsScreens::Label(engine::Slider* slider)
+{
+    if (!slider)
+        return;
+    if (GameObject* o = slider->GetObject().FindChild("Handle Slide Area/Handle/VolumeText"))
+        if (auto* t = o->GetComponent<engine::Text>())
+            t->text = std::to_string(static_cast<int>(std::lround(slider->Value() * 100.0f)));
+    if (GameObject* o = slider->GetObject().FindChild("VolumeText"))
+        if (auto* t = o->GetComponent<engine::Text>())
+            t->text = std::to_string(static_cast<int>(std::lround(slider->Value() * 100.0f)));
+}
+
+void OptionsScreens::ShowVolumes()
+{
+    Label(sliMusic.Get());
+    Label(sliSFX.Get());
+    Label(sliVoices.Get());
+}
+
+void OptionsScreens::VolumeMusic()
+{
+    if (engine::Slider* s = sliMusic.Get())
+    {
+        GameConfigurationManager::Of(Instance()).MusicVolumeSetting = s->Value();
+        Label(s);
+    }
+    if (auto* sounds = GetComponent<SoundManagerMenu>())
+        sounds->UpdateVolumeTreatment();
+}
+
+void OptionsScreens::VolumeEffects()
+{
+    MenuManager* m = menu.Get();
+    auto* sounds = GetComponent<SoundManagerMenu>();
+    if (engine::Slider* s = sliSFX.Get())
+    {
+        GameConfigurationManager::Of(Instance()).SFXVolumeSetting = s->Value();
+        Label(s);
+    }
+    if (sounds)
+        sounds->UpdateVolumeTreatment();
+    if (m && m->sfxTime >= SAMPLE_GAP_SECONDS && sounds && sfxClip)
+        if (engine::AudioSource* source = sounds->menuSFX.Get())
+        {
+            source->PlayOneShot(sfxClip);
+            m->sfxTime = 0.0f;
+        }
+}
+
+void OptionsScreens::VolumeVoices()
+{
+    MenuManager* m = menu.Get();
+    auto* sounds = GetComponent<SoundManagerMenu>();
+    if (engine::Slider* s = sliVoices.Get())
+    {
+        GameConfigurationManager::Of(Instance()).VoicesVolumeSetting = s->Value();
+        Label(s);
+    }
+    if (sounds)
+        sounds->UpdateVolumeTreatment();
+    if (m && m->voiceTime >= SAMPLE_GAP_SECONDS && sounds && voiceClip)
+        if (engine::AudioSource* source = sounds->menuVoices.Get())
+        {
+            source->PlayOneShot(voiceClip);
+            m->voiceTime = 0.0f;
+        }
+}
+
+void OptionsScreens::SaveVolumes()
+{
+    const GameConfigurationManager& config = GameConfigurationManager::Of(Instance());
+    (void)SaveDataManager::Of(Instance())
+        .SaveVolumeData(config.MusicVolumeSetting, config.SFXVolumeSetting, config.VoicesVolumeSetting);
+}
+
+void OptionsScreens::ShowTutorialText()
+{
+    if (engine::Text* t = tutorialText.Get())
+        t->text = Instance().Service<engine::Localisation>().Text(
+            GameConfigurationManager::Of(Instance()).data_TutoComplete ? "Menu.OptRedoTutoOff" : "Menu.OptRedoTutoOn");
+}
+
+void OptionsScreens::ShowOrientationButtons()
+{
+    const int orient = GameConfigurationManager::Of(Instance()).screenOrient;
+    if (engine::Button* b = portraitButton.Get())
+        b->SetInteractable(orient != 1);
+    if (engine::Button* b = landscapeButton.Get())
+        b->SetInteractable(orient != 3);
+}
+
+void OptionsScreens::ShowOther()
+{
+    ShowTutorialText();
+    ShowOrientationButtons();
+}
+
+void OptionsScreens::LangButtonClicked()
+{
+    if (GameObject* panel = langPanel.Get())
+    {
+        panel->SetActive(true);
+        if (MenuManager* m = menu.Get())
+            m->currentActivePanel = panel;
+        GameGenericMethods::SelectGameObject(panel->FindChild("CentralMenu/English"));
+    }
+}
+
+void OptionsScreens::CancelLangChange()
+{
+    if (GameObject* panel = langPanel.Get())
+        panel->SetActive(false);
+    if (MenuManager* m = menu.Get())
+    {
+        m->currentActivePanel = GetObject().FindChild("OptionsPanel/OtherMenu");
+        GameGenericMethods::SelectGameObject(GetObject().FindChild("OptionsPanel/OtherMenu/CentralMenu/LangButton"));
+    }
+}
+
+void OptionsScreens::LanguageChanged(int value)
+{
+    GameConfigurationManager& config = GameConfigurationManager::Of(Instance());
+    std::optional<std::string> lang = config.data_Langage;
+    if (auto name = LanguageName(value))
+    {
+        static constexpr const char* CODES[] = {"en", "fr", "es"};
+        Instance().Service<engine::Localisation>().SetLanguage(CODES[value]);
+        lang = *name;
+    }
+    (void)SaveDataManager::Of(Instance()).SaveOtherData(config.data_TutoComplete, lang, config.screenOrient);
+    config.ReloadData();
+    ShowTutorialText();
+    CancelLangChange();
+}
+
+void OptionsScreens::RedoTutorials(std::string_view state)
+{
+    GameConfigurationManager& config = GameConfigurationManager::Of(Instance());
+    SaveDataManager& saves = SaveDataManager::Of(Instance());
+    if (state == "Deactivate" && !config.data_TutoComplete)
+        (void)saves.SaveOtherData(true, config.data_Langage, config.screenOrient);
+    else if (state == "Activate" && config.data_TutoComplete)
+        (void)saves.SaveOtherData(false, config.data_Langage, config.screenOrient);
+    config.ReloadData();
+    ShowTutorialText();
+}
+
+void OptionsScreens::ChangeScreenOrientation(int orientation)
+{
+    if (orientation != 1 && orientation != 3)
+        return;
+    GameConfigurationManager& config = GameConfigurationManager::Of(Instance());
+    Instance().Service<engine::Display>().SetOrientation(orientation == 1 ? engine::ScreenOrientation::Portrait
+                                                                          : engine::ScreenOrientation::Landscape);
+    // Only the orientation is written: the video settings stay as the player stored them.
+    (void)SaveDataManager::Of(Instance()).SaveOtherData(config.data_TutoComplete, config.data_Langage, orientation);
+    config.ReloadData();
+    config.screenChanged = GameConfigurationManager::HasScreenChanged::Yes;
+    ShowOrientationButtons();
+}
+
+void OptionsScreens::ResetControls()
+{
+    auto& listener = GameConfigurationManager::Of(Instance()).lastInputManagerListener;
+    if (!listener)
+        return;
+    listener->rebindInProgress = false;
+    listener->ResetKeybindings();
+    if (GameObject* controls = GetObject().FindChild(std::string("OptionsPanel/") + names::CONTROLS_MENU))
+        for (ControlsManager* row : controls->GetComponentsInChildren<ControlsManager>(true))
+            row->UpdateBindingDisplay();
+}
+
+} // namespace game

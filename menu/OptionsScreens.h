@@ -1,0 +1,75 @@
+#pragma once
+// The main menu's option pages beside the menu on its canvas: the volumes with their samples,
+// the language, the tutorials, the screen orientation and the keyboard controls page with its
+// reset. The menu opens and closes the pages; this component acts on what they hold.
+#include "engine/AudioClip.h"
+#include "engine/Component.h"
+#include "engine/Handle.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace engine
+{
+class Button;
+class GameObject;
+class Slider;
+class Text;
+} // namespace engine
+
+namespace game
+{
+class MenuManager;
+
+class OptionsScreens final : public engine::Component
+{
+public:
+    static constexpr float SAMPLE_GAP_SECONDS = 2.0f;
+
+    void OnCreate() override;
+
+    // ---- audio ----
+    // Volume labels follow their sliders; samples at most once per 2 s.
+    void ShowVolumes();
+    void VolumeMusic();
+    void VolumeEffects();
+    void VolumeVoices();
+    // The three volumes into the save record (leaving the page).
+    void SaveVolumes();
+
+    // ---- other ----
+    void ShowOther();
+    void LangButtonClicked();
+    void CancelLangChange();
+    // 0 English, 1 French, 2 Spanish; other values change nothing.
+    void LanguageChanged(int value);
+    // "Activate" plays the lessons again, "Deactivate" counts them as done.
+    void RedoTutorials(std::string_view state);
+    // 1 portrait, 3 landscape.
+    void ChangeScreenOrientation(int orientation);
+
+    // ---- controls ----
+    // Every key back to its default; the rows show them again.
+    void ResetControls();
+
+    static std::optional<std::string> LanguageName(int value);
+
+    engine::Handle<MenuManager> menu;
+    engine::Handle<engine::Slider> sliMusic;
+    engine::Handle<engine::Slider> sliSFX;
+    engine::Handle<engine::Slider> sliVoices;
+    engine::Handle<engine::GameObject> langPanel;
+    engine::Handle<engine::Text> tutorialText;
+    engine::Handle<engine::Button> portraitButton;
+    engine::Handle<engine::Button> landscapeButton;
+    engine::AudioClipPtr sfxClip;
+    engine::AudioClipPtr voiceClip;
+
+private:
+    void Label(engine::Slider* slider);
+    void ShowTutorialText();
+    void ShowOrientationButtons();
+};
+
+} // namespace game

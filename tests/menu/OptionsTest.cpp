@@ -1,0 +1,152 @@
+// The option pages: volumes with their samples and their save, the language, the lessons, the
+// screen orientation, and rebinding a key on the controls page.
+#include "core/SaveData.h"
+#include "core/SaveDataManager.h"
+#include "engine/Button.h"
+#include "engine/EventSystem.h"
+#include "engine/GameObject.h"
+#include "engine/InputAction.h"
+#include "engine/InputDevices.h"
+#include "engine/Localisation.h"
+#include "engine/Scene.h"
+#include "engine/Slider.h"
+#include "engine/Text.h"
+#include "input/ControlsManager.h"
+#include "input/InputManagerListener.h"
+#include "input/VarnholtControls.h"
+#include "menu/OptionsScreens.h"
+#include "tests/menu/MainMenuFixture.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+
+using menu_testing::MainMenuFixture;
+
+class OptionPages : public MainMenuFixture
+{
+protected:
+    void SetUp() override
+    {
+        MainMenuFixture::SetUp();
+        Open();
+        Menu().Options();
+    }
+    game::OptionsScreens& Options() { return *GetScene().FindWithTag("Canvas")->GetComponent<game::OptionsScreens>(); }
+    engine::Slider* SliderNamed(const char* name) { return Find(name)->GetComponent<engine::Slider>(); }
+    game::ControlsManager* Row(const char* name)
+    {
+        engine::GameObject* o = Find(name);
+        return o ? o->GetComponent<game::ControlsManager>() : nullptr;
+    }
+};
+
+TEST_F(OptionPages, VolumesApplyAtOnceSampleAtMostEveryTwoSecondsAndAreSavedOnLeaving)
+{
+    ButtonNamed("AudioButton")->Press();
+    Step();
+    ASSERT_TRUE(Shown("AudioMenu"));
+    engine::Slider* effects = SliderNamed("SFXSlider");
+    game::MenuManager& menu = Menu();
+    StepSeconds(2.1f);
+    effects->SetValue(0.3f);
+    EXPECT_FLOAT_EQ(Config().SFXVolumeSetting, 0.3f);
+    EXPECT_EQ(effects->GetObject().FindChild("VolumeText")->GetComponent<engine::Text>()->text, "30");
+    EXPECT_FLOAT_EQ(menu.sfxTime, 0.0f) << "the sample played";
+    StepSeconds(1.0f);
+    effects->SetValue(0.4f);
+    EXPECT_GT(menu.sfxTime, 0.9f) << "too soon for another sample";
+    SliderNamed("MusicSlider")->SetValue(0.25f);
+    EXPECT_FLOAT_EQ(Config().MusicVolumeSetting, 0.25f);
+
+    // Nothing is saved while a key is being captured; then leaving saves.
+    const float storedEffects = Record().data_FX;
+    Config().lastInputManagerListener->rebindInProgress = true;
+    menu.Back(2);
+    EXPECT_TRUE(Shown("AudioMenu"));
+    EXPECT_FLOAT_EQ(Record().data_FX, storedEffects);
+    Config().lastInputManagerListener->rebindInProgress = false;
+    menu.Back(2);
+    EXPECT_FALSE(Shown("AudioMenu"));
+    EXPECT_FLOAT_EQ(Record().data_FX, 0.4f);
+    EXPECT_FLOAT_EQ(Record().data_Music, 0.25f);
+}
+
+TEST_F(OptionPages, LanguageChoiceSwitchesAndIsStored)
+{
+    struct Case
+    {
+        int value;
+        const char* code;
+        std::optional<std::string> stored;
+    };
+    const Case cases[] = {{2, "es", "Spanish"}, {1, "fr", "French"}, {7, "fr", "French"}, {0, "en", "English"}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.value);
+        Options().LangButtonClicked();
+        EXPECT_TRUE(Shown("ChangeLangPanel"));
+        Options().LanguageChanged(c.value);
+        EXPECT_EQ(Game().Service<engine::Localisation>().Language(), c.code);
+        EXPECT_EQ(Record().data_Langage, c.stored);
+        EXPECT_FALSE(Shown("ChangeLangPanel"));
+    }
+}
+
+TEST_F(OptionPages, LessonsAndOrientation)
+{
+    Record().data_TutoComplete = false;
+    Config().ReloadData();
+    Options().RedoTutorials("Activate"); // already to be played: nothing changes
+    EXPECT_FALSE(Record().data_TutoComplete);
+    Options().RedoTutorials("Deactivate");
+    EXPECT_TRUE(Record().data_TutoComplete);
+    Options().RedoTutorials("Activate");
+    EXPECT_FALSE(Record().data_TutoComplete);
+
+    Record().data_Refresh = 144;
+    Record().data_Bloom = true;
+    Options().ChangeScreenOrientation(1);
+    EXPECT_EQ(Record().data_ScreenOrient, 1);
+    EXPECT_FALSE(ButtonNamed("PortraitButton")->Interactable());
+    EXPECT_TRUE(ButtonNamed("LandscapeButton")->Interactable());
+    EXPECT_EQ(Config().screenChanged, game::GameConfigurationManager::HasScreenChanged::Yes);
+    // The video settings the player chose are not overwritten by the orientation.
+    EXPECT_EQ(Record().data_Refresh, 144);
+    EXPECT_TRUE(Record().data_Bloom);
+    Options().ChangeScreenOrientation(2);
+    EXPECT_EQ(Record().data_ScreenOrient, 1);
+}
+
+TEST_F(OptionPages, FireToStarboardRebindsToPAndTheDefaultsComeBack)
+{
+    ButtonNamed("ControlsButton")->Press();
+    Step();
+    ASSERT_TRUE(Shown("ControlsMenu"));
+    ASSERT_TRUE(Shown("MenuCanvas/OptionsPanel/ControlsMenu/Keyboard"));
+    EXPECT_EQ(GetScene()
+                  .Find("MenuCanvas/OptionsPanel/ControlsMenu")
+                  ->GetComponentsInChildren<game::ControlsManager>()
+                  .size(),
+              11u);
+    game::ControlsManager* fireRight = Row("FireRight");
+    ASSERT_NE(fireRight, nullptr);
+    EXPECT_EQ(fireRight->Text(), "E");
+    engine::EventSystem::Current(Game())->SetSelectedGameObject(&fireRight->GetObject());
+    TapKey(engine::Key::Enter);
+    TapKey(engine::Key::P);
+    EXPECT_EQ(fireRight->Text(), "P");
+    auto& dispatch = game::InputManagerListener::Of(Game());
+    auto& devices = Game().Service<engine::InputDevices>();
+    devices.InjectKeyDown(engine::Key::P);
+    Step();
+    EXPECT_TRUE(dispatch.varnholtCtrl->Gameplay().RightFire().IsPressed());
+    devices.InjectKeyUp(engine::Key::P);
+    Step();
+
+    Options().ResetControls();
+    EXPECT_EQ(fireRight->Text(), "E");
+}
+
+} // namespace
