@@ -3,6 +3,7 @@
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
 #include "world/Buffer.h"
+#include "world/BufferedElements.h"
 #include "world/BuildingCollider.h"
 #include "world/CavernCollider.h"
 #include "world/FortHealthController.h"
@@ -30,6 +31,8 @@ void GatherUnderMapRoot(engine::Scene& scene, const char* mapRoot)
         shore.push_back(&f->GetObject());
     for (auto* g : scene.FindObjectsOfType<PeopleGenerator>(true))
         shore.push_back(&g->GetObject());
+    for (auto* e : scene.FindObjectsOfType<BufferedElements>(true))
+        shore.push_back(&e->GetObject());
     for (engine::GameObject* o : shore)
         if (!o->Parent())
             o->SetParent(root, true);

@@ -12,6 +12,7 @@
 #include "engine/SpriteRenderer.h"
 #include "engine/TemplateParams.h"
 #include "world/AllyFire.h"
+#include "world/BufferedElements.h"
 #include "world/BuildingCollider.h"
 #include "world/CavernCollider.h"
 #include "world/FPSDisplay.h"
@@ -20,6 +21,8 @@
 #include "world/FortressCollider.h"
 #include "world/FortressFire.h"
 #include "world/FortressSpawner.h"
+#include "world/HiddenPath.h"
+#include "world/ParallaxBackground.h"
 #include "world/PopulationTemplates.h"
 #include "world/Screenshot.h"
 #include "world/ShoreLayers.h"
@@ -353,6 +356,62 @@ void BuildFortressSpawner(GameObject& root)
     forts.strongholdPositions = SpawnPositions(root, params, "strongholds");
 }
 
+// A palm on the shore, culled by its own radius and fading in and out.
+void BuildPalm(GameObject& root)
+{
+    auto* params = root.GetComponent<engine::TemplateParams>();
+    GameObject& trunk = root.GetScene().CreateObject("Trunk", &root);
+    auto& t = trunk.AddComponent<engine::ShapeRenderer>();
+    t.points = {{-0.15f, -1.2f}, {0.15f, -1.2f}, {0.1f, 0.6f}, {-0.1f, 0.6f}};
+    t.color = Color::Rgba8(110, 80, 45);
+    t.sortingLayer = BUILDINGS_SORTING;
+    auto& crown = root.AddComponent<engine::ShapeRenderer>();
+    crown.kind = engine::ShapeKind::Circle;
+    crown.radius = 1.1f;
+    crown.color = Color::Rgba8(40, 120, 50, 235);
+    crown.sortingLayer = BUILDINGS_SORTING + 1;
+    auto& e = root.AddComponent<BufferedElements>();
+    e.Type = BufferedElements::SHAPE;
+    e.hasAlpha = params ? params->Bool("fade", true) : true;
+    e.distanceMax = params ? params->Float("distanceMax", 90.0f) : 90.0f;
+}
+
+// A grove over a passage: half transparent while the ship is near.
+void BuildCanopy(GameObject& root)
+{
+    auto* params = root.GetComponent<engine::TemplateParams>();
+    for (int i = 0; i < 5; ++i)
+    {
+        GameObject& leaf = root.GetScene().CreateObject("Leaves", &root);
+        leaf.GetTransform().SetLocalPosition({-4.0f + 2.0f * i, (i % 2) * 1.2f});
+        auto& c = leaf.AddComponent<engine::ShapeRenderer>();
+        c.kind = engine::ShapeKind::Circle;
+        c.radius = 1.6f;
+        c.color = Color::Rgba8(30, 100, 40);
+        c.sortingLayer = 35; // over the ships that pass beneath
+    }
+    root.AddComponent<HiddenPath>().distanceMax = params ? params->Float("distanceMax", 10.0f) : 10.0f;
+}
+
+// High clouds drifting at half the camera's pace.
+void BuildClouds(GameObject& root)
+{
+    auto* params = root.GetComponent<engine::TemplateParams>();
+    for (int i = 0; i < 4; ++i)
+    {
+        GameObject& cloud = root.GetScene().CreateObject("Cloud", &root);
+        cloud.SetLayer(engine::layer::Clouds);
+        cloud.GetTransform().SetLocalPosition({-30.0f + 22.0f * i, (i % 2) * 14.0f - 6.0f});
+        auto& c = cloud.AddComponent<engine::ShapeRenderer>();
+        c.kind = engine::ShapeKind::Circle;
+        c.radius = 4.0f + static_cast<float>(i % 3);
+        c.color = Color::Rgba8(255, 255, 255, 22);
+        c.sortingLayer = 38;
+    }
+    const float factor = params ? params->Float("multiplier", 2.0f) : 2.0f;
+    root.AddComponent<ParallaxBackground>().parallaxEffectMultiplier = {factor, factor};
+}
+
 } // namespace
 
 void RegisterShoreTemplates(engine::GameInstance& instance)
@@ -373,6 +432,9 @@ void RegisterShoreTemplates(engine::GameInstance& instance)
     resources.RegisterTemplate(wt::ALLIED_FORT, [clips](GameObject& r) { BuildFort(r, true, false, *clips); });
     resources.RegisterTemplate(wt::STRONGHOLD, [clips](GameObject& r) { BuildFort(r, false, true, *clips); });
     resources.RegisterTemplate(wt::FORTRESS_SPAWNER, BuildFortressSpawner);
+    resources.RegisterTemplate(wt::PALM, BuildPalm);
+    resources.RegisterTemplate(wt::CANOPY, BuildCanopy);
+    resources.RegisterTemplate(wt::CLOUDS, BuildClouds);
     resources.RegisterTemplate(wt::DEBUG_AIDS,
                                [](GameObject& r)
                                {

@@ -35,6 +35,11 @@ constexpr const char* FORT_SPAWN = "World/Effects/FortSpawn";
 // Map parameters "t1" to "t4" and "strongholds": lists of [x, y] positions, in order of use.
 constexpr const char* FORTRESS_SPAWNER = "World/FortressSpawner";
 constexpr const char* DEBUG_AIDS = "World/DebugAids"; // the capture key and the frame-time label
+// Decor. Palm: map parameters "fade" (bool) and "distanceMax"; canopy (a hidden passage):
+// "distanceMax"; clouds (a parallax layer): "multiplier".
+constexpr const char* PALM = "World/Decor/Palm";
+constexpr const char* CANOPY = "World/Decor/Canopy";
+constexpr const char* CLOUDS = "World/Decor/Clouds";
 } // namespace shore_templates
 
 // Once per instance; later calls do nothing.

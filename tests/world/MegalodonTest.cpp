@@ -67,6 +67,9 @@ TEST_F(MegalodonTest, LeavingTheCircleTheShadowSurfacesAtOnceWithItsWarningAndKi
     EXPECT_TRUE(Shark().death);
     EXPECT_EQ(Health().Health, 0);
     EXPECT_TRUE(Health().megalodonDeath);
+    // Taken once: one death scene.
+    Step(5);
+    EXPECT_EQ(GetScene().FindAllNamed("MegalodonDeath(Clone)").size(), 1u);
     // The view closes in on the kill, 0.25 a frame, down to 10.
     auto* rig = GetScene().Find("Main Camera/CM vcam1")->GetComponent<engine::VirtualCamera>();
     Step(200);
