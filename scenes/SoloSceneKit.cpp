@@ -3,6 +3,7 @@
 #include "core/BonusAndStackController.h"
 #include "core/BulletSpawnsPointManager.h"
 #include "core/DataBaseHttpCallController.h"
+#include "core/GameConfigurationManager.h"
 #include "core/GameSettings.h"
 #include "core/HealthController.h"
 #include "core/Highscores.h"
@@ -52,6 +53,7 @@
 #include "solo/CanvasController.h"
 #include "solo/CanvasShift.h"
 #include "solo/FrameCounter.h"
+#include "solo/HideUI.h"
 #include "solo/PlayerController.h"
 #include "solo/PlayerHud.h"
 #include "solo/PointerController.h"
@@ -769,6 +771,11 @@ engine::GameObject& BuildSoloHud(engine::Scene& scene, engine::GameObject& canva
         hud.weaponsPanel = panel->FindChild(named::solo_hud::STACK_WEAPONS);
         hud.bonusPanel = panel->FindChild(named::solo_hud::STACK_POWERS);
     }
+    // The capture keys only where a developer wants them: a player's K or O must not blank the HUD.
+    const auto launch = GameConfigurationManager::Of(instance).appLaunchType;
+    if (launch == GameConfigurationManager::AppLaunchType::Dev ||
+        launch == GameConfigurationManager::AppLaunchType::DevLocal)
+        canvas.AddComponent<HideUI>();
     return canvas;
 }
 
