@@ -7,6 +7,7 @@
 #include "engine/Image.h"
 #include "engine/InputField.h"
 #include "engine/Layers.h"
+#include "engine/MapLoader.h"
 #include "engine/ParticleSystem.h"
 #include "engine/RectTransform.h"
 #include "engine/Resources.h"
@@ -15,6 +16,7 @@
 #include "engine/ShapeRenderer.h"
 #include "engine/Slider.h"
 #include "engine/TargetGroup.h"
+#include "engine/TemplateParams.h"
 #include "engine/Text.h"
 #include "engine/TextRenderer.h"
 #include "engine/VerticalLayoutGroup.h"
@@ -56,134 +58,51 @@ constexpr const char* POP_FX = "Online/ShipPopFx";
 constexpr const char* PLAYER_ROW = "Online/PlayerRow";
 constexpr float PI = 3.14159265f;
 
-// ---- the six seas
+// ---- the six seas: map files of coasts, rocks and the match's points, placed under the map object
 
-struct MapLayout
+// A ring on the sea where a ship may start.
+engine::ShapeRenderer& Ring(GameObject& o, float radius, Color color, int sortingLayer)
 {
-    int islands;
-    float islandRing; // distance of the islands from the centre
-    float phase;
-    bool megalodon;
-    Vec2 center; // "MapCenter"
-    Color sea;
-};
-
-const MapLayout LAYOUTS[6] = {
-    {3, 20.0f, 0.3f, false, {0.0f, 0.0f}, Color::Rgba8(28, 98, 150)},   // Begginer's Creek
-    {4, 22.0f, 1.1f, true, {0.0f, 0.0f}, Color::Rgba8(22, 80, 128)},    // Sharks' Den
-    {5, 18.0f, 2.0f, false, {4.0f, -2.0f}, Color::Rgba8(14, 52, 88)},   // Dark Bay
-    {3, 24.0f, 0.8f, true, {0.0f, 3.0f}, Color::Rgba8(70, 120, 150)},   // Mystery Freeze
-    {6, 21.0f, 2.7f, false, {-3.0f, 0.0f}, Color::Rgba8(30, 110, 130)}, // Sneaky mussel
-    {2, 16.0f, 1.6f, false, {0.0f, 0.0f}, Color::Rgba8(26, 90, 140)},   // Twin Crescents
-};
-
-// Adopts every root object made since `before` (the scene kit builds its coasts at the root).
-void Adopt(engine::Scene& scene, GameObject& parent, std::size_t before)
-{
-    std::vector<GameObject*> made(scene.Roots().begin() + static_cast<long>(before), scene.Roots().end());
-    for (GameObject* o : made)
-        if (o != &parent)
-            o->SetParent(&parent);
-}
-
-GameObject& Marker(engine::Scene& scene, const std::string& name, GameObject& parent, Vec2 at, Color color)
-{
-    GameObject& o = scene.CreateObject(name, &parent);
-    o.GetTransform().SetPosition(at);
     auto& ring = o.AddComponent<engine::ShapeRenderer>();
     ring.kind = engine::ShapeKind::Circle;
-    ring.radius = 1.0f;
+    ring.radius = radius;
     ring.filled = false;
     ring.color = color;
-    ring.sortingLayer = 1;
-    return o;
+    ring.sortingLayer = sortingLayer;
+    return ring;
+}
+
+// The group under the map that holds the placed things of a kind, made on first use.
+GameObject& GroupUnder(GameObject& root, const char* name)
+{
+    if (GameObject* g = root.FindChild(name))
+        return *g;
+    return root.GetScene().CreateObject(name, &root);
 }
 
 void BuildMap(GameObject& root, int number)
 {
     engine::Scene& scene = root.GetScene();
-    const MapLayout& m = LAYOUTS[number - 1];
     root.AddComponent<net::NetworkView>();
     auto& config = root.AddComponent<MapOnlineConfig>();
-    config.megalodonOn = m.megalodon;
-
-    GameObject& sea = scene.CreateObject("Sea", &root);
-    auto& water = sea.AddComponent<engine::ShapeRenderer>();
-    water.points = {{-64, -44}, {64, -44}, {64, 44}, {-64, 44}};
-    water.color = m.sea;
-    water.sortingLayer = -10;
-    GameObject& edge = scene.CreateObject("Edge", &root);
-    auto& line = edge.AddComponent<engine::ShapeRenderer>();
-    line.kind = engine::ShapeKind::Polyline;
-    line.points = water.points;
-    line.closed = true;
-    line.color = Color::Rgba8(255, 255, 255, 90);
-    line.lineWidth = 3.0f;
-    line.sortingLayer = -9;
-
-    // The shore: islands in a ring round the centre, with rocks off them.
-    GameObject& shore = scene.CreateObject("Shore", &root);
-    const std::size_t before = scene.Roots().size();
-    for (int i = 0; i < m.islands; ++i)
-    {
-        const float a = m.phase + 2.0f * PI * static_cast<float>(i) / static_cast<float>(m.islands);
-        const Vec2 at{std::cos(a) * m.islandRing * 1.4f, std::sin(a) * m.islandRing * 0.8f};
-        SoloCoast(scene, "Island" + std::to_string(i + 1), at,
-                  SoloBlob({5.0f + static_cast<float>((i + number) % 3), 3.5f + static_cast<float>(i % 2)}, 28, 0.18f,
-                           m.phase + static_cast<float>(i)));
-        SoloRock(scene, at + Vec2{7.5f, 4.0f}, 1.2f);
-    }
-    if (number == 6) // the two crescents
-    {
-        SoloCoast(scene, "CrescentWest", {-38.0f, 0.0f}, SoloBlob({4.0f, 14.0f}, 32, 0.1f, 0.2f));
-        SoloCoast(scene, "CrescentEast", {38.0f, 0.0f}, SoloBlob({4.0f, 14.0f}, 32, 0.1f, 2.2f));
-    }
-    Adopt(scene, shore, before);
-
+    const std::string file = "maps/OnlineMap_0" + std::to_string(number) + ".json";
+    std::string error;
+    const auto map = engine::MapLoader(scene.Instance()).Load(scene, file, &error);
+    if (!map)
+        return; // the loader has named the file and the place
     GameObject& center = scene.CreateObject("MapCenter", &root);
-    center.GetTransform().SetPosition(m.center);
-
-    // Eight free points round the edge.
-    GameObject& spawns = scene.CreateObject("Spawns", &root);
-    for (int i = 0; i < 8; ++i)
+    center.GetTransform().SetPosition(map->Point("MapCenter"));
+    // Spawn points, team points and banks go in the groups the match looks them up by.
+    for (GameObject* o : map->placed)
     {
-        const float a = 2.0f * PI * static_cast<float>(i) / 8.0f + 0.2f;
-        GameObject& p = Marker(scene, "Respawn" + std::to_string(i + 1), spawns,
-                               {std::cos(a) * 50.0f, std::sin(a) * 34.0f}, Color::Rgba8(255, 255, 255, 60));
-        p.SetTag("Respawn");
-    }
-    // Four a team, black below, red above.
-    GameObject& teams = scene.CreateObject("TeamSpawners", &root);
-    for (int i = 0; i < 4; ++i)
-    {
-        const float x = -21.0f + 14.0f * static_cast<float>(i);
-        Marker(scene, "Black" + std::to_string(i + 1), teams, {x, -36.0f}, Color::Rgba8(20, 20, 20, 120));
-        Marker(scene, "Red" + std::to_string(i + 1), teams, {x, 36.0f}, Color::Rgba8(200, 30, 30, 120));
-    }
-    // Gold banks for the gold run; the other modes remove them.
-    GameObject& banks = scene.CreateObject("GoldBanks", &root);
-    for (int i = 0; i < 3; ++i)
-    {
-        const float a = m.phase + 2.0f * PI * static_cast<float>(i) / 3.0f + 0.5f;
-        GameObject& bank = scene.CreateObject("GoldBank" + std::to_string(i + 1), &banks);
-        bank.SetTag("GoldBank");
-        bank.GetTransform().SetPosition({std::cos(a) * 30.0f, std::sin(a) * 20.0f});
-        auto& chest = bank.AddComponent<engine::ShapeRenderer>();
-        chest.kind = engine::ShapeKind::Circle;
-        chest.radius = 1.6f;
-        chest.color = Color::Rgba8(235, 190, 60, 200);
-        chest.sortingLayer = 6;
-    }
-    if (m.megalodon)
-    {
-        GameObject& zone = scene.CreateObject("MegalodonTrigger", &root);
-        zone.GetTransform().SetPosition({0.0f, 0.0f});
-        auto& ring = zone.AddComponent<engine::ShapeRenderer>();
-        ring.kind = engine::ShapeKind::Circle;
-        ring.radius = 12.0f;
-        ring.filled = false;
-        ring.color = Color::Rgba8(120, 0, 0, 90);
-        ring.sortingLayer = -8;
+        const std::string& name = o->Name();
+        const char* group = name.starts_with("Respawn")                            ? "Spawns"
+                            : name.starts_with("Black") || name.starts_with("Red") ? "TeamSpawners"
+                            : name.starts_with("GoldBank")                         ? "GoldBanks"
+                            : o->CompareTag("Land") || o->CompareTag("Rock")       ? "Shore"
+                                                                                   : nullptr;
+        o->SetParent(group ? &GroupUnder(root, group) : &root);
+        config.megalodonOn = config.megalodonOn || name == "MegalodonTrigger";
     }
 }
 
@@ -191,8 +110,55 @@ void RegisterMatchTemplates(engine::GameInstance& instance)
 {
     engine::Resources& r = instance.GetResources();
     RegisterOnlineShipTemplate(instance);
+    RegisterSoloTemplates(instance); // the coasts and rocks of the map files
     if (r.HasTemplate("Maps/OnlineMap_01"))
         return;
+    r.RegisterTemplate("Online/SpawnPoint",
+                       [](GameObject& root)
+                       {
+                           root.SetTag("Respawn");
+                           Ring(root, 1.0f, Color::Rgba8(255, 255, 255, 60), 1);
+                       });
+    r.RegisterTemplate("Online/TeamSpawn",
+                       [](GameObject& root)
+                       {
+                           auto& params = *root.GetComponent<engine::TemplateParams>();
+                           const bool red = params.String("team", "Black") == "Red";
+                           Ring(root, 1.0f, red ? Color::Rgba8(200, 30, 30, 120) : Color::Rgba8(20, 20, 20, 120), 1);
+                       });
+    r.RegisterTemplate("Online/GoldBank",
+                       [](GameObject& root)
+                       {
+                           root.SetTag("GoldBank");
+                           auto& chest = Ring(root, 1.6f, Color::Rgba8(235, 190, 60, 200), 6);
+                           chest.filled = true;
+                       });
+    r.RegisterTemplate("Online/MegalodonZone",
+                       [](GameObject& root)
+                       {
+                           auto& params = *root.GetComponent<engine::TemplateParams>();
+                           Ring(root, params.Float("radius", 12.0f), Color::Rgba8(120, 0, 0, 90), -8);
+                       });
+    r.RegisterTemplate("Online/Sea",
+                       [](GameObject& root)
+                       {
+                           auto& params = *root.GetComponent<engine::TemplateParams>();
+                           const float w = params.Float("width", 128.0f) / 2.0f;
+                           const float h = params.Float("height", 88.0f) / 2.0f;
+                           auto& water = root.AddComponent<engine::ShapeRenderer>();
+                           water.points = {{-w, -h}, {w, -h}, {w, h}, {-w, h}};
+                           water.color =
+                               Color::Rgba8(params.Int("red", 28), params.Int("green", 98), params.Int("blue", 150));
+                           water.sortingLayer = -10;
+                           GameObject& edge = root.GetScene().CreateObject("Edge", &root);
+                           auto& line = edge.AddComponent<engine::ShapeRenderer>();
+                           line.kind = engine::ShapeKind::Polyline;
+                           line.points = water.points;
+                           line.closed = true;
+                           line.color = Color::Rgba8(255, 255, 255, 90);
+                           line.lineWidth = 3.0f;
+                           line.sortingLayer = -9;
+                       });
     for (int n = 1; n <= 6; ++n)
         r.RegisterTemplate(GameManager::MAP_TEMPLATE_PREFIX + std::to_string(n),
                            [n](GameObject& root) { BuildMap(root, n); });
@@ -561,6 +527,7 @@ void BuildOnlineMapScene(engine::Scene& scene)
 
 void RegisterOnlineMapScene(engine::GameInstance& instance, int buildIndex)
 {
+    RegisterMatchTemplates(instance); // the map files name them
     instance.Scenes().Register(online::MATCH_SCENE, buildIndex, BuildOnlineMapScene);
 }
 
