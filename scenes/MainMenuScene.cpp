@@ -258,7 +258,9 @@ void WireOptionPages(GameObject& root)
     engine::Handle<ControlsMenu> pageHandle(&page);
     WireTo(*controls, "SameInput/Confirm", pageHandle, &ControlsMenu::ConfirmChange);
     WireTo(*controls, "SameInput/Cancel", pageHandle, &ControlsMenu::CancelChange);
-    on(std::string(names::CONTROLS_MENU) + "/ResetControlsButton", [](OptionsScreens& s) { s.ResetControls(); });
+    on(std::string(names::CONTROLS_MENU) + "/ResetControlsButton", [](OptionsScreens& s) { s.ControlsSetter(0); });
+    on(std::string(names::CONTROLS_MENU) + "/Preset1Button", [](OptionsScreens& s) { s.ControlsSetter(1); });
+    on(std::string(names::CONTROLS_MENU) + "/Preset2Button", [](OptionsScreens& s) { s.ControlsSetter(2); });
     engine::Handle<GameObject> controlsPage(controls);
     auto tab = [&](const char* button, const char* shown, const char* hidden)
     {
