@@ -343,6 +343,58 @@ void BM_ReadsByAccountCount(benchmark::State& state)
     }
 }
 BENCHMARK(BM_ReadsByAccountCount)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// A refused login must take as long for an unknown e-mail as for a wrong password, with the real hash.
+void BM_FailedLoginPaths(benchmark::State& state)
+{
+    const auto dir = std::filesystem::temp_directory_path() / "varnholt-backend-bench-logins";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    backend::ServerLog::SetSink([](std::string_view, std::string_view, std::string_view) {});
+    auto storage = backend::SqliteStorage::Open((dir / "bench.db").string());
+    backend::BackendConfig config;
+    config.dataDir = VARNHOLT_BACKEND_DATA_DIR;
+    config.loginLimit = 1000000; // the limits are not what is measured here
+    config.loginAddressLimit = 1000000;
+    backend::Backend service(*storage, config);
+    if (!storage || !service.Initialise())
+    {
+        state.SkipWithError("backend did not start");
+        return;
+    }
+    const auto salt = *backend::Crypto::RandomBytes(20);
+    const auto key = backend::Crypto::Pbkdf2Sha1("bench-pass", salt, 1000, 20);
+    (void)service.Handle(backend::ActionRequest("VarnholtLogin", "CreationAccount",
+                                                {{"AccountEmail", "known@bench.org"},
+                                                 {"AccountPlayerName", "Known"},
+                                                 {"Password", backend::Crypto::Base64Encode(key)},
+                                                 {"Salt", backend::Crypto::Base64Encode(salt)}}));
+    auto attempt = [&](const std::string& email)
+    {
+        const auto start = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(service.Handle(
+            backend::ActionRequest("VarnholtLogin", "Login", {{"AccountEmail", email}, {"Password", "wrong"}})));
+        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    };
+    for (auto _ : state)
+    {
+        constexpr int TRIES = 12;
+        double unknown = 0, wrong = 0;
+        for (int i = 0; i < TRIES; ++i)
+        {
+            unknown += attempt("nobody" + std::to_string(i) + "@bench.org") / TRIES;
+            wrong += attempt("known@bench.org") / TRIES;
+        }
+        state.counters["unknown_ms"] = unknown;
+        state.counters["wrong_password_ms"] = wrong;
+        std::printf("refused logins: unknown e-mail %.2f ms, wrong password %.2f ms (difference %.1f%%)\n", unknown,
+                    wrong, 100.0 * (unknown - wrong) / wrong);
+    }
+    storage.reset();
+    backend::ServerLog::SetSink({});
+    std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_FailedLoginPaths)->Iterations(1)->Unit(benchmark::kMillisecond);
 } // namespace
 
 BENCHMARK_MAIN();

@@ -5,6 +5,7 @@
 #include "core/MatchPresence.h"
 #include "core/OnlineShipPowers.h"
 #include "core/SoloShipPowers.h"
+#include "core/names/ShipHudNames.h"
 #include "engine/CapsuleCollider2D.h"
 #include "engine/GameInstance.h"
 #include "engine/GameObject.h"
@@ -75,7 +76,7 @@ void HealthController::OnStart()
             playerFXDisplayer = fx;
         }
     }
-    if (engine::GameObject* loader = GetScene().Find("RepairLoader"))
+    if (engine::GameObject* loader = GetScene().Find(named::ship_hud::REPAIR_LOADER))
         repairLoader = loader->GetComponent<engine::Slider>();
 }
 

@@ -4,6 +4,7 @@
 #include "core/FireButtonsListener.h"
 #include "core/GameConfigurationManager.h"
 #include "core/HealthController.h"
+#include "core/names/ShipHudNames.h"
 #include "engine/Button.h"
 #include "engine/Display.h"
 #include "engine/GameInstance.h"
@@ -113,8 +114,8 @@ void PlayerCannonsManager::OnStart()
     fireChargeR = GetScene().Find("ChargeRightFire");
     HideGauge(fireChargeL.Get());
     HideGauge(fireChargeR.Get());
-    LeftFire = GetScene().Find("LeftFire");
-    RightFire = GetScene().Find("RightFire");
+    LeftFire = GetScene().Find(named::ship_hud::LEFT_FIRE);
+    RightFire = GetScene().Find(named::ship_hud::RIGHT_FIRE);
     WireFireButton(LeftFire.Get(), &FireButtonsListener::FireOneButtonDown, &FireButtonsListener::FireOneButtonUp);
     WireFireButton(RightFire.Get(), &FireButtonsListener::FireTwoButtonDown, &FireButtonsListener::FireTwoButtonUp);
 }

@@ -6,8 +6,11 @@
 #include <SDL_mixer.h>
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <mutex>
 #include <optional>
 #include <system_error>
+#include <tuple>
 
 namespace engine
 {
@@ -82,7 +85,50 @@ AudioClip::AudioClip(std::string name, std::vector<int16_t> samples)
     samples_.resize(samples_.size() - samples_.size() % CHANNELS);
 }
 
+namespace
+{
+// Generated clips are pure functions of their recipe and never change once made: scenes that make
+// the same tone on every load share one copy instead of computing its samples again.
+struct Recipe
+{
+    std::string name;
+    int kind;
+    float a, b, c;
+    uint64_t seed;
+    bool operator<(const Recipe& o) const
+    {
+        return std::tie(name, kind, a, b, c, seed) < std::tie(o.name, o.kind, o.a, o.b, o.c, o.seed);
+    }
+};
+
+template <class Make> AudioClipPtr Generated(const Recipe& recipe, Make make)
+{
+    static std::mutex mutex;
+    static std::map<Recipe, AudioClipPtr> made;
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        if (auto it = made.find(recipe); it != made.end())
+            return it->second;
+    }
+    AudioClipPtr clip = make();
+    std::lock_guard<std::mutex> lock(mutex);
+    return made.emplace(recipe, std::move(clip)).first->second;
+}
+} // namespace
+
 AudioClipPtr AudioClip::Tone(std::string name, float frequencyHz, float seconds, float amplitude)
+{
+    const Recipe recipe{name, 0, frequencyHz, seconds, amplitude, 0};
+    return Generated(recipe, [&] { return MakeTone(std::move(name), frequencyHz, seconds, amplitude); });
+}
+
+AudioClipPtr AudioClip::NoiseBurst(std::string name, float seconds, float amplitude, uint64_t seed)
+{
+    const Recipe recipe{name, 1, seconds, amplitude, 0.0f, seed};
+    return Generated(recipe, [&] { return MakeNoiseBurst(std::move(name), seconds, amplitude, seed); });
+}
+
+AudioClipPtr AudioClip::MakeTone(std::string name, float frequencyHz, float seconds, float amplitude)
 {
     const std::size_t frames = FramesFor(seconds);
     const float amp = std::clamp(amplitude, 0.0f, 1.0f);
@@ -95,7 +141,7 @@ AudioClipPtr AudioClip::Tone(std::string name, float frequencyHz, float seconds,
     return std::make_shared<AudioClip>(std::move(name), Stereo(mono));
 }
 
-AudioClipPtr AudioClip::NoiseBurst(std::string name, float seconds, float amplitude, uint64_t seed)
+AudioClipPtr AudioClip::MakeNoiseBurst(std::string name, float seconds, float amplitude, uint64_t seed)
 {
     const std::size_t frames = FramesFor(seconds);
     const float amp = std::clamp(amplitude, 0.0f, 1.0f);

@@ -29,7 +29,8 @@ public:
     float Length() const { return static_cast<float>(FrameCount()) / SAMPLE_RATE; }
 
     // Placeholder sounds. Durations are seconds (negative taken as 0), amplitude 0..1 (clamped).
-    // Each fades in and out over a few milliseconds so it starts and ends without a click.
+    // Each fades in and out over a few milliseconds so it starts and ends without a click. The
+    // same recipe gives the same shared clip, made once per process. Safe from any thread.
     static AudioClipPtr Tone(std::string name, float frequencyHz, float seconds, float amplitude = 0.5f);
     // White noise shaped by a falling envelope: explosions, splashes, cannon shots. The seed makes
     // the burst the same at every run.
@@ -41,6 +42,9 @@ public:
     static AudioClipPtr LoadFile(const std::filesystem::path& path);
 
 private:
+    static AudioClipPtr MakeTone(std::string name, float frequencyHz, float seconds, float amplitude);
+    static AudioClipPtr MakeNoiseBurst(std::string name, float seconds, float amplitude, uint64_t seed);
+
     std::string name_;
     std::vector<int16_t> samples_;
 };

@@ -21,6 +21,7 @@
 #include "menu/ShipShopController.h"
 #include "menu/SwitchShopController.h"
 #include "menu/UpgradeShopController.h"
+#include "menu/VideoOptions.h"
 
 #include <array>
 
@@ -82,8 +83,13 @@ void MenuManager::FireOneButtonUp()
     const bool rebinding = dispatch && dispatch->rebindInProgress;
     if (Contains(panel, "Video"))
     {
-        SetShown(Find(names::GRAPHICS_MENU), false);
-        SetShown(Find(names::SCREEN_MENU), true);
+        if (auto* video = GetComponent<VideoOptions>())
+            video->ScreenSettingsPanel();
+        else
+        {
+            SetShown(Find(names::GRAPHICS_MENU), false);
+            SetShown(Find(names::SCREEN_MENU), true);
+        }
     }
     if (Contains(panel, "Mails") && hub)
         hub->SwitchPage("Mails", false);
@@ -131,8 +137,13 @@ void MenuManager::FireTwoButtonUp()
     const bool rebinding = dispatch && dispatch->rebindInProgress;
     if (Contains(panel, "Video"))
     {
-        SetShown(Find(names::SCREEN_MENU), false);
-        SetShown(Find(names::GRAPHICS_MENU), true);
+        if (auto* video = GetComponent<VideoOptions>())
+            video->GraphicsSettingsPanel();
+        else
+        {
+            SetShown(Find(names::SCREEN_MENU), false);
+            SetShown(Find(names::GRAPHICS_MENU), true);
+        }
     }
     if (Contains(panel, "Mails") && hub)
         hub->SwitchPage("Mails", true);

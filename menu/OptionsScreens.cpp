@@ -239,6 +239,34 @@ void OptionsScreens::ChangeScreenOrientation(int orientation)
     ShowOrientationButtons();
 }
 
+std::vector<std::string> OptionsScreens::PresetKeys(int mode)
+{
+    // The first layout has pause and scores apart (Numpad3 and Numpad4): one key cannot do both.
+    if (mode == 1)
+        return {"LeftArrow", "RightArrow", "RightCtrl", "Numpad0", "Numpad1",     "RightShift",
+                "Numpad2",   "Enter",      "Numpad3",   "Numpad4", "NumpadPeriod"};
+    if (mode == 2)
+        return {"F", "J", "S", "L", "A", "V", "P", "B", "Escape", "Tab", "Enter"};
+    return {};
+}
+
+void OptionsScreens::ControlsSetter(int mode)
+{
+    if (mode < 0 || mode > 2)
+        return;
+    ResetControls();
+    const std::vector<std::string> keys = PresetKeys(mode);
+    if (GameObject* controls = GetObject().FindChild(std::string("OptionsPanel/") + names::CONTROLS_MENU))
+    {
+        const auto rows = controls->GetComponentsInChildren<ControlsManager>(true);
+        for (std::size_t i = 0; i < rows.size() && i < keys.size(); ++i)
+            (void)rows[i]->ApplyPresetKey(keys[i]);
+        for (ControlsManager* row : rows)
+            row->UpdateBindingDisplay();
+    }
+    (void)SaveDataManager::Of(Instance()).SaveControlsSetData(mode);
+}
+
 void OptionsScreens::ResetControls()
 {
     auto& listener = GameConfigurationManager::Of(Instance()).lastInputManagerListener;

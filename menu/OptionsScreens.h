@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine
 {
@@ -52,6 +53,12 @@ public:
     // ---- controls ----
     // Every key back to its default; the rows show them again.
     void ResetControls();
+    // 0 the default keys, 1 and 2 the two fixed layouts; the choice is stored. Other values do
+    // nothing.
+    void ControlsSetter(int mode);
+    // The keys of a layout in the rows' order: move left, move right, fire left, fire right,
+    // repair, map, anchor, items, pause, scores, talk. Empty for a mode without a layout.
+    static std::vector<std::string> PresetKeys(int mode);
 
     static std::optional<std::string> LanguageName(int value);
 

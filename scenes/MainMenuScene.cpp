@@ -35,6 +35,7 @@
 #include "menu/SwitchShopController.h"
 #include "menu/UiKit.h"
 #include "menu/UpgradeShopController.h"
+#include "menu/VideoOptions.h"
 #include "scenes/AccountUiKit.h"
 
 #include <functional>
@@ -257,7 +258,9 @@ void WireOptionPages(GameObject& root)
     engine::Handle<ControlsMenu> pageHandle(&page);
     WireTo(*controls, "SameInput/Confirm", pageHandle, &ControlsMenu::ConfirmChange);
     WireTo(*controls, "SameInput/Cancel", pageHandle, &ControlsMenu::CancelChange);
-    on(std::string(names::CONTROLS_MENU) + "/ResetControlsButton", [](OptionsScreens& s) { s.ResetControls(); });
+    on(std::string(names::CONTROLS_MENU) + "/ResetControlsButton", [](OptionsScreens& s) { s.ControlsSetter(0); });
+    on(std::string(names::CONTROLS_MENU) + "/Preset1Button", [](OptionsScreens& s) { s.ControlsSetter(1); });
+    on(std::string(names::CONTROLS_MENU) + "/Preset2Button", [](OptionsScreens& s) { s.ControlsSetter(2); });
     engine::Handle<GameObject> controlsPage(controls);
     auto tab = [&](const char* button, const char* shown, const char* hidden)
     {
@@ -278,6 +281,43 @@ void WireOptionPages(GameObject& root)
                         if (GameObject* c = controlsPage.Get())
                             ShowTab(*c, names::KEYBOARD_GROUP, names::GAMEPAD_GROUP);
                     });
+}
+
+void WireVideo(GameObject& root)
+{
+    engine::Handle<VideoOptions> video(&root.AddComponent<VideoOptions>());
+    GameObject* page = root.FindChild(std::string(names::OPTIONS_PANEL) + "/" + names::VIDEO_MENU);
+    if (!page)
+        return;
+    const std::pair<const char*, void (VideoOptions::*)()> sliders[] = {
+        {"ScreenMenu/WindowMode/ScreenModeSlider", &VideoOptions::ChangeScreenMode},
+        {"ScreenMenu/Resolution/ResolutionSlider", &VideoOptions::ChangeScreenResolution},
+        {"ScreenMenu/Refresh/RefreshSlider", &VideoOptions::ChangeRefresh},
+        {"GraphicsMenu/NPCMode/NPCSlider", &VideoOptions::ChangeNPCScale},
+        {"GraphicsMenu/Bloom/BloomSlider", &VideoOptions::ChangeBloom}};
+    for (const auto& [path, action] : sliders)
+        if (GameObject* o = page->FindChild(path))
+            if (auto* slider = o->GetComponent<engine::Slider>())
+                slider->onValueChanged.AddListener(
+                    [video, action = action](float)
+                    {
+                        if (VideoOptions* v = video.Get())
+                            (v->*action)();
+                    });
+    const std::pair<const char*, void (VideoOptions::*)()> buttons[] = {
+        {"Tabs/ScreenButton", &VideoOptions::ScreenSettingsPanel},
+        {"Tabs/Graphics", &VideoOptions::GraphicsSettingsPanel},
+        {"Validate", &VideoOptions::ValuesChanged},
+        {"ToDefaultButton", &VideoOptions::ToDefault},
+        {"ConfirmChanges/Changes/ChangeYesButton", &VideoOptions::ConfirmChanges},
+        {"ConfirmChanges/Changes/ChangeNoButton", &VideoOptions::CancelChanges},
+        {"ConfirmChanges/Default/DefaultYesButton", &VideoOptions::ConfirmDefault},
+        {"ConfirmChanges/Default/DefaultNoButton", &VideoOptions::CancelDefault}};
+    for (const auto& [path, action] : buttons)
+        WireTo(*page, path, video, action);
+    WireTo(root,
+           std::string(names::OPTIONS_PANEL) + "/" + names::OPTIONS_MAIN + "/" + names::CENTRAL_MENU + "/VideoButton",
+           video, &VideoOptions::ScreenSettingsPanel);
 }
 
 void WireOptions(GameObject& root, engine::Handle<MenuManager> menu)
@@ -502,6 +542,7 @@ void BuildMainMenuScene(engine::Scene& scene)
     Wire(root, std::string(names::GAME_PANEL) + "/" + names::BACK_BUTTON, handle, [](MenuManager& m) { m.Back(1); });
     WireOptions(root, handle);
     WireOptionPages(root);
+    WireVideo(root);
     WireFleet(root, handle);
     if (GameObject* loading = root.FindChild(names::LOADING_SCREEN))
         if (GameObject* tip = loading->FindChild(names::LOADING_TIP))

@@ -7,6 +7,8 @@
 #include "engine/Image.h"
 #include "engine/InputField.h"
 #include "engine/Layers.h"
+#include "engine/Log.h"
+#include "engine/MapLoader.h"
 #include "engine/ParticleSystem.h"
 #include "engine/RectTransform.h"
 #include "engine/Resources.h"
@@ -15,8 +17,10 @@
 #include "engine/ShapeRenderer.h"
 #include "engine/Slider.h"
 #include "engine/TargetGroup.h"
+#include "engine/TemplateParams.h"
 #include "engine/Text.h"
 #include "engine/TextRenderer.h"
+#include "engine/UiLoader.h"
 #include "engine/VerticalLayoutGroup.h"
 #include "engine/VirtualCamera.h"
 #include "net/NetworkView.h"
@@ -54,136 +58,54 @@ constexpr const char* SCORE_ROW = "Online/ScoreRow";
 constexpr const char* FEED_TEXT = "Online/FeedText";
 constexpr const char* POP_FX = "Online/ShipPopFx";
 constexpr const char* PLAYER_ROW = "Online/PlayerRow";
+constexpr const char* MATCH_UI = "ui/online_match.json";
 constexpr float PI = 3.14159265f;
 
-// ---- the six seas
+// ---- the six seas: map files of coasts, rocks and the match's points, placed under the map object
 
-struct MapLayout
+// A ring on the sea where a ship may start.
+engine::ShapeRenderer& Ring(GameObject& o, float radius, Color color, int sortingLayer)
 {
-    int islands;
-    float islandRing; // distance of the islands from the centre
-    float phase;
-    bool megalodon;
-    Vec2 center; // "MapCenter"
-    Color sea;
-};
-
-const MapLayout LAYOUTS[6] = {
-    {3, 20.0f, 0.3f, false, {0.0f, 0.0f}, Color::Rgba8(28, 98, 150)},   // Begginer's Creek
-    {4, 22.0f, 1.1f, true, {0.0f, 0.0f}, Color::Rgba8(22, 80, 128)},    // Sharks' Den
-    {5, 18.0f, 2.0f, false, {4.0f, -2.0f}, Color::Rgba8(14, 52, 88)},   // Dark Bay
-    {3, 24.0f, 0.8f, true, {0.0f, 3.0f}, Color::Rgba8(70, 120, 150)},   // Mystery Freeze
-    {6, 21.0f, 2.7f, false, {-3.0f, 0.0f}, Color::Rgba8(30, 110, 130)}, // Sneaky mussel
-    {2, 16.0f, 1.6f, false, {0.0f, 0.0f}, Color::Rgba8(26, 90, 140)},   // Twin Crescents
-};
-
-// Adopts every root object made since `before` (the scene kit builds its coasts at the root).
-void Adopt(engine::Scene& scene, GameObject& parent, std::size_t before)
-{
-    std::vector<GameObject*> made(scene.Roots().begin() + static_cast<long>(before), scene.Roots().end());
-    for (GameObject* o : made)
-        if (o != &parent)
-            o->SetParent(&parent);
-}
-
-GameObject& Marker(engine::Scene& scene, const std::string& name, GameObject& parent, Vec2 at, Color color)
-{
-    GameObject& o = scene.CreateObject(name, &parent);
-    o.GetTransform().SetPosition(at);
     auto& ring = o.AddComponent<engine::ShapeRenderer>();
     ring.kind = engine::ShapeKind::Circle;
-    ring.radius = 1.0f;
+    ring.radius = radius;
     ring.filled = false;
     ring.color = color;
-    ring.sortingLayer = 1;
-    return o;
+    ring.sortingLayer = sortingLayer;
+    return ring;
+}
+
+// The group under the map that holds the placed things of a kind, made on first use.
+GameObject& GroupUnder(GameObject& root, const char* name)
+{
+    if (GameObject* g = root.FindChild(name))
+        return *g;
+    return root.GetScene().CreateObject(name, &root);
 }
 
 void BuildMap(GameObject& root, int number)
 {
     engine::Scene& scene = root.GetScene();
-    const MapLayout& m = LAYOUTS[number - 1];
     root.AddComponent<net::NetworkView>();
     auto& config = root.AddComponent<MapOnlineConfig>();
-    config.megalodonOn = m.megalodon;
-
-    GameObject& sea = scene.CreateObject("Sea", &root);
-    auto& water = sea.AddComponent<engine::ShapeRenderer>();
-    water.points = {{-64, -44}, {64, -44}, {64, 44}, {-64, 44}};
-    water.color = m.sea;
-    water.sortingLayer = -10;
-    GameObject& edge = scene.CreateObject("Edge", &root);
-    auto& line = edge.AddComponent<engine::ShapeRenderer>();
-    line.kind = engine::ShapeKind::Polyline;
-    line.points = water.points;
-    line.closed = true;
-    line.color = Color::Rgba8(255, 255, 255, 90);
-    line.lineWidth = 3.0f;
-    line.sortingLayer = -9;
-
-    // The shore: islands in a ring round the centre, with rocks off them.
-    GameObject& shore = scene.CreateObject("Shore", &root);
-    const std::size_t before = scene.Roots().size();
-    for (int i = 0; i < m.islands; ++i)
-    {
-        const float a = m.phase + 2.0f * PI * static_cast<float>(i) / static_cast<float>(m.islands);
-        const Vec2 at{std::cos(a) * m.islandRing * 1.4f, std::sin(a) * m.islandRing * 0.8f};
-        SoloCoast(scene, "Island" + std::to_string(i + 1), at,
-                  SoloBlob({5.0f + static_cast<float>((i + number) % 3), 3.5f + static_cast<float>(i % 2)}, 28, 0.18f,
-                           m.phase + static_cast<float>(i)));
-        SoloRock(scene, at + Vec2{7.5f, 4.0f}, 1.2f);
-    }
-    if (number == 6) // the two crescents
-    {
-        SoloCoast(scene, "CrescentWest", {-38.0f, 0.0f}, SoloBlob({4.0f, 14.0f}, 32, 0.1f, 0.2f));
-        SoloCoast(scene, "CrescentEast", {38.0f, 0.0f}, SoloBlob({4.0f, 14.0f}, 32, 0.1f, 2.2f));
-    }
-    Adopt(scene, shore, before);
-
+    const std::string file = "maps/OnlineMap_0" + std::to_string(number) + ".json";
+    std::string error;
+    const auto map = engine::MapLoader(scene.Instance()).Load(scene, file, &error);
+    if (!map)
+        return; // the loader has named the file and the place
     GameObject& center = scene.CreateObject("MapCenter", &root);
-    center.GetTransform().SetPosition(m.center);
-
-    // Eight free points round the edge.
-    GameObject& spawns = scene.CreateObject("Spawns", &root);
-    for (int i = 0; i < 8; ++i)
+    center.GetTransform().SetPosition(map->Point("MapCenter"));
+    // Spawn points, team points and banks go in the groups the match looks them up by.
+    for (GameObject* o : map->placed)
     {
-        const float a = 2.0f * PI * static_cast<float>(i) / 8.0f + 0.2f;
-        GameObject& p = Marker(scene, "Respawn" + std::to_string(i + 1), spawns,
-                               {std::cos(a) * 50.0f, std::sin(a) * 34.0f}, Color::Rgba8(255, 255, 255, 60));
-        p.SetTag("Respawn");
-    }
-    // Four a team, black below, red above.
-    GameObject& teams = scene.CreateObject("TeamSpawners", &root);
-    for (int i = 0; i < 4; ++i)
-    {
-        const float x = -21.0f + 14.0f * static_cast<float>(i);
-        Marker(scene, "Black" + std::to_string(i + 1), teams, {x, -36.0f}, Color::Rgba8(20, 20, 20, 120));
-        Marker(scene, "Red" + std::to_string(i + 1), teams, {x, 36.0f}, Color::Rgba8(200, 30, 30, 120));
-    }
-    // Gold banks for the gold run; the other modes remove them.
-    GameObject& banks = scene.CreateObject("GoldBanks", &root);
-    for (int i = 0; i < 3; ++i)
-    {
-        const float a = m.phase + 2.0f * PI * static_cast<float>(i) / 3.0f + 0.5f;
-        GameObject& bank = scene.CreateObject("GoldBank" + std::to_string(i + 1), &banks);
-        bank.SetTag("GoldBank");
-        bank.GetTransform().SetPosition({std::cos(a) * 30.0f, std::sin(a) * 20.0f});
-        auto& chest = bank.AddComponent<engine::ShapeRenderer>();
-        chest.kind = engine::ShapeKind::Circle;
-        chest.radius = 1.6f;
-        chest.color = Color::Rgba8(235, 190, 60, 200);
-        chest.sortingLayer = 6;
-    }
-    if (m.megalodon)
-    {
-        GameObject& zone = scene.CreateObject("MegalodonTrigger", &root);
-        zone.GetTransform().SetPosition({0.0f, 0.0f});
-        auto& ring = zone.AddComponent<engine::ShapeRenderer>();
-        ring.kind = engine::ShapeKind::Circle;
-        ring.radius = 12.0f;
-        ring.filled = false;
-        ring.color = Color::Rgba8(120, 0, 0, 90);
-        ring.sortingLayer = -8;
+        const std::string& name = o->Name();
+        const char* group = name.starts_with("Respawn")                            ? "Spawns"
+                            : name.starts_with("Black") || name.starts_with("Red") ? "TeamSpawners"
+                            : name.starts_with("GoldBank")                         ? "GoldBanks"
+                            : o->CompareTag("Land") || o->CompareTag("Rock")       ? "Shore"
+                                                                                   : nullptr;
+        o->SetParent(group ? &GroupUnder(root, group) : &root);
+        config.megalodonOn = config.megalodonOn || name == "MegalodonTrigger";
     }
 }
 
@@ -191,8 +113,55 @@ void RegisterMatchTemplates(engine::GameInstance& instance)
 {
     engine::Resources& r = instance.GetResources();
     RegisterOnlineShipTemplate(instance);
+    RegisterSoloTemplates(instance); // the coasts and rocks of the map files
     if (r.HasTemplate("Maps/OnlineMap_01"))
         return;
+    r.RegisterTemplate("Online/SpawnPoint",
+                       [](GameObject& root)
+                       {
+                           root.SetTag("Respawn");
+                           Ring(root, 1.0f, Color::Rgba8(255, 255, 255, 60), 1);
+                       });
+    r.RegisterTemplate("Online/TeamSpawn",
+                       [](GameObject& root)
+                       {
+                           auto& params = *root.GetComponent<engine::TemplateParams>();
+                           const bool red = params.String("team", "Black") == "Red";
+                           Ring(root, 1.0f, red ? Color::Rgba8(200, 30, 30, 120) : Color::Rgba8(20, 20, 20, 120), 1);
+                       });
+    r.RegisterTemplate("Online/GoldBank",
+                       [](GameObject& root)
+                       {
+                           root.SetTag("GoldBank");
+                           auto& chest = Ring(root, 1.6f, Color::Rgba8(235, 190, 60, 200), 6);
+                           chest.filled = true;
+                       });
+    r.RegisterTemplate("Online/MegalodonZone",
+                       [](GameObject& root)
+                       {
+                           auto& params = *root.GetComponent<engine::TemplateParams>();
+                           Ring(root, params.Float("radius", 12.0f), Color::Rgba8(120, 0, 0, 90), -8);
+                       });
+    r.RegisterTemplate("Online/Sea",
+                       [](GameObject& root)
+                       {
+                           auto& params = *root.GetComponent<engine::TemplateParams>();
+                           const float w = params.Float("width", 128.0f) / 2.0f;
+                           const float h = params.Float("height", 88.0f) / 2.0f;
+                           auto& water = root.AddComponent<engine::ShapeRenderer>();
+                           water.points = {{-w, -h}, {w, -h}, {w, h}, {-w, h}};
+                           water.color =
+                               Color::Rgba8(params.Int("red", 28), params.Int("green", 98), params.Int("blue", 150));
+                           water.sortingLayer = -10;
+                           GameObject& edge = root.GetScene().CreateObject("Edge", &root);
+                           auto& line = edge.AddComponent<engine::ShapeRenderer>();
+                           line.kind = engine::ShapeKind::Polyline;
+                           line.points = water.points;
+                           line.closed = true;
+                           line.color = Color::Rgba8(255, 255, 255, 90);
+                           line.lineWidth = 3.0f;
+                           line.sortingLayer = -9;
+                       });
     for (int n = 1; n <= 6; ++n)
         r.RegisterTemplate(GameManager::MAP_TEMPLATE_PREFIX + std::to_string(n),
                            [n](GameObject& root) { BuildMap(root, n); });
@@ -293,215 +262,120 @@ template <class F> std::function<void()> On(engine::Handle<GameManager> gm, F ac
     };
 }
 
-GameObject& Hidden(GameObject& o)
+// The widget at a path under the HUD canvas, inactive ones included; logs when the file lacks it.
+GameObject* At(GameObject& canvas, const std::string& path)
 {
-    o.SetActive(false);
+    GameObject* o = canvas.FindChild(path);
+    if (!o)
+        engine::Log::Error("online", std::string(MATCH_UI) + " has no " + path);
     return o;
 }
 
-void BuildChatAndPlayers(engine::Scene& scene, GameObject& canvas, OnlineUIController& hud, ChatManager& chat,
-                         ConnectedPlayer& players)
+template <class T> T* Widget(GameObject& canvas, const std::string& path)
 {
-    GameObject& panel = ui::Box(scene, "chatPanel", canvas, {0.0f, 0.0f}, {20, 60}, {460, 170});
-    hud.chatPanel = &panel;
-    GameObject& bubble =
-        ui::Panel(scene, "bubbleSpeech", panel, {0.0f, 1.0f}, {}, {460, 100}, Color::Rgba8(0, 0, 0, 90));
-    ui::Label(scene, "Text", bubble, CENTER, {}, {440, 96}, "", 16.0f, engine::TextAnchor::LowerLeft);
-    chat.bubbleSpeech = &bubble;
-    chat.ChatText = &ui::Label(scene, "ChatText", canvas, {0.5f, 0.0f}, {0, 150}, {700, 90}, "", 18.0f);
-    engine::InputField& field =
-        ui::Field(scene, "ChatInput", panel, {0.0f, 0.0f}, {0, 20}, {360, 40}, ui::Tr(scene, "Multi.ChatHint"));
-    field.characterLimit = static_cast<int>(ChatManager::MAX_MESSAGE);
-    chat.ChatInput = &field;
-    chat.chatBackground = field.GetObject().GetComponent<engine::Image>();
-    engine::Handle<ChatManager> h(&chat);
-    ui::Button(
-        scene, "chatBtn", panel, {1.0f, 0.0f}, {0, 20}, {90, 40}, ui::Tr(scene, "Multi.Chat"),
-        [h]
-        {
-            if (ChatManager* c = h.Get())
-                c->OpenChatInput();
-        },
-        16.0f);
-    field.GetObject().SetActive(false);
+    GameObject* o = At(canvas, path);
+    return o ? o->GetComponent<T>() : nullptr;
+}
 
-    GameObject& list = ui::Box(scene, "PlayerList", canvas, {1.0f, 0.5f}, {-20, 60}, {240, 260});
-    auto& layout = list.AddComponent<engine::VerticalLayoutGroup>();
-    layout.spacing = 2.0f;
-    layout.childAlignment = engine::TextAnchor::UpperRight;
-    players.CurrentPlayers_GRID = &list;
-    GameObject& roomGrid = ui::Box(scene, "RoomPlayerList", *hud.pausePanel.Get(), CENTER, {}, {800, 400});
-    roomGrid.AddComponent<engine::VerticalLayoutGroup>().spacing = 4.0f;
-    players.CurrentPlayers_RoomGrid = &roomGrid;
+void OnClick(GameObject& canvas, const std::string& path, std::function<void()> action)
+{
+    if (auto* b = Widget<engine::Button>(canvas, path))
+        b->onClick.AddListener(std::move(action));
+}
+
+void WireChatAndPlayers(GameObject& canvas, OnlineUIController& hud, ChatManager& chat, ConnectedPlayer& players)
+{
+    hud.chatPanel = At(canvas, "chatPanel");
+    chat.bubbleSpeech = At(canvas, "chatPanel/bubbleSpeech");
+    chat.ChatText = Widget<engine::Text>(canvas, "ChatText");
+    if (auto* field = Widget<engine::InputField>(canvas, "chatPanel/ChatInput"))
+    {
+        chat.ChatInput = field;
+        chat.chatBackground = field->GetObject().GetComponent<engine::Image>();
+    }
+    engine::Handle<ChatManager> h(&chat);
+    OnClick(canvas, "chatPanel/chatBtn",
+            [h]
+            {
+                if (ChatManager* c = h.Get())
+                    c->OpenChatInput();
+            });
+    players.CurrentPlayers_GRID = At(canvas, "PlayerList");
+    players.CurrentPlayers_RoomGrid = At(canvas, "pausePanel/RoomPlayerList");
     players.CurrentPlayer_PREFAB = PLAYER_ROW;
 }
 
-void BuildWatchdogs(engine::Scene& scene, GameObject& canvas)
+void WireWatchdogs(engine::Scene& scene, GameObject& canvas)
 {
-    GameObject& lost = ui::Panel(scene, "DisUi", canvas, CENTER, {0, 200}, {600, 70}, Color::Rgba8(60, 10, 10, 220));
-    GameObject& idle =
-        ui::Panel(scene, "TimeOutUI", canvas, CENTER, {0, 120}, {600, 70}, Color::Rgba8(60, 40, 10, 220));
     GameObject& watch = scene.CreateObject("Watchdogs");
     auto& dis = watch.AddComponent<DisManager>();
-    dis.DisUi = &lost;
-    dis.StatusText = &ui::Label(scene, "StatusText", lost, CENTER, {}, {580, 60}, "", 24.0f);
+    dis.DisUi = At(canvas, "DisUi");
+    dis.StatusText = Widget<engine::Text>(canvas, "DisUi/StatusText");
     auto& timeOut = watch.AddComponent<TimeOut>();
-    timeOut.TimeOutUI = &idle;
-    timeOut.TimeOutUI_Text = &ui::Label(scene, "TimeOutText", idle, CENTER, {}, {580, 60}, "", 24.0f);
+    timeOut.TimeOutUI = At(canvas, "TimeOutUI");
+    timeOut.TimeOutUI_Text = Widget<engine::Text>(canvas, "TimeOutUI/TimeOutText");
 }
 
-void BuildHud(engine::Scene& scene, GameObject& canvas, OnlineUIController& hud, GameManager& gm, ScoreManager& score)
+void WireHud(GameObject& canvas, OnlineUIController& hud, GameManager& gm, ScoreManager& score)
 {
     engine::Handle<GameManager> h(&gm);
-    auto tr = [&](const char* key) { return ui::Tr(scene, key); };
+    hud.gamePanel = At(canvas, "GamePanel");
+    const std::string left = "GamePanel/Texts/LeftColumn/";
+    hud.canvasHealthSlider = Widget<engine::Slider>(canvas, left + "canvasHealthSlider");
+    hud.healthValue = Widget<engine::Text>(canvas, left + "healthValue");
+    hud.canvasArmorSlider = Widget<engine::Slider>(canvas, left + "canvasArmorSlider");
+    hud.armorValue = Widget<engine::Text>(canvas, left + "armorValue");
+    score.KillListPanel = At(canvas, "GamePanel/BottomRightColumn/KillListPanel/KillList");
+    hud.VictoryRoadPanel = At(canvas, "VictoryRoadPanel");
+    score.eventTextDisplay = Widget<engine::Text>(canvas, "EventText");
+    score.roomNameDisplay = Widget<engine::Text>(canvas, "RoomNameText");
+    hud.scoreboardTitle = Widget<engine::Text>(canvas, "scoreboardTitle");
 
-    // Play panel: hull, armour, gold, the kill feed.
-    GameObject& game = ui::Group(scene, "GamePanel", canvas);
-    hud.gamePanel = &game;
-    GameObject& texts = ui::Group(scene, "Texts", game);
-    GameObject& left = ui::Box(scene, "LeftColumn", texts, {0.0f, 1.0f}, {20, -20}, {300, 120});
-    hud.canvasHealthSlider = &ui::Slider(scene, "canvasHealthSlider", left, {0.0f, 1.0f}, {0, 0}, {240, 18});
-    hud.healthValue = &ui::Label(scene, "healthValue", left, {0.0f, 1.0f}, {250, 4}, {60, 26}, "0", 17.0f);
-    hud.canvasArmorSlider = &ui::Slider(scene, "canvasArmorSlider", left, {0.0f, 1.0f}, {0, -26}, {240, 14});
-    hud.armorValue = &ui::Label(scene, "armorValue", left, {0.0f, 1.0f}, {250, -22}, {60, 26}, "0", 17.0f);
-    ui::Label(scene, "GoldText", left, {0.0f, 1.0f}, {0, -52}, {240, 30}, "0", 22.0f, engine::TextAnchor::MiddleLeft)
-        .color = ui::GOLD;
-    GameObject& central = ui::Box(scene, "CentralColumn", texts, {0.5f, 1.0f}, {0, -110}, {400, 60});
-    ui::Label(scene, "LairGoldText", central, {0.5f, 1.0f}, {-60, 0}, {160, 30}, "0", 20.0f).color = ui::GOLD;
-    ui::Label(scene, "MultiplierText", central, {0.5f, 1.0f}, {80, 0}, {100, 30}, "x0", 20.0f);
-    GameObject& bottomRight = ui::Box(scene, "BottomRightColumn", game, {1.0f, 0.0f}, {-20, 20}, {400, 120});
-    GameObject& killPanel = ui::Group(scene, "KillListPanel", bottomRight);
-    GameObject& killList = ui::Group(scene, "KillList", killPanel);
-    for (int i = 1; i <= 3; ++i)
-        ui::Box(scene, "Place" + std::to_string(i), killList, {0.5f, 1.0f}, {0, -18.0f - 36.0f * (i - 1)}, {380, 30});
-    score.KillListPanel = &killList;
-
-    // The road to the win.
-    GameObject& road = ui::Panel(scene, "VictoryRoadPanel", canvas, {0.5f, 1.0f}, {0, -20}, {260, 64});
-    hud.VictoryRoadPanel = &road;
-    ui::Group(scene, "VictoryLimit", road);
-
-    score.eventTextDisplay = &ui::Label(scene, "EventText", canvas, {0.5f, 1.0f}, {0, -170}, {900, 70}, "", 26.0f);
-    score.eventTextDisplay->color = ui::GOLD;
-    score.roomNameDisplay = &ui::Label(scene, "RoomNameText", canvas, {1.0f, 1.0f}, {-20, -86}, {300, 28}, "", 16.0f,
-                                       engine::TextAnchor::MiddleRight);
-    hud.scoreboardTitle = &ui::Label(scene, "scoreboardTitle", canvas, {0.0f, 0.0f}, {20, 16}, {500, 28}, "", 16.0f,
-                                     engine::TextAnchor::MiddleLeft);
-    ui::Box(scene, "FeedAnchor", canvas, {0.0f, 0.5f}, {20, 120}, {420, 30});
-
-    // Mode information, then the spawn panel.
-    GameObject& info = ui::Panel(scene, "infoModePanel", canvas, CENTER, {}, {720, 320});
-    hud.infoModePanel = &info;
-    struct ModeInfo
+    hud.infoModePanel = At(canvas, "infoModePanel");
+    const std::pair<const char*, engine::Handle<GameObject>*> infos[] = {
+        {"FFAInfos", &hud.FFAInfos}, {"GoldenRunInfos", &hud.GoldenRunInfos}, {"TDMInfos", &hud.TDMInfos}};
+    const std::pair<const char*, engine::Handle<GameObject>*> buttons[] = {
+        {"btn_FFAInfos", &hud.btn_FFAInfos},
+        {"btn_GoldenRunInfos", &hud.btn_GoldenRunInfos},
+        {"btn_TDMInfos", &hud.btn_TDMInfos}};
+    for (std::size_t i = 0; i < 3; ++i)
     {
-        const char* panel;
-        const char* button;
-        const char* title;
-        const char* text;
-        engine::Handle<GameObject>* panelField;
-        engine::Handle<GameObject>* buttonField;
-    };
-    const ModeInfo infos[] = {
-        {"FFAInfos", "btn_FFAInfos", "Lobby.FFA", "Multi.InfoFFA", &hud.FFAInfos, &hud.btn_FFAInfos},
-        {"GoldenRunInfos", "btn_GoldenRunInfos", "Lobby.GnR", "Multi.InfoGnR", &hud.GoldenRunInfos,
-         &hud.btn_GoldenRunInfos},
-        {"TDMInfos", "btn_TDMInfos", "Lobby.TDM", "Multi.InfoTDM", &hud.TDMInfos, &hud.btn_TDMInfos},
-    };
-    for (const ModeInfo& m : infos)
-    {
-        GameObject& panel = ui::Group(scene, m.panel, info);
-        ui::Label(scene, "Title", panel, {0.5f, 1.0f}, {0, -40}, {660, 50}, tr(m.title), 32.0f).color = ui::GOLD;
-        ui::Label(scene, "Text", panel, CENTER, {0, 10}, {660, 120}, tr(m.text), 20.0f);
-        *m.buttonField = &ui::Button(scene, m.button, panel, {0.5f, 0.0f}, {0, 50}, {300, 54}, tr("Multi.Continue"),
-                                     On(h, [](GameManager& g) { g.GoToSpawnPanel(); }))
-                              .GetObject();
-        *m.panelField = &Hidden(panel);
+        const std::string panel = std::string("infoModePanel/") + infos[i].first;
+        *infos[i].second = At(canvas, panel);
+        *buttons[i].second = At(canvas, panel + "/" + buttons[i].first);
+        OnClick(canvas, panel + "/" + buttons[i].first, On(h, [](GameManager& g) { g.GoToSpawnPanel(); }));
     }
-    GameObject& spawn = ui::Panel(scene, "spawnPanel", canvas, CENTER, {}, {520, 200});
-    hud.spawnPanel = &spawn;
-    ui::Label(scene, "Title", spawn, {0.5f, 1.0f}, {0, -40}, {480, 40}, tr("Multi.ReadyTitle"), 26.0f);
-    hud.spawnBtn = &ui::Button(scene, "spawnBtn", spawn, {0.5f, 0.0f}, {0, 50}, {300, 56}, tr("Multi.SetSail"),
-                               On(h, [](GameManager& g) { g.PlayerReady(); }))
-                        .GetObject();
-    GameObject& respawn = ui::Box(scene, "respawnUI", canvas, CENTER, {0, 120}, {500, 60});
-    hud.respawnUI = &respawn;
-    hud.spawnTimer = &ui::Label(scene, "spawnTimer", respawn, CENTER, {}, {500, 60}, "", 34.0f);
+    hud.spawnPanel = At(canvas, "spawnPanel");
+    hud.spawnBtn = At(canvas, "spawnPanel/spawnBtn");
+    OnClick(canvas, "spawnPanel/spawnBtn", On(h, [](GameManager& g) { g.PlayerReady(); }));
+    hud.respawnUI = At(canvas, "respawnUI");
+    hud.spawnTimer = Widget<engine::Text>(canvas, "respawnUI/spawnTimer");
 
-    // Score boards.
-    GameObject& board = ui::Panel(scene, "scorePanel", canvas, CENTER, {0, -20}, {700, 420});
-    hud.scorePanel = &board;
-    ui::Label(scene, "Title", board, {0.5f, 1.0f}, {0, -30}, {660, 40}, "", 24.0f).color = ui::GOLD;
-    GameObject& header = ui::Box(scene, "Header", board, {0.5f, 1.0f}, {0, -64}, {640, 28});
-    ui::Label(scene, "Name", header, {0.0f, 0.5f}, {10, 0}, {250, 28}, tr("Multi.ColumnName"), 16.0f,
-              engine::TextAnchor::MiddleLeft);
-    ui::Label(scene, "Kills", header, {0.0f, 0.5f}, {290, 0}, {80, 28}, tr("Multi.ColumnKills"), 16.0f);
-    ui::Label(scene, "Deaths", header, {0.0f, 0.5f}, {380, 0}, {80, 28}, tr("Multi.ColumnDeaths"), 16.0f);
-    ui::Label(scene, "Gold", header, {0.0f, 0.5f}, {470, 0}, {90, 28}, tr("Multi.ColumnGold"), 16.0f);
-    ui::Label(scene, "Ping", header, {1.0f, 0.5f}, {-10, 0}, {70, 28}, tr("Multi.ColumnPing"), 16.0f,
-              engine::TextAnchor::MiddleRight);
-    GameObject& grid = ui::Box(scene, "Grid", board, {0.5f, 1.0f}, {0, -90}, {640, 300});
-    auto& layout = grid.AddComponent<engine::VerticalLayoutGroup>();
-    layout.spacing = 4.0f;
-    layout.childAlignment = engine::TextAnchor::UpperCenter;
-    score.scoreGrid = &grid;
+    hud.scorePanel = At(canvas, "scorePanel");
+    score.scoreGrid = At(canvas, "scorePanel/Grid");
     score.scoreRowTemplate = SCORE_ROW;
+    hud.teamScoreboardPanel = At(canvas, "teamScoreboardPanel");
 
-    GameObject& teamBoard = ui::Panel(scene, "teamScoreboardPanel", canvas, CENTER, {0, -20}, {700, 420});
-    hud.teamScoreboardPanel = &teamBoard;
-    ui::Label(scene, "RoomName", teamBoard, {0.5f, 1.0f}, {0, -24}, {660, 30}, "", 18.0f);
-    ui::Label(scene, "Title", teamBoard, {0.5f, 1.0f}, {0, -60}, {660, 40}, "", 24.0f).color = ui::GOLD;
-    GameObject& teams = ui::Group(scene, "Teams", teamBoard);
-    GameObject& yours = ui::Box(scene, "YourTeam", teams, {0.25f, 0.5f}, {}, {320, 200});
-    GameObject& yourHeader = ui::Box(scene, "YourHeader", yours, {0.5f, 1.0f}, {}, {320, 40});
-    ui::Label(scene, "YourTickets", yourHeader, CENTER, {}, {320, 40}, "", 20.0f);
-    GameObject& away = ui::Box(scene, "AwayTeam", teams, {0.75f, 0.5f}, {}, {320, 200});
-    GameObject& awayHeader = ui::Box(scene, "AwayHeader", away, {0.5f, 1.0f}, {}, {320, 40});
-    ui::Label(scene, "AwayTickets", awayHeader, CENTER, {}, {320, 40}, "", 20.0f);
-
-    // The end.
-    GameObject& victory = ui::Panel(scene, "victoryPanel", canvas, {0.5f, 1.0f}, {0, -250}, {700, 90});
-    hud.victoryPanel = &victory;
-    hud.victoryText = &ui::Label(scene, "victoryText", victory, CENTER, {}, {680, 80}, "", 34.0f);
-    hud.victoryText->color = ui::GOLD;
-    hud.leaveBtn = &ui::Button(scene, "leaveBtn", canvas, {0.5f, 0.0f}, {0, 50}, {300, 56}, tr("Multi.Leave"),
-                               On(h, [](GameManager& g) { g.LeaveGame(); }))
-                        .GetObject();
-    hud.leaveBtn->SetActive(false);
-    GameObject& end = ui::Panel(scene, "EndGamePanel", canvas, CENTER, {}, {600, 320});
-    hud.EndGamePanel = &end;
-    ui::Label(scene, "Title", end, {0.5f, 1.0f}, {0, -34}, {560, 44}, tr("Multi.EndTitle"), 28.0f).color = ui::GOLD;
-    GameObject& xp = ui::Box(scene, "EndXPPanel", end, CENTER, {0, 40}, {560, 60});
-    GameObject& xpGrid = ui::Group(scene, "Grid", xp);
-    ui::Label(scene, "PirateName", xpGrid, {0.0f, 0.5f}, {10, 0}, {300, 40}, "", 22.0f, engine::TextAnchor::MiddleLeft);
-    GameObject& level = ui::Box(scene, "XP", xpGrid, {1.0f, 0.5f}, {-10, 0}, {200, 40});
-    GameObject& slider = ui::Group(scene, "Slider", level);
-    GameObject& levelBack = ui::Group(scene, "LevelBackground", slider);
-    ui::Label(scene, "Text", levelBack, CENTER, {}, {200, 40}, "", 22.0f);
-    ui::Label(scene, "GoldGain", end, CENTER, {-130, -30}, {240, 40}, "", 24.0f).color = ui::GOLD;
-    ui::Label(scene, "ExperienceGain", end, CENTER, {130, -30}, {240, 40}, "", 24.0f);
-    ui::Button(scene, "EndLeaveBtn", end, {0.5f, 0.0f}, {0, 44}, {300, 54}, tr("Multi.BackToLobby"),
-               On(h, [](GameManager& g) { g.LeaveRoom(); }));
-
-    // Always there: a way out and the board.
-    ui::Button(scene, "QuitMatchBtn", canvas, {1.0f, 1.0f}, {-20, -20}, {180, 46}, tr("Multi.Quit"),
-               On(h, [](GameManager& g) { g.LeaveRoom(); }), 18.0f);
+    hud.victoryPanel = At(canvas, "victoryPanel");
+    hud.victoryText = Widget<engine::Text>(canvas, "victoryPanel/victoryText");
+    hud.leaveBtn = At(canvas, "leaveBtn");
+    OnClick(canvas, "leaveBtn", On(h, [](GameManager& g) { g.LeaveGame(); }));
+    hud.EndGamePanel = At(canvas, "EndGamePanel");
+    OnClick(canvas, "EndGamePanel/EndLeaveBtn", On(h, [](GameManager& g) { g.LeaveRoom(); }));
+    OnClick(canvas, "QuitMatchBtn", On(h, [](GameManager& g) { g.LeaveRoom(); }));
     engine::Handle<OnlineUIController> hh(&hud);
-    ui::Button(
-        scene, "ScoreBtn", canvas, {1.0f, 1.0f}, {-210, -20}, {140, 46}, tr("Multi.Board"),
-        [hh]
-        {
-            if (OnlineUIController* u = hh.Get())
+    OnClick(canvas, "ScoreBtn",
+            [hh]
             {
-                u->isScoreDisplayed = !OnlineUIController::Shown(u->scorePanel);
-                OnlineUIController::Show(u->scorePanel, u->isScoreDisplayed);
-            }
-        },
-        18.0f);
-
-    // Panels the respawn shop fills later.
-    for (auto [name, field] : std::initializer_list<std::pair<const char*, engine::Handle<GameObject>*>>{
-             {"pausePanel", &hud.pausePanel}, {"shipsPanel", &hud.shipsPanel}, {"confirmPanel", &hud.confirmPanel}})
-        *field = &Hidden(ui::Group(scene, name, canvas));
+                if (OnlineUIController* u = hh.Get())
+                {
+                    u->isScoreDisplayed = !OnlineUIController::Shown(u->scorePanel);
+                    OnlineUIController::Show(u->scorePanel, u->isScoreDisplayed);
+                }
+            });
+    hud.pausePanel = At(canvas, "pausePanel");
+    hud.shipsPanel = At(canvas, "shipsPanel");
+    hud.confirmPanel = At(canvas, "confirmPanel");
     for (auto [name, field] : std::initializer_list<std::pair<const char*, engine::Handle<GameObject>*>>{
              {"shopBtn", &hud.shopBtn},
              {"ownedShopBtn", &hud.ownedShopBtn},
@@ -509,7 +383,7 @@ void BuildHud(engine::Scene& scene, GameObject& canvas, OnlineUIController& hud,
              {"reSpawnBtn", &hud.reSpawnBtn},
              {"restartGameBtn", &hud.restartGameBtn},
              {"restartGameAndRandMapBtn", &hud.restartGameAndRandMapBtn}})
-        *field = &Hidden(ui::Button(scene, name, canvas, {0.0f, 0.0f}, {}, {10, 10}, "").GetObject());
+        *field = At(canvas, name);
 }
 
 } // namespace
@@ -553,14 +427,16 @@ void BuildOnlineMapScene(engine::Scene& scene)
     gm.playerPrefab = OnlineShip::TEMPLATE;
     gm.feedText_Prefab = FEED_TEXT;
     gm.ShipPopFx = POP_FX;
-    BuildHud(scene, canvas, hud, gm, score);
-    BuildChatAndPlayers(scene, canvas, hud, chat, players);
-    BuildWatchdogs(scene, canvas);
+    (void)engine::UiLoader(instance).Load(scene, MATCH_UI, &canvas);
+    WireHud(canvas, hud, gm, score);
+    WireChatAndPlayers(canvas, hud, chat, players);
+    WireWatchdogs(scene, canvas);
     scene.EndBatch();
 }
 
 void RegisterOnlineMapScene(engine::GameInstance& instance, int buildIndex)
 {
+    RegisterMatchTemplates(instance); // the map files name them
     instance.Scenes().Register(online::MATCH_SCENE, buildIndex, BuildOnlineMapScene);
 }
 

@@ -3,6 +3,7 @@
 #include "core/BonusAndStackController.h"
 #include "core/BulletSpawnsPointManager.h"
 #include "core/DataBaseHttpCallController.h"
+#include "core/GameConfigurationManager.h"
 #include "core/GameSettings.h"
 #include "core/HealthController.h"
 #include "core/Highscores.h"
@@ -52,6 +53,7 @@
 #include "solo/CanvasController.h"
 #include "solo/CanvasShift.h"
 #include "solo/FrameCounter.h"
+#include "solo/HideUI.h"
 #include "solo/PlayerController.h"
 #include "solo/PlayerHud.h"
 #include "solo/PointerController.h"
@@ -628,8 +630,16 @@ engine::GameObject& BuildSoloShip(engine::Scene& scene, const SoloShipDef& def)
     arrow.outlineColor = Color::Rgba8(40, 20, 10);
     arrow.outlineWidth = 3.0f;
     GameObject& lookout = scene.CreateObject("Lookout", &ship);
-    scene.CreateObject("VigieAlerts", &lookout);
-    scene.CreateObject("VigieMerchantSpotted", &lookout);
+    // The lookout's cries over the mast: red for an ambush, gold for a merchant in sight.
+    for (const auto& [name, colour] : {std::pair{"VigieAlerts", Color::Rgba8(230, 40, 40)},
+                                       std::pair{"VigieMerchantSpotted", Color::Rgba8(255, 205, 60)}})
+    {
+        GameObject& alert = scene.CreateObject(name, &lookout);
+        alert.GetTransform().SetLocalPosition({0.0f, 3.2f});
+        Polygon(alert, {{-0.25f, 0.4f}, {0.25f, 0.4f}, {0.12f, 1.8f}, {-0.12f, 1.8f}}, colour, SAILS + 4).outlineWidth =
+            1.5f;
+        Circle(alert, 0.22f, colour, SAILS + 4);
+    }
     scene.CreateObject("MinesDropPoint", &ship).GetTransform().SetLocalPosition({0.0f, -2.2f});
 
     // The hull with its bow to +y, as the ship steers along its up axis.
@@ -761,6 +771,11 @@ engine::GameObject& BuildSoloHud(engine::Scene& scene, engine::GameObject& canva
         hud.weaponsPanel = panel->FindChild(named::solo_hud::STACK_WEAPONS);
         hud.bonusPanel = panel->FindChild(named::solo_hud::STACK_POWERS);
     }
+    // The capture keys only where a developer wants them: a player's K or O must not blank the HUD.
+    const auto launch = GameConfigurationManager::Of(instance).appLaunchType;
+    if (launch == GameConfigurationManager::AppLaunchType::Dev ||
+        launch == GameConfigurationManager::AppLaunchType::DevLocal)
+        canvas.AddComponent<HideUI>();
     return canvas;
 }
 

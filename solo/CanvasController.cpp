@@ -9,6 +9,7 @@
 #include "core/SaveDataManager.h"
 #include "core/UpgradableShipDefinition.h"
 #include "engine/AudioSource.h"
+#include "engine/Button.h"
 #include "engine/Camera.h"
 #include "engine/EventSystem.h"
 #include "engine/GameInstance.h"
@@ -490,6 +491,8 @@ void CanvasController::ChangeCameraCulling(int state, int number, const std::vec
 
 void CanvasController::DisplayStack()
 {
+    if (isGameOver)
+        return; // nothing opens over the end screen
     if (GameSettings::Of(Instance()).SoloMode == SoloMode::GoldenRun)
         if (StoreManager* store = StoreManager::Find(GetScene()); store && store->isStoreActive)
             return;
@@ -621,6 +624,11 @@ void CanvasController::GameOver()
         tutorial->StopForGameOver();
     Show(gameOverPanel, true);
     goldrun::BringToFront(gameOverPanel.Get());
+    // The HUD's buttons around the end screen stay on view but do nothing any more.
+    for (const char* name :
+         {"PauseButton", "MapButton", "StackButton", "LeftFire", "RightFire", "Repair", "StopButton", "BerthaButton"})
+        if (engine::Button* button = goldrun::FindButton(scene, name))
+            button->SetInteractable(false);
     Show(gamePanel, false);
     Select(btn_GO.Get());
     (void)SaveDataManager::Of(instance).LoadDatas();

@@ -212,7 +212,7 @@ void BuildHud(engine::Scene& scene, GameObject& canvas, GoldTracker& tracker)
 
 void BuildMoneyPanel(engine::Scene& scene, GameObject& canvas, GoldTracker& tracker)
 {
-    GameObject& money = Box(scene, "Money", canvas, {340, 170}, {600, 380});
+    GameObject& money = Box(scene, named::goldrun_hud::MONEY_PANEL, canvas, {340, 170}, {600, 380});
     Panel(money, PANEL);
     Label(scene, "Title", money, {24, 16}, {552, 40}, "The Lair", 28.0f, engine::TextAnchor::MiddleCenter).color = GOLD;
     tracker.charaName =
@@ -268,7 +268,7 @@ void ExplainOn(engine::GameObject& target, StoreManager& store, std::string expl
 
 void BuildStore(engine::Scene& scene, GameObject& canvas, StoreManager& store)
 {
-    GameObject& enter = Box(scene, "Enter", canvas, {390, 240}, {500, 220});
+    GameObject& enter = Box(scene, named::goldrun_hud::SHOP_ENTER_PANEL, canvas, {390, 240}, {500, 220});
     Panel(enter, PANEL);
     Label(scene, "Question", enter, {24, 20}, {452, 90}, "Trade with the merchant?", 24.0f,
           engine::TextAnchor::MiddleCenter);
@@ -278,7 +278,7 @@ void BuildStore(engine::Scene& scene, GameObject& canvas, StoreManager& store)
 
     GameObject& storePanel = scene.CreateObject("StorePanel", &canvas);
     storePanel.AddComponent<engine::RectTransform>().Stretch();
-    GameObject& shop = Box(scene, "Store", storePanel, {80, 60}, {1120, 600});
+    GameObject& shop = Box(scene, named::goldrun_hud::SHOP_PANEL, storePanel, {80, 60}, {1120, 600});
     Panel(shop, PANEL);
     store.charaName = &Label(scene, "MerchantName", shop, {24, 12}, {400, 36}, "Merchant", 24.0f);
     store.charaName->color = GOLD;

@@ -18,6 +18,7 @@
 #include "solo/GoldRunUi.h"
 #include "solo/MoneyDialogue.h"
 #include "solo/PauseOwners.h"
+#include "solo/names/GoldRunHudNames.h"
 #include "solo/names/SoloHudNames.h"
 
 #include <algorithm>
@@ -32,7 +33,7 @@ constexpr float LAIR_REOPEN_SECONDS = 10.0f;
 constexpr float POPUP_SECONDS = 3.0f;
 constexpr float BURY_OFFSET_Y = -2.0f;
 constexpr float BURY_ROTATION = 180.0f;
-constexpr const char* MONEY_PANEL = "Money";
+constexpr const char* MONEY_PANEL = named::goldrun_hud::MONEY_PANEL;
 constexpr const char* ANCHOR_BUTTON = named::solo_hud::STOP_BUTTON;
 
 struct GoldTrackerSlot

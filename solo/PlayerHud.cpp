@@ -34,9 +34,9 @@ PlayerHud PlayerHud::Find(engine::Scene& scene, bool goldRun)
     PlayerHud h;
     if (goldRun)
     {
-        h.moneyPanel = FindAny(scene, "Money");
-        h.shopPanel = FindAny(scene, "Store");
-        h.shopEnterPanel = FindAny(scene, "Enter");
+        h.moneyPanel = FindAny(scene, named::goldrun_hud::MONEY_PANEL);
+        h.shopPanel = FindAny(scene, named::goldrun_hud::SHOP_PANEL);
+        h.shopEnterPanel = FindAny(scene, named::goldrun_hud::SHOP_ENTER_PANEL);
         h.goldAnim = FindAny(scene, named::goldrun_hud::GOLD_ANIM);
     }
     h.leftCannon = ComponentOf<engine::Button>(scene.Find(hud::LEFT_FIRE));

@@ -23,6 +23,7 @@
 #include "solo/GoldTracker.h"
 #include "solo/PauseOwners.h"
 #include "solo/StoreItemInfo.h"
+#include "solo/names/GoldRunHudNames.h"
 
 #include <charconv>
 #include <cstdio>
@@ -98,8 +99,8 @@ void StoreManager::ResetBasePreferences(engine::GameInstance& game, float shipSp
 void StoreManager::OnCreate()
 {
     engine::Scene& scene = GetScene();
-    shopPanel = goldrun::FindAny(scene, "Store");
-    shopEnterPanel = goldrun::FindAny(scene, "Enter");
+    shopPanel = goldrun::FindAny(scene, named::goldrun_hud::SHOP_PANEL);
+    shopEnterPanel = goldrun::FindAny(scene, named::goldrun_hud::SHOP_ENTER_PANEL);
     shopZone = goldrun::FindAny(scene, "StoreZone");
     if (engine::GameObject* store = shopPanel.Get())
     {

@@ -249,6 +249,10 @@ void Buffer::SetEnabledBufferElement(engine::GameObject& element, bool enable)
     auto withCollider = [enable](engine::Component& drawn)
     {
         drawn.SetEnabled(enable);
+        // Ruins stay passable: shown again, they take no collider back.
+        const auto* b = drawn.GetObject().GetComponent<BuildingCollider>();
+        if (enable && b && b->hitNbr >= b->maxHits)
+            return;
         if (auto* collider = drawn.GetObject().GetComponent<engine::Collider>())
             collider->SetEnabled(enable);
     };

@@ -40,6 +40,7 @@ constexpr const char* DEBUG_AIDS = "World/DebugAids"; // the capture key and the
 constexpr const char* PALM = "World/Decor/Palm";
 constexpr const char* CANOPY = "World/Decor/Canopy";
 constexpr const char* CLOUDS = "World/Decor/Clouds";
+constexpr const char* PORT_SPEAKERS = "World/PortSpeakers"; // map parameter "radius" of the zone
 } // namespace shore_templates
 
 // Once per instance; later calls do nothing.

@@ -1,6 +1,8 @@
 #pragma once
 // Widget names of the solo HUD ("ui/solo_hud.json"), shared by the scene kit, the components that
 // find them and the tests. A renamed widget is renamed here and in the file.
+#include "core/names/ShipHudNames.h"
+
 namespace game::named::solo_hud
 {
 
@@ -22,8 +24,8 @@ constexpr const char* MAP_BUTTON = "MapButton";
 constexpr const char* STACK_BUTTON = "StackButton";
 constexpr const char* STOP_BUTTON = "StopButton";
 constexpr const char* REPAIR_BUTTON = "Repair";
-constexpr const char* LEFT_FIRE = "LeftFire";
-constexpr const char* RIGHT_FIRE = "RightFire";
+constexpr const char* LEFT_FIRE = ship_hud::LEFT_FIRE;
+constexpr const char* RIGHT_FIRE = ship_hud::RIGHT_FIRE;
 constexpr const char* BERTHA_BUTTON = "GrosseBertha/BerthaButton";
 constexpr const char* STACK_PANEL = "StackPanel";
 constexpr const char* STACK_WEAPONS = "Weapons";
@@ -32,7 +34,7 @@ constexpr const char* FPS_DISPLAY = "FPSDisplay";
 constexpr const char* LEFT_LOADER = "LeftLoader";
 constexpr const char* RIGHT_LOADER = "RightLoader";
 constexpr const char* STOP_LOADER = "StopLoader";
-constexpr const char* REPAIR_LOADER = "RepairLoader";
+constexpr const char* REPAIR_LOADER = ship_hud::REPAIR_LOADER;
 constexpr const char* BERTHA_LOADER = "GBLoader";
 constexpr const char* GROSSE_BERTHA = "GrosseBertha";
 constexpr const char* SIMPLE_TRIGGERS = "SimpleTriggers";

@@ -506,4 +506,59 @@ TEST_F(PhysicsFixture, NothingMovesAtTimeScaleZero)
     EXPECT_NEAR(ball.GetTransform().Position().x, 1.5f, 0.02f);
 }
 
+TEST_F(PhysicsFixture, ARayStartingInsideSeveralShapesHitsTheFirstMadeWhateverLiesAhead)
+{
+    Wall("ahead", {0, 3}, {4, 1});
+    GameObject& first = Wall("first", {0, 0}, {2, 2});
+    Wall("second", {0.5f, 0}, {2, 2});
+    auto hit = World().Raycast({0.2f, 0.2f}, {0, 1}, 10.0f);
+    ASSERT_TRUE(hit.has_value());
+    EXPECT_EQ(&hit->collider->GetObject(), &first);
+    EXPECT_FLOAT_EQ(hit->distance, 0.0f);
+    // All of them: the two holding the origin at 0 by creation order, then the one ahead.
+    const auto all = World().RaycastAll({0.2f, 0.2f}, {0, 1}, 10.0f);
+    ASSERT_EQ(all.size(), 3u);
+    EXPECT_EQ(all[0].collider->GetObject().Name(), "first");
+    EXPECT_EQ(all[1].collider->GetObject().Name(), "second");
+    EXPECT_EQ(all[2].collider->GetObject().Name(), "ahead");
+    EXPECT_NEAR(all[2].distance, 2.3f, 1e-3f);
+    // From outside, the nearest crossing.
+    auto outside = World().Raycast({-5, 0.2f}, {1, 0}, 20.0f);
+    ASSERT_TRUE(outside.has_value());
+    EXPECT_EQ(&outside->collider->GetObject(), &first);
+    EXPECT_NEAR(outside->distance, 4.0f, 1e-3f);
+}
+
+TEST_F(PhysicsFixture, ASleepingBodyOrItsShapeMovedByCodeIsWhereTheCodePutIt)
+{
+    GameObject& crate = Ball("crate", {0, 0}, {0, 0});
+    GameObject& flag = GetScene().CreateObject("flag", &crate);
+    flag.GetTransform().SetLocalPosition({0, 2});
+    flag.AddComponent<CircleCollider2D>(0.25f);
+    Step(120);
+    Rigidbody2D& body = *crate.GetComponent<Rigidbody2D>();
+    ASSERT_FALSE(body.IsAwake()) << "at rest long enough to sleep";
+
+    crate.GetTransform().SetPosition({10, 0});
+    Step(1);
+    EXPECT_NEAR(body.Position().x, 10.0f, 1e-4f);
+    flag.GetTransform().SetLocalPosition({3, 0});
+    Step(1);
+    auto hit = World().Raycast({13, -5}, {0, 1}, 10.0f);
+    ASSERT_TRUE(hit.has_value());
+    EXPECT_EQ(&hit->collider->GetObject(), &flag);
+    // Left alone, it stays put and asleep.
+    Step(30);
+    EXPECT_NEAR(crate.GetTransform().Position().x, 10.0f, 1e-4f);
+}
+
+TEST_F(PhysicsFixture, ASolidBulletStillStopsAtAThinWall)
+{
+    Wall("wall", {5, 0}, {0.1f, 4});
+    GameObject& slug = Ball("slug", {0, 0}, {600, 0});
+    slug.GetComponent<Rigidbody2D>()->SetBullet(true);
+    Step(10);
+    EXPECT_LT(slug.GetTransform().Position().x, 5.0f) << "swept, not stepped through";
+}
+
 } // namespace

@@ -149,4 +149,22 @@ TEST_F(OptionPages, FireToStarboardRebindsToPAndTheDefaultsComeBack)
     EXPECT_EQ(fireRight->Text(), "E");
 }
 
+TEST_F(OptionPages, LayoutsGiveTheRowsTheirKeysAndTheDefaultsComeBack)
+{
+    ButtonNamed("ControlsButton")->Press();
+    Step();
+    Options().ControlsSetter(2);
+    EXPECT_EQ(Row("FireRight")->Text(), "L");
+    EXPECT_EQ(Row("Stop")->Text(), "P");
+    EXPECT_EQ(Record().data_ControlsSet, 2);
+    Options().ControlsSetter(5);
+    EXPECT_EQ(Record().data_ControlsSet, 2) << "no such layout: nothing stored";
+    EXPECT_EQ(Row("FireRight")->Text(), "L");
+    Options().ControlsSetter(1);
+    EXPECT_NE(Row("Options")->Text(), Row("Score")->Text()) << "pause and scores keep keys of their own";
+    Options().ControlsSetter(0);
+    EXPECT_EQ(Row("FireRight")->Text(), "E");
+    EXPECT_EQ(Record().data_ControlsSet, 0);
+}
+
 } // namespace

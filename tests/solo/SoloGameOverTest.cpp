@@ -1,3 +1,4 @@
+#include "core/BonusAndStackController.h"
 #include "core/GameSettings.h"
 #include "core/ZarnDatabaseController.h"
 #include "engine/Button.h"
@@ -440,6 +441,10 @@ TEST_F(SoloGameOver, TheEndScreenIsDrawnOverTheHudAndEndsTheTutorial)
     ASSERT_NE(panel, nullptr);
     engine::GameObject* canvas = panel->Parent();
     EXPECT_EQ(canvas->Children().back(), panel) << "HUD buttons would show through the end screen";
+    for (const char* name : {"PauseButton", "MapButton", "StackButton", "LeftFire", "RightFire"})
+        EXPECT_FALSE(GetScene().Find(name)->GetComponent<engine::Button>()->IsInteractable()) << name;
+    Hud().DisplayStack();
+    EXPECT_FALSE(Hud().GetComponent<game::BonusAndStackController>()->isStackDisplayed);
     StepSeconds(5.0f);
     EXPECT_EQ(GetScene().Find("TutorialPanel"), nullptr) << "and none begins afterwards";
 }

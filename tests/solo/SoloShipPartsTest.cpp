@@ -16,6 +16,7 @@
 #include "engine/Text.h"
 #include "engine/VirtualCamera.h"
 #include "solo/GoldTracker.h"
+#include "solo/HideUI.h"
 #include "tests/solo/SoloRunFixture.h"
 
 #include <gtest/gtest.h>
@@ -101,6 +102,25 @@ TEST_F(SoloShipParts, TheDevelopmentLaunchStartsRichAndStrong)
     EXPECT_EQ(Ship().goldMultiplier, 13);
     EXPECT_EQ(Health().MaxHealth, 500);
     EXPECT_EQ(Health().Armor, 500);
+
+    // Its capture keys: K blanks the HUD for a clean picture, L brings it back.
+    ASSERT_NE(Hud().GetComponent<game::HideUI>(), nullptr);
+    engine::Text* timer = GetScene().Find("TimeText")->GetComponent<engine::Text>();
+    engine::InputDevices& keys = Game().Service<engine::InputDevices>();
+    keys.InjectKeyDown(engine::Key::K);
+    keys.InjectKeyUp(engine::Key::K);
+    Step();
+    EXPECT_EQ(timer->color.a, 0.0f);
+    keys.InjectKeyDown(engine::Key::L);
+    keys.InjectKeyUp(engine::Key::L);
+    Step();
+    EXPECT_EQ(timer->color.a, 1.0f);
+}
+
+TEST_F(SoloShipParts, APlayersBuildHasNoCaptureKeys)
+{
+    Load("GoldenRun");
+    EXPECT_EQ(Hud().GetComponent<game::HideUI>(), nullptr);
 }
 
 TEST_F(SoloShipParts, EachSeaIsClosedByACoastAndTheOtherModesSayTheirGoal)

@@ -212,6 +212,34 @@ TEST_F(BufferTest, DecorSnapsOffOrFadesFirstAndGoesAtTheFollowingPass)
     EXPECT_TRUE(snap->ActiveSelf() && fade->ActiveSelf());
 }
 
+TEST_F(BufferTest, OnlineAnElementIsSwitchedWithoutBeingDeactivated)
+{
+    game::BuildingCollider *standing = nullptr, *ruined = nullptr;
+    Build(
+        [&](engine::GameObject& root)
+        {
+            standing = &House(root, "Standing", {10.0f, 0.0f});
+            ruined = &House(root, "Ruined", {20.0f, 0.0f});
+        });
+    Step(3);
+    ruined->TreatDamage(90);
+    Step(30);
+    for (bool enable : {false, true})
+    {
+        SCOPED_TRACE(enable);
+        for (auto* b : {standing, ruined})
+            B().SetEnabledBufferElement(b->GetObject(), enable);
+        EXPECT_TRUE(standing->GetObject().ActiveSelf());
+        EXPECT_EQ(Shown(*standing), enable);
+        EXPECT_EQ(Solid(*standing), enable);
+        EXPECT_EQ(standing->IsEnabled(), enable);
+        EXPECT_EQ(ShadowAlpha(*standing) > 0.0f, enable);
+        EXPECT_EQ(Shown(*ruined), enable);
+        EXPECT_FALSE(Solid(*ruined) && enable); // ruins get no collider back
+        EXPECT_EQ(ShadowAlpha(*ruined) > 0.0f, !enable);
+    }
+}
+
 } // namespace
 } // namespace shore_testing
 
@@ -233,6 +261,8 @@ TEST_F(MinimapCulling, TheMinimapStopsThePassesAndClosingItRestoresTheRadius)
     ASSERT_NE(buffer, nullptr);
     EXPECT_FALSE(buffer->allBuildings.empty());
     EXPECT_FALSE(buffer->allPeople.empty());
+    EXPECT_FALSE(buffer->allElements.empty()); // the palms
+    EXPECT_FALSE(buffer->cavernColliders.empty());
     auto* hud = GetScene().FindWithTag("Canvas")->GetComponent<game::CanvasController>();
     StepSeconds(1.0f);
     const int before = buffer->PassesRun();

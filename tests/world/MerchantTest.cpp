@@ -339,6 +339,22 @@ TEST_F(MerchantTest, GuardsSailOnlyFromMultiplierTwoAndOnlyOnceTheTutorialIsDone
     }
 }
 
+TEST_F(MerchantTest, ADevLaunchKeepsMerchantsStill)
+{
+    for (auto launch :
+         {game::GameConfigurationManager::AppLaunchType::Dev, game::GameConfigurationManager::AppLaunchType::DevLocal})
+    {
+        Config().appLaunchType = launch;
+        MerchantController& m = Launch(false);
+        EXPECT_FLOAT_EQ(m.speed, 0.0f);
+        m.GetComponent<game::HealthController>()->Health = 0;
+        Step();
+        StepSeconds(1.0f);
+        Spawner().timeBtwSpawn() = 50.0f;
+    }
+    Config().appLaunchType = game::GameConfigurationManager::AppLaunchType::Release;
+}
+
 TEST_F(MerchantTest, SinkingRaisesTheMultiplierAndDropsAChest)
 {
     Ship().goldMultiplier = 3;
