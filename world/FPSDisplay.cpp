@@ -18,6 +18,8 @@ constexpr float SMOOTHING = 0.1f;
 
 void FPSDisplay::OnCreate()
 {
+    // This label takes the place of the pass's own frame-time line.
+    Instance().Service<engine::ImGuiPass>().showFrameTime = false;
     // Vsync goes off only for a real target: a rate of 0 would leave the loop spinning unbounded.
     const int rate = GameConfigurationManager::Of(Instance()).refreshRate;
     if (rate < 1)

@@ -2,6 +2,7 @@
 
 #include "engine/AudioClip.h"
 #include "engine/BoxCollider2D.h"
+#include "engine/CircleCollider2D.h"
 #include "engine/GameInstance.h"
 #include "engine/GameObject.h"
 #include "engine/ParticleSystem.h"
@@ -24,6 +25,7 @@
 #include "world/HiddenPath.h"
 #include "world/ParallaxBackground.h"
 #include "world/PopulationTemplates.h"
+#include "world/PortSpeakers.h"
 #include "world/Screenshot.h"
 #include "world/ShoreLayers.h"
 #include "world/SpriteShadow.h"
@@ -49,6 +51,8 @@ struct ShoreClips
     engine::AudioClipPtr fire = engine::AudioClip::NoiseBurst("BuildingFire", 2.0f, 0.12f, 7);
     std::vector<engine::AudioClipPtr> collapse{engine::AudioClip::NoiseBurst("BuildingCollapse1", 0.9f, 0.5f, 11),
                                                engine::AudioClip::NoiseBurst("BuildingCollapse2", 1.2f, 0.45f, 12)};
+    std::vector<engine::AudioClipPtr> harbour{engine::AudioClip::Tone("HarbourBell", 523.0f, 0.8f, 0.3f),
+                                              engine::AudioClip::Tone("HarbourHail", 392.0f, 0.6f, 0.3f)};
     std::vector<engine::AudioClipPtr> cannon{engine::AudioClip::NoiseBurst("FortCannon1", 0.35f, 0.6f, 21),
                                              engine::AudioClip::NoiseBurst("FortCannon2", 0.4f, 0.55f, 22)};
 };
@@ -412,6 +416,15 @@ void BuildClouds(GameObject& root)
     root.AddComponent<ParallaxBackground>().parallaxEffectMultiplier = {factor, factor};
 }
 
+// The harbour's voices, heard as the ship sails in.
+void BuildPortSpeakers(GameObject& root, const ShoreClips& clips)
+{
+    auto* params = root.GetComponent<engine::TemplateParams>();
+    const float radius = params ? params->Float("radius", 12.0f) : 12.0f;
+    root.AddComponent<engine::CircleCollider2D>(radius).SetTrigger(true);
+    root.AddComponent<PortSpeakers>().portClips = clips.harbour;
+}
+
 } // namespace
 
 void RegisterShoreTemplates(engine::GameInstance& instance)
@@ -433,6 +446,7 @@ void RegisterShoreTemplates(engine::GameInstance& instance)
     resources.RegisterTemplate(wt::STRONGHOLD, [clips](GameObject& r) { BuildFort(r, false, true, *clips); });
     resources.RegisterTemplate(wt::FORTRESS_SPAWNER, BuildFortressSpawner);
     resources.RegisterTemplate(wt::PALM, BuildPalm);
+    resources.RegisterTemplate(wt::PORT_SPEAKERS, [clips](GameObject& r) { BuildPortSpeakers(r, *clips); });
     resources.RegisterTemplate(wt::CANOPY, BuildCanopy);
     resources.RegisterTemplate(wt::CLOUDS, BuildClouds);
     resources.RegisterTemplate(wt::DEBUG_AIDS,

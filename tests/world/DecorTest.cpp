@@ -177,3 +177,25 @@ TEST(ScreenResolutions, RepeatedSizesAreKeptOnceFirstFirst)
 
 } // namespace
 } // namespace shore_testing
+
+namespace shore_testing
+{
+namespace
+{
+
+TEST_F(DecorTest, SailingIntoTheHarbourBringsAVoiceOnce)
+{
+    Load("GoldenRun");
+    engine::GameObject* zone = GetScene().Find("PortSpeakers");
+    ASSERT_NE(zone, nullptr);
+    Audio().ClearCalls();
+    ShipObject().GetTransform().SetPosition(zone->GetTransform().Position() + engine::Vec2{0.0f, -30.0f});
+    Step(3);
+    EXPECT_EQ(CallsOfClip("Harbour"), 0);
+    ShipObject().GetTransform().SetPosition(zone->GetTransform().Position());
+    Step(5);
+    EXPECT_EQ(CallsOfClip("Harbour"), 1);
+}
+
+} // namespace
+} // namespace shore_testing
