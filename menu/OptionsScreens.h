@@ -30,6 +30,15 @@ public:
     static constexpr float SAMPLE_GAP_SECONDS = 2.0f;
 
     void OnCreate() override;
+    // While the controls page shows: the list scrolls so the focused row stays in view.
+    void OnUpdate(float dt) override;
+
+    static constexpr float scrollRate = 0.4f; // share of the remaining distance per frame
+    static constexpr float padding = 8.0f;    // canvas units kept clear at the view's edges
+    // How much the list's normalised position moves for a row at rowTop..rowBottom (world y)
+    // in a view and a content of those edges; 0 when the row is in view or nothing can scroll.
+    static float FollowStep(float rowTop, float rowBottom, float viewTop, float viewBottom, float contentTop,
+                            float contentBottom);
 
     // ---- audio ----
     // Volume labels follow their sliders; samples at most once per 2 s.
