@@ -9,10 +9,12 @@
 #include "engine/Display.h"
 #include "engine/GameInstance.h"
 #include "engine/GameObject.h"
+#include "engine/InputDevices.h"
 #include "engine/Localisation.h"
 #include "engine/Scene.h"
 #include "engine/Slider.h"
 #include "engine/Text.h"
+#include "engine/Toggle.h"
 #include "input/ControlsManager.h"
 #include "input/InputManagerListener.h"
 #include "menu/MainMenuNames.h"
@@ -20,6 +22,7 @@
 #include "menu/SoundManagerMenu.h"
 
 #include <cmath>
+#include <cstdio>
 
 namespace game
 {
@@ -76,6 +79,47 @@ void OptionsScreens::OnCreate()
     if (engine::Slider* s = sliVoices.Get())
         s->SetValueWithoutNotify(config.VoicesVolumeSetting);
     ShowVolumes();
+    if (GameObject* o = root.FindChild("OptionsPanel/ControlsMenu/Gamepad/Rumble/RumbleToggle"))
+        rumbleToggle = o->GetComponent<engine::Toggle>();
+    rumbleSlider = SliderAt(root, "OptionsPanel/ControlsMenu/Gamepad/Rumble/RumbleMultiSlider");
+    // The controls show the stored values without raising their own handlers.
+    if (engine::Toggle* t = rumbleToggle.Get())
+        t->SetIsOnWithoutNotify(config.RumbleSetting);
+    if (engine::Slider* s = rumbleSlider.Get())
+        s->SetValueWithoutNotify(config.RumbleMultiplier);
+}
+
+void OptionsScreens::RumbleHandler()
+{
+    GameConfigurationManager& config = GameConfigurationManager::Of(Instance());
+    auto& devices = Instance().Service<engine::InputDevices>();
+    const bool on = !config.RumbleSetting;
+    if (engine::Toggle* t = rumbleToggle.Get())
+        t->SetIsOnWithoutNotify(on); // a notifying set would call this handler again
+    if (on)
+        StartRoutine(config.PlayHaptics(0.5f, 0.5f, 0.25f));
+    else
+        devices.ResetHaptics();
+    const float strength = rumbleSlider ? rumbleSlider.Get()->Value() : config.RumbleMultiplier;
+    (void)SaveDataManager::Of(Instance()).SaveRumble(on, strength);
+}
+
+void OptionsScreens::RumbleMultiHandler()
+{
+    GameConfigurationManager& config = GameConfigurationManager::Of(Instance());
+    engine::Slider* s = rumbleSlider.Get();
+    if (!s)
+        return;
+    if (GameObject* o = s->GetObject().FindChild("ValueText"))
+        if (auto* t = o->GetComponent<engine::Text>())
+        {
+            char buffer[16];
+            std::snprintf(buffer, sizeof buffer, "%.1f", static_cast<double>(s->Value()));
+            t->text = buffer;
+        }
+    (void)SaveDataManager::Of(Instance()).SaveRumble(config.RumbleSetting, s->Value());
+    if (config.RumbleSetting)
+        StartRoutine(config.PlayHaptics(1.0f, 1.0f, 0.25f));
 }
 
 void OptionsScreens::Label(engine::Slider* slider)

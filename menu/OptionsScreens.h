@@ -17,6 +17,7 @@ class Button;
 class GameObject;
 class Slider;
 class Text;
+class Toggle;
 } // namespace engine
 
 namespace game
@@ -60,6 +61,12 @@ public:
     // repair, map, anchor, items, pause, scores, talk. Empty for a mode without a layout.
     static std::vector<std::string> PresetKeys(int mode);
 
+    // ---- rumble (the controls page's gamepad tab) ----
+    // Turns the stored setting over (the toggle follows it); turning it on plays a test rumble.
+    void RumbleHandler();
+    // The strength changed: its label, a test rumble when on, and the save.
+    void RumbleMultiHandler();
+
     static std::optional<std::string> LanguageName(int value);
 
     engine::Handle<MenuManager> menu;
@@ -70,6 +77,8 @@ public:
     engine::Handle<engine::Text> tutorialText;
     engine::Handle<engine::Button> portraitButton;
     engine::Handle<engine::Button> landscapeButton;
+    engine::Handle<engine::Toggle> rumbleToggle;
+    engine::Handle<engine::Slider> rumbleSlider;
     engine::AudioClipPtr sfxClip;
     engine::AudioClipPtr voiceClip;
 

@@ -11,6 +11,7 @@
 #include "engine/Scene.h"
 #include "engine/Slider.h"
 #include "engine/Text.h"
+#include "engine/Toggle.h"
 #include "input/ControlsManager.h"
 #include "input/InputManagerListener.h"
 #include "input/VarnholtControls.h"
@@ -165,6 +166,26 @@ TEST_F(OptionPages, LayoutsGiveTheRowsTheirKeysAndTheDefaultsComeBack)
     Options().ControlsSetter(0);
     EXPECT_EQ(Row("FireRight")->Text(), "E");
     EXPECT_EQ(Record().data_ControlsSet, 0);
+}
+
+TEST_F(OptionPages, RumbleFollowsTheStoredSettingAndTestsOnlyWhenTurnedOn)
+{
+    auto* toggleObject = Find("RumbleToggle");
+    ASSERT_NE(toggleObject, nullptr);
+    auto* toggle = toggleObject->GetComponent<engine::Toggle>();
+    Config().RumbleSetting = true;
+    toggle->SetIsOnWithoutNotify(false); // whatever the toggle shows, the setting decides
+    Options().RumbleHandler();
+    EXPECT_FALSE(Record().data_Rumble);
+    EXPECT_FALSE(toggle->IsOn());
+    EXPECT_EQ(Options().GetObject().GetComponent<game::OptionsScreens>(), &Options());
+    Options().RumbleHandler();
+    EXPECT_TRUE(Record().data_Rumble);
+    EXPECT_TRUE(toggle->IsOn());
+    // A click on the toggle runs the handler once, not again from its own change.
+    toggle->SetIsOn(false);
+    EXPECT_FALSE(Record().data_Rumble);
+    EXPECT_FALSE(toggle->IsOn());
 }
 
 } // namespace
