@@ -301,6 +301,9 @@ void GameManager::SpawnPlayer(engine::Vec2 at)
             if (GameManager* gm = self.Get(); gm && !gm->detectWin)
                 gm->EnableRespawn();
         };
+        online->matchDecided = [self] { return self.Get() && self.Get()->detectWin; };
+        online->respawnTimeLeft = [self]
+        { return self.Get() && self.Get()->startRespawn ? self.Get()->TimeAmount : 0.0f; };
     }
     if (engine::GameObject* groupObject = GetScene().Find("CameraTargetGroup"))
         if (auto* group = groupObject->GetComponent<engine::TargetGroup>())

@@ -1,11 +1,14 @@
 #include "online_ship/OnlineShip.h"
 
+#include "core/GameConfigurationManager.h"
 #include "core/HealthController.h"
 #include "core/UpgradableShipDefinition.h"
+#include "engine/CircleCollider2D.h"
 #include "engine/GameInstance.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
+#include "engine/Rigidbody2D.h"
 #include "engine/Scene.h"
 #include "engine/ShapeRenderer.h"
 #include "engine/TextRenderer.h"
@@ -28,6 +31,7 @@ constexpr int EVENT_CHOIRS = 9;
 constexpr int EVENT_CHOIRS_END = 10;
 constexpr int EVENT_MEGALODON_DEATH = 5;
 constexpr int SHIP_LAYER = 20;
+constexpr float DEATH_FX_SECONDS = 3.0f;
 
 } // namespace
 
@@ -55,6 +59,8 @@ std::string OnlineShip::NetWorkId() const
         return {};
     if (view->IsMine())
         return client->LocalPlayer().userId;
+    if (!definedId_.empty())
+        return definedId_;
     const auto owner = client->FindPlayer(view->OwnerActor());
     return owner ? owner->userId : std::string();
 }
@@ -69,12 +75,6 @@ std::string OnlineShip::MyName() const
         return client->LocalPlayer().nickName;
     const auto owner = client->FindPlayer(view->OwnerActor());
     return owner ? owner->nickName : std::string();
-}
-
-int OnlineShip::ActorNumber() const
-{
-    const net::NetworkView* view = View();
-    return view ? view->OwnerActor() : 0;
 }
 
 bool OnlineShip::IsMine() const
@@ -96,19 +96,32 @@ void OnlineShip::OnCreate()
                 return;
             IsDead = false;
             heard.push_back("Revive");
+            StartRoutine(ShowAfterRevive());
         },
         this);
     view->On<std::string>(
         "DieProcess",
         [this](const net::RpcInfo& info, std::string how)
         {
-            if (!FromMaster(info))
+            // A second call for the same death (a repeated broadcast) must not sink it twice.
+            if (!FromMaster(info) || IsDead)
                 return;
             IsDead = true;
             heard.push_back("DieProcess:" + how);
+            SetHullShown(false);
             if (IsMine())
             {
                 DisableInputs = true;
+                if (isAnchorOn)
+                    StopButtonUp();
+                isAnchorOn = false;
+                if (net::Client* client = net::Client::Of(Instance()))
+                    if (engine::GameObject* fx = client->Instantiate(DEATH_FX_TEMPLATE, GetTransform().Position()))
+                    {
+                        ++deathEffectsSent;
+                        if (auto* fxView = fx->GetComponent<net::NetworkView>())
+                            StartRoutine(RemoveDeathEffect(fxView->ViewId()));
+                    }
                 if (onOwnerDeath)
                     onOwnerDeath(how);
             }
@@ -134,14 +147,19 @@ void OnlineShip::OnCreate()
         "ReloadShip",
         [this](const net::RpcInfo& info, std::string globalId, int team)
         {
-            if (!FromMaster(info))
+            // The master's spawn, or the owner answering a late joiner's request.
+            if (!FromMaster(info) && !FromOwner(info))
                 return;
             heard.push_back("ReloadShip:" + std::to_string(team));
             auto* health = GetComponent<HealthController>();
             if (!health)
                 return;
             health->CurrentTeamNumber = team;
-            if (auto def = UpgradableShipDefinition::FromGlobalId(globalId))
+            // The local player's own copy sails the ship it chose; others build it from the id.
+            const auto& current = GameConfigurationManager::Of(Instance()).CurrentShipInGame;
+            if (IsMine() && current)
+                health->reloadShip(*current);
+            else if (auto def = UpgradableShipDefinition::FromGlobalId(globalId))
                 health->reloadShip(*def);
         },
         this);
@@ -157,14 +175,14 @@ void OnlineShip::OnCreate()
             goldInBank = bank;
         },
         this);
+    BindCalls();
 }
 
-void OnlineShip::OnStart()
+engine::Routine OnlineShip::RemoveDeathEffect(int32_t viewId)
 {
-    const std::string name = MyName();
-    if (engine::GameObject* label = GetObject().FindChild("NameLabel"))
-        if (auto* text = label->GetComponent<engine::TextRenderer>())
-            text->text = name;
+    co_await engine::WaitSeconds(DEATH_FX_SECONDS);
+    if (net::Client* client = net::Client::Of(Instance()))
+        client->Destroy(viewId);
 }
 
 void OnlineShip::MegalodonDeath()
@@ -173,7 +191,18 @@ void OnlineShip::MegalodonDeath()
         Report(EVENT_MEGALODON_DEATH, 0);
 }
 
-void OnlineShip::loadPhysicsDefinition(int, int, float, float, int) {}
+void OnlineShip::loadPhysicsDefinition(int maxHealth, int maxShield, float mass, float speed, int turningRadius)
+{
+    if (auto* health = GetComponent<HealthController>())
+    {
+        health->Health = health->MaxHealth = maxHealth;
+        health->Armor = health->MaxArmor = maxShield;
+    }
+    currentSpeed = speed;
+    rotateSpeed = static_cast<float>(turningRadius);
+    if (auto* body = GetComponent<engine::Rigidbody2D>())
+        body->SetMass(mass);
+}
 
 void OnlineShip::Report(int event, int value)
 {
@@ -246,14 +275,23 @@ void RegisterOnlineShipTemplate(engine::GameInstance& instance)
             cloth.points = {{-1.3f, 0.2f}, {1.3f, 0.2f}, {1.1f, -0.6f}, {-1.1f, -0.6f}};
             cloth.color = engine::Color::Rgba8(235, 230, 215);
             cloth.sortingLayer = SHIP_LAYER + 1;
-            engine::GameObject& label = root.GetScene().CreateObject("NameLabel", &root);
-            label.GetTransform().SetLocalPosition({0.0f, 3.2f});
-            auto& text = label.AddComponent<engine::TextRenderer>();
-            text.fontSize = 1.0f;
-            text.sortingLayer = SHIP_LAYER + 2;
+            auto& body = root.AddComponent<engine::Rigidbody2D>();
+            body.SetGravityScale(0.0f);
+            body.SetLinearDrag(0.0f);
+            root.AddComponent<engine::CircleCollider2D>(1.2f);
             root.AddComponent<OnlineShip>();
             root.AddComponent<HealthController>();
         });
+    resources.RegisterTemplate(OnlineShip::DEATH_FX_TEMPLATE,
+                               [](engine::GameObject& root)
+                               {
+                                   root.SetTag(OnlineShip::TAG_DEATH_FX);
+                                   root.AddComponent<net::NetworkView>();
+                                   auto& smoke = root.AddComponent<engine::ShapeRenderer>();
+                                   smoke.points = {{-1.5f, -1.0f}, {0.0f, 1.8f}, {1.5f, -1.0f}};
+                                   smoke.color = engine::Color::Rgba8(70, 70, 70, 200);
+                                   smoke.sortingLayer = SHIP_LAYER + 3;
+                               });
     engine::Log::Info(TAG, "online ship template registered");
 }
 

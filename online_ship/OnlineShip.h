@@ -7,7 +7,11 @@
 #include "core/OnlineShipPowers.h"
 #include "engine/Component.h"
 #include "engine/Handle.h"
+#include "engine/Math.h"
+#include "engine/Routine.h"
+#include "input/InputManagerListenerInterface.h"
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -26,14 +30,58 @@ struct RpcInfo;
 namespace game
 {
 
-class OnlineShip final : public engine::Component, public LifeGeneralController, public OnlineShipPowers
+class OnlineShip final : public engine::Component,
+                         public LifeGeneralController,
+                         public OnlineShipPowers,
+                         public InputManagerListenerInterface
 {
 public:
     static constexpr const char* TEMPLATE = "Ships/OnlineShip";
+    static constexpr const char* DEATH_FX_TEMPLATE = "Effects/OnlineShipDeath";
     static constexpr const char* TAG_PLAYER = "Player";
+    static constexpr const char* TAG_DEATH_FX = "DeathFx";
+    static constexpr const char* CANVAS_PREFIX = "PlayerCanvas_";
+    // Placeholder hull and armour until the ship's definition arrives.
+    static constexpr int PLACEHOLDER_HEALTH = 6;
+    static constexpr int PLACEHOLDER_ARMOR = 2;
+    static constexpr float STICK_TURN_DEGREES = 36.0f;
+    static constexpr float REVIVE_SHOW_DELAY = 0.5f;
 
     void OnCreate() override;
     void OnStart() override;
+    void OnUpdate(float dt) override;
+    void OnFixedUpdate(float dt) override;
+    void OnDestroy(engine::DestroyReason reason) override;
+
+    // ---- input (owner's copy only; the dispatch forwards to it)
+    bool IsAnyButtonActionAvailable() override;
+    bool IsPlayerMoveAvailable() override;
+    bool IsMenu() override { return false; }
+    void ClickOnScreen() override;
+    void JoysticLeft() override;
+    void JoysticRight() override;
+    void JoysticHorizontalNeutral() override {}
+    void JoysticTop() override {}
+    void JoysticBottom() override {}
+    void JoysticVerticallNeutral() override {}
+    void StopButtonUp() override;
+    void OptionsButtonUp() override {}
+    void PowerStackButtonUp() override {}
+    void SelectPadButtonUp() override {}
+    void MiniMapButtonUp() override {}
+    void RepairButtonUp() override {}
+    void FireOneButtonDown() override {}
+    void FireOneButtonUp() override {}
+    void FireTwoButtonDown() override {}
+    void FireTwoButtonUp() override {}
+
+    // ---- steering
+    // Points the bow's course at a world point (the steering point moves there).
+    void SteerToward(engine::Vec2 world);
+    void NormalizeUp();
+    void NormalizeDown();
+    void Normalize(engine::Vec2 point);
+    void AnchorFinished(int anchorState);
 
     // ---- identity (resolved from the view's owner once the view is bound)
     std::string NetWorkId() const override;
@@ -58,6 +106,26 @@ public:
     void EnableInputs();
     void DisableInputsNow();
 
+    // Set by the match: whether it is decided, and the seconds left of the respawn countdown.
+    std::function<bool()> matchDecided;
+    std::function<float()> respawnTimeLeft;
+
+    float currentSpeed = 0.0f;
+    float rotateSpeed = 0.0f;
+    engine::Vec2 direction;
+    engine::Handle<engine::GameObject> target;
+    float timeBeforeMove = 0.0f;
+    float deltaAnchor = 3.0f;
+    bool isAnchorOn = false;
+    bool isAnchorageDone = true;
+    float timerNavAudio = 0.0f;
+    // "SailSprite" or "StopSprite": what the hull shows on this copy.
+    std::string shownSprite = "SailSprite";
+    // The looping sound this copy plays (one loop source), empty when none.
+    std::string loopingClip;
+    // Death effects this copy has put on the network (one per death).
+    int deathEffectsSent = 0;
+
     // What the ship heard, in order (the match's calls); kept for the match HUD and for tests.
     std::vector<std::string> heard;
     // Runs on the owner's copy when the master sinks it: the match starts the respawn.
@@ -76,10 +144,23 @@ public:
     engine::Handle<engine::GameObject> playerCanvas;
 
 private:
+    void BindCalls();
+    void NameObjects();
+    void OwnerStep(float dt);
+    void AnchorStep(float dt);
+    void SetHullShown(bool shown);
+    void SendSound(const char* call, const std::string& clip);
+    void HearSound(const std::string& id, int audioType, const std::string& clip, bool play);
+    bool HeldStill() const;
+    engine::Routine ShowAfterRevive();
+    engine::Routine RemoveDeathEffect(int32_t viewId);
     net::NetworkView* View() const;
     bool FromMaster(const net::RpcInfo& info) const;
     bool FromOwner(const net::RpcInfo& info) const;
     void Report(int event, int value);
+
+    std::string definedId_;
+    int definedActor_ = 0;
 };
 
 // Registers the ship template "Ships/OnlineShip" with the instance's resources.

@@ -1,0 +1,260 @@
+#include "core/GameConfigurationManager.h"
+#include "core/HealthController.h"
+#include "core/UpgradableShipDefinition.h"
+#include "engine/Collider.h"
+#include "engine/GameInstance.h"
+#include "engine/GameObject.h"
+#include "engine/Rigidbody2D.h"
+#include "engine/Scene.h"
+#include "engine/ShapeRenderer.h"
+#include "engine/TextRenderer.h"
+#include "input/InputManagerListener.h"
+#include "net/Client.h"
+#include "net/NetworkView.h"
+#include "online_ship/OnlineShip.h"
+
+#include <array>
+#include <string_view>
+
+// Identity on the network, the skin exchange, the sound calls, the floating canvas, and the
+// ship's return after a death.
+namespace game
+{
+namespace
+{
+
+constexpr std::size_t MIN_USER_ID_LENGTH = 11;
+constexpr float CANVAS_OFFSET = 4.0f;
+constexpr int CANVAS_LAYER = 40;
+constexpr int HIT_AUDIO = 3;
+
+// The sounds a ship can be asked to play, by field name; the loops share one source.
+struct ShipSound
+{
+    std::string_view name;
+    bool loop;
+};
+constexpr std::array<ShipSound, 16> SHIP_SOUNDS{{{"speedClip", false},
+                                                 {"armorClip", false},
+                                                 {"fireClip", false},
+                                                 {"simpleShotCannonsClip", false},
+                                                 {"longShotCannonsClip", false},
+                                                 {"repairLoopClip", true},
+                                                 {"repairEndClip", false},
+                                                 {"reloadClip", false},
+                                                 {"deathClip", false},
+                                                 {"anchorageLoopClip", true},
+                                                 {"anchorageDownClip", false},
+                                                 {"anchorageUpClip", false},
+                                                 {"chainedLeftClip", false},
+                                                 {"chainedRightClip", false},
+                                                 {"hitClips", false},
+                                                 {"navClips", false}}};
+
+const ShipSound* FindSound(std::string_view name)
+{
+    for (const ShipSound& s : SHIP_SOUNDS)
+        if (s.name == name)
+            return &s;
+    return nullptr;
+}
+
+} // namespace
+
+void OnlineShip::BindCalls()
+{
+    net::NetworkView* view = View();
+    if (auto* body = GetComponent<engine::Rigidbody2D>())
+        body->SetVelocity({});
+    if (auto* health = GetComponent<HealthController>())
+    {
+        health->isPlayer = true;
+        health->Health = health->MaxHealth = PLACEHOLDER_HEALTH;
+        health->Armor = health->MaxArmor = PLACEHOLDER_ARMOR;
+    }
+    engine::GameObject& canvas = GetScene().CreateObject("PlayerCanvas");
+    engine::GameObject& label = GetScene().CreateObject("PlayerName", &canvas);
+    auto& text = label.AddComponent<engine::TextRenderer>();
+    text.fontSize = 1.0f;
+    text.sortingLayer = CANVAS_LAYER;
+    playerCanvas = &canvas;
+
+    view->On<std::string, int, int>(
+        "DefineUserID",
+        [this](const net::RpcInfo& info, std::string id, int viewId, int team)
+        {
+            const net::NetworkView* v = View();
+            if (IsMine() || !FromOwner(info) || !v || viewId != v->ViewId() || id.size() < MIN_USER_ID_LENGTH)
+                return;
+            definedId_ = id;
+            NameObjects();
+            if (auto* health = GetComponent<HealthController>())
+                health->CurrentTeamNumber = team;
+        },
+        this);
+    view->On<std::string, int>(
+        "DefineActorNumber",
+        [this](const net::RpcInfo& info, std::string id, int actor)
+        {
+            if (FromOwner(info) && id == NetWorkId())
+                definedActor_ = actor;
+        },
+        this);
+    view->On<int>(
+        "AskReloadSkin",
+        [this](const net::RpcInfo&, int viewId)
+        {
+            const net::NetworkView* v = View();
+            if (!IsMine() || !v || viewId != v->ViewId())
+                return;
+            const auto& ship = GameConfigurationManager::Of(Instance()).CurrentShipInGame;
+            auto* health = GetComponent<HealthController>();
+            if (ship && health)
+                View()->Rpc("ReloadShip", net::Target::All, ship->GetUniqueGlobalId(), health->CurrentTeamNumber);
+        },
+        this);
+    view->On<std::string>(
+        "ReloadSpriteShip",
+        [this](const net::RpcInfo& info, std::string sprite)
+        {
+            if (!FromOwner(info) || (sprite != "StopSprite" && sprite != "SailSprite"))
+                return;
+            shownSprite = sprite;
+            if (engine::GameObject* sail = GetObject().FindChild("Sail"))
+                sail->SetActive(sprite == "SailSprite" && !IsDead);
+        },
+        this);
+    for (const char* call : {"PlayOneShot", "StopOneShot"})
+    {
+        const bool play = std::string_view(call) == "PlayOneShot";
+        view->On<std::string, int, std::string>(
+            call,
+            [this, play](const net::RpcInfo& info, std::string id, int type, std::string clip)
+            {
+                if (FromOwner(info))
+                    HearSound(id, type, clip, play);
+            },
+            this);
+    }
+    view->On<>(
+        "PlayerHit",
+        [this](const net::RpcInfo& info)
+        {
+            if (FromOwner(info))
+                heard.push_back("PlayerHit");
+        },
+        this);
+}
+
+int OnlineShip::ActorNumber() const
+{
+    if (definedActor_ > 0)
+        return definedActor_;
+    const net::NetworkView* view = View();
+    return view ? view->OwnerActor() : 0;
+}
+
+void OnlineShip::NameObjects()
+{
+    const std::string id = NetWorkId();
+    if (id.empty())
+        return;
+    GetObject().SetName(MyName() + "_" + id);
+    if (engine::GameObject* canvas = playerCanvas.Get())
+    {
+        canvas->SetName(CANVAS_PREFIX + id);
+        if (engine::GameObject* label = canvas->FindChild("PlayerName"))
+            if (auto* text = label->GetComponent<engine::TextRenderer>())
+                text->text = MyName();
+    }
+}
+
+void OnlineShip::OnStart()
+{
+    NameObjects();
+    timerNavAudio = 0.0f;
+    net::NetworkView* view = View();
+    net::Client* client = net::Client::Of(Instance());
+    if (!view || view->ViewId() == 0)
+        return;
+    if (IsMine())
+    {
+        InputManagerListener::Of(Instance()).SetCurrentInputListener(this);
+        if (engine::GameObject* t = GetScene().Find("MouseTarget"))
+            target = t;
+        else
+            target = &GetScene().CreateObject("MouseTarget");
+        deltaAnchor = static_cast<float>(GameConfigurationManager::Of(Instance()).deltaAnchor);
+        timeBeforeMove = deltaAnchor;
+        isAnchorOn = false;
+        const int team = GetComponent<HealthController>() ? GetComponent<HealthController>()->CurrentTeamNumber : 1;
+        view->Rpc("DefineUserID", net::Target::OthersBuffered, NetWorkId(), view->ViewId(), team);
+        if (client)
+            view->Rpc("DefineActorNumber", net::Target::OthersBuffered, NetWorkId(), client->LocalPlayer().actorNumber);
+        SteerToward(GetTransform().Position() + GetTransform().Up() * 10.0f);
+    }
+    else
+    {
+        // Remote copies follow the owner's pose; physics must not push them about.
+        if (auto* body = GetComponent<engine::Rigidbody2D>())
+            body->SetBodyType(engine::BodyType::Kinematic);
+        view->Rpc("AskReloadSkin", net::Target::All, view->ViewId());
+    }
+}
+
+void OnlineShip::OnUpdate(float dt)
+{
+    if (IsMine() && IsAnyButtonActionAvailable())
+        OwnerStep(dt);
+    if (engine::GameObject* canvas = playerCanvas.Get())
+        canvas->GetTransform().SetPosition(GetTransform().Position() - engine::Vec2{0.0f, CANVAS_OFFSET});
+}
+
+void OnlineShip::OnDestroy(engine::DestroyReason)
+{
+    if (engine::GameObject* canvas = playerCanvas.Get())
+        if (!canvas->IsDestroyed())
+            GetScene().Destroy(*canvas);
+}
+
+void OnlineShip::SetHullShown(bool shown)
+{
+    for (auto* r : GetObject().GetComponentsInChildren<engine::ShapeRenderer>(true))
+        r->SetEnabled(shown);
+    if (engine::GameObject* sail = GetObject().FindChild("Sail"))
+        sail->SetActive(shown && shownSprite == "SailSprite");
+    for (auto* c : GetObject().GetComponents<engine::Collider>())
+        c->SetEnabled(shown);
+    if (engine::GameObject* canvas = playerCanvas.Get())
+        canvas->SetActive(shown);
+}
+
+engine::Routine OnlineShip::ShowAfterRevive()
+{
+    co_await engine::WaitSeconds(REVIVE_SHOW_DELAY);
+    if (!IsDead)
+        SetHullShown(true);
+}
+
+void OnlineShip::SendSound(const char* call, const std::string& clip)
+{
+    if (net::NetworkView* view = View())
+        view->Rpc(call, net::Target::All, NetWorkId(), HIT_AUDIO, clip);
+}
+
+void OnlineShip::HearSound(const std::string& id, int audioType, const std::string& clip, bool play)
+{
+    const ShipSound* sound = FindSound(clip);
+    if (id != NetWorkId() || !sound || audioType < 0 || audioType > HIT_AUDIO)
+        return;
+    if (sound->loop)
+    {
+        if (play)
+            loopingClip = clip;
+        else if (loopingClip == clip)
+            loopingClip.clear();
+    }
+    heard.push_back(std::string(play ? "PlayOneShot:" : "StopOneShot:") + clip);
+}
+
+} // namespace game

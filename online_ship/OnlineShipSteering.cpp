@@ -1,0 +1,209 @@
+#include "core/GameSettings.h"
+#include "core/HealthController.h"
+#include "engine/Camera.h"
+#include "engine/GameInstance.h"
+#include "engine/GameObject.h"
+#include "engine/Rigidbody2D.h"
+#include "engine/Scene.h"
+#include "input/InputManagerListener.h"
+#include "net/NetworkView.h"
+#include "online_ship/OnlineShip.h"
+#include "solo/SeaTaps.h"
+
+#include <cmath>
+
+// Steering by click, tap and stick, the physics step, and the anchor manoeuvre. Only the owner's
+// copy runs them; remote copies follow the synchronised pose.
+namespace game
+{
+namespace
+{
+
+constexpr float HEADING_POINT_DISTANCE = 10.0f;
+constexpr float MIN_DIRECTION_LENGTH = 1e-5f;
+
+engine::Vec2 TowardOrZero(engine::Vec2 from, engine::Vec2 to)
+{
+    const engine::Vec2 d = to - from;
+    const float length = d.Length();
+    return length <= MIN_DIRECTION_LENGTH ? engine::Vec2{} : d * (1.0f / length);
+}
+
+} // namespace
+
+bool OnlineShip::IsAnyButtonActionAvailable()
+{
+    return IsMine() && !(matchDecided && matchDecided());
+}
+
+bool OnlineShip::IsPlayerMoveAvailable()
+{
+    return !DisableInputs && !IsPuttingGoldInBank;
+}
+
+bool OnlineShip::HeldStill() const
+{
+    return IsPuttingGoldInBank || IsDead || (matchDecided && matchDecided()) ||
+           (respawnTimeLeft && respawnTimeLeft() > 0.0f);
+}
+
+void OnlineShip::ClickOnScreen()
+{
+    engine::Camera* camera = engine::Camera::Main(Instance());
+    if (!camera)
+        return;
+    for (engine::Vec2 tap : SeaTaps::ThisFrame(Instance(), {.stopAtHudTouch = true, .touchStart = true}))
+        SteerToward(camera->PointerToWorld(tap));
+}
+
+void OnlineShip::SteerToward(engine::Vec2 world)
+{
+    if (engine::GameObject* t = target.Get())
+        t->GetTransform().SetPosition(world);
+    Normalize(world);
+}
+
+void OnlineShip::Normalize(engine::Vec2 point)
+{
+    direction = TowardOrZero(GetTransform().Position(), point);
+}
+
+void OnlineShip::NormalizeUp()
+{
+    SteerToward(GetTransform().Position() + engine::Vec2{0.0f, HEADING_POINT_DISTANCE});
+}
+
+void OnlineShip::NormalizeDown()
+{
+    SteerToward(GetTransform().Position() - engine::Vec2{0.0f, HEADING_POINT_DISTANCE});
+}
+
+void OnlineShip::JoysticLeft()
+{
+    if (DisableInputs || IsPuttingGoldInBank)
+        return;
+    const float a = (GetTransform().Rotation() + 90.0f + STICK_TURN_DEGREES) * engine::PI / 180.0f;
+    SteerToward(GetTransform().Position() + engine::Vec2{std::cos(a), std::sin(a)});
+}
+
+void OnlineShip::JoysticRight()
+{
+    if (DisableInputs || IsPuttingGoldInBank)
+        return;
+    const float a = (GetTransform().Rotation() + 90.0f - STICK_TURN_DEGREES) * engine::PI / 180.0f;
+    SteerToward(GetTransform().Position() + engine::Vec2{std::cos(a), std::sin(a)});
+}
+
+void OnlineShip::OnFixedUpdate(float)
+{
+    if (!IsMine())
+        return;
+    auto* body = GetComponent<engine::Rigidbody2D>();
+    if (!body)
+        return;
+    net::NetworkView* view = View();
+    if (HeldStill())
+    {
+        body->SetAngularVelocity(0.0f);
+        body->SetVelocity({});
+    }
+    else
+    {
+        const engine::Vec2 up = GetTransform().Up();
+        body->SetAngularVelocity(-(direction.x * up.y - direction.y * up.x) * rotateSpeed);
+        body->SetVelocity(up * std::max(currentSpeed, 0.0f));
+    }
+    if (view)
+    {
+        view->velocity = body->Velocity();
+        view->angularVelocity = body->AngularVelocity();
+    }
+}
+
+void OnlineShip::StopButtonUp()
+{
+    if (GameSettings::Of(Instance()).GameStatus != GameStatus::InGame || DisableInputs || IsPuttingGoldInBank)
+        return;
+    isAnchorageDone = false;
+    SendSound("PlayOneShot", "anchorageLoopClip");
+    if (isAnchorOn)
+    {
+        isAnchorOn = false;
+        AnchorFinished(1);
+    }
+    else
+        isAnchorOn = true;
+}
+
+void OnlineShip::AnchorStep(float dt)
+{
+    auto* health = GetComponent<HealthController>();
+    if (!health || deltaAnchor <= 0.0f)
+        return;
+    const float max = deltaAnchor;
+    if (isAnchorOn)
+    {
+        if (timeBeforeMove >= 0.0f)
+            timeBeforeMove = std::max(timeBeforeMove - dt, 0.0f);
+    }
+    else if (timeBeforeMove <= max)
+        timeBeforeMove = std::min(timeBeforeMove + dt, max);
+    health->deltaSpeedList.push_back({-(max - timeBeforeMove) * health->ShipSpeed / max, dt});
+    const float turning = static_cast<float>(health->TurningRadius);
+    if (isAnchorOn)
+    {
+        rotateSpeed -= dt * turning / max;
+        if (timeBeforeMove <= 0.0f || currentSpeed <= 0.0f)
+        {
+            currentSpeed = rotateSpeed = 0.0f;
+            if (shownSprite != "StopSprite")
+                if (net::NetworkView* view = View())
+                    view->Rpc("ReloadSpriteShip", net::Target::All, std::string("StopSprite"));
+        }
+    }
+    else
+    {
+        rotateSpeed += dt * turning / max;
+        if (rotateSpeed >= turning)
+        {
+            rotateSpeed = turning;
+            currentSpeed = health->CurrentSpeed;
+        }
+    }
+    if (timeBeforeMove <= 0.0f && !isAnchorageDone)
+        AnchorFinished(0);
+}
+
+void OnlineShip::AnchorFinished(int anchorState)
+{
+    isAnchorageDone = true;
+    engine::GameObject* mortarButton = GetScene().Find("GrosseBertha");
+    if (anchorState == 0)
+    {
+        SendSound("StopOneShot", "anchorageLoopClip");
+        SendSound("PlayOneShot", "anchorageDownClip");
+        if (mortarButton)
+            mortarButton->SetActive(true);
+    }
+    else if (anchorState == 1)
+    {
+        if (mortarButton)
+            mortarButton->SetActive(false);
+        if (net::NetworkView* view = View())
+            view->Rpc("ReloadSpriteShip", net::Target::All, std::string("SailSprite"));
+        SendSound("StopOneShot", "anchorageLoopClip");
+        SendSound("PlayOneShot", "anchorageUpClip");
+    }
+}
+
+void OnlineShip::OwnerStep(float dt)
+{
+    // The hull's live speed holds the anchor ramp's one-frame change of the frame before.
+    if (auto* health = GetComponent<HealthController>())
+        currentSpeed = health->CurrentSpeed;
+    timerNavAudio += dt;
+    AnchorStep(dt);
+    InputManagerListener::Of(Instance()).Update();
+}
+
+} // namespace game
