@@ -7,19 +7,26 @@
 #include "engine/AudioSource.h"
 #include "engine/Button.h"
 #include "engine/Display.h"
+#include "engine/EventSystem.h"
 #include "engine/GameInstance.h"
 #include "engine/GameObject.h"
+#include "engine/InputDevices.h"
 #include "engine/Localisation.h"
+#include "engine/RectTransform.h"
 #include "engine/Scene.h"
+#include "engine/ScrollRect.h"
 #include "engine/Slider.h"
 #include "engine/Text.h"
+#include "engine/Toggle.h"
 #include "input/ControlsManager.h"
 #include "input/InputManagerListener.h"
 #include "menu/MainMenuNames.h"
 #include "menu/MenuManager.h"
 #include "menu/SoundManagerMenu.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 namespace game
 {
@@ -76,6 +83,91 @@ void OptionsScreens::OnCreate()
     if (engine::Slider* s = sliVoices.Get())
         s->SetValueWithoutNotify(config.VoicesVolumeSetting);
     ShowVolumes();
+    if (GameObject* o = root.FindChild("OptionsPanel/ControlsMenu/Gamepad/Rumble/RumbleToggle"))
+        rumbleToggle = o->GetComponent<engine::Toggle>();
+    rumbleSlider = SliderAt(root, "OptionsPanel/ControlsMenu/Gamepad/Rumble/RumbleMultiSlider");
+    // The controls show the stored values without raising their own handlers.
+    if (engine::Toggle* t = rumbleToggle.Get())
+        t->SetIsOnWithoutNotify(config.RumbleSetting);
+    if (engine::Slider* s = rumbleSlider.Get())
+        s->SetValueWithoutNotify(config.RumbleMultiplier);
+}
+
+float OptionsScreens::FollowStep(float rowTop, float rowBottom, float viewTop, float viewBottom, float contentTop,
+                                 float contentBottom)
+{
+    const float span = contentBottom - contentTop;
+    auto f = [&](float y) { return span == 0.0f ? 0.0f : std::clamp((y - contentTop) / span, 0.0f, 1.0f); };
+    float v = 0.0f;
+    if (viewBottom > rowBottom)
+        v = f(viewBottom) - f(rowBottom);
+    if (rowTop > viewTop)
+        v = f(viewTop) - f(rowTop);
+    // A content no taller than its view cannot scroll (and would divide by zero).
+    const float visible = span == 0.0f ? 1.0f : (viewTop - viewBottom) / (contentTop - contentBottom);
+    if (visible >= 1.0f || v == 0.0f)
+        return 0.0f;
+    return scrollRate * v / (1.0f - visible);
+}
+
+void OptionsScreens::OnUpdate(float /*dt*/)
+{
+    GameObject* list = GetObject().FindChild("OptionsPanel/ControlsMenu/Keyboard/Scroll View");
+    if (!list || !list->ActiveInHierarchy())
+        return;
+    auto* scroll = list->GetComponent<engine::ScrollRect>();
+    engine::EventSystem* events = engine::EventSystem::Current(Instance());
+    GameObject* selected = events ? events->CurrentSelectedGameObject() : nullptr;
+    if (!scroll || !selected || !selected->IsChildOf(*list))
+        return;
+    auto* row = selected->GetComponent<engine::RectTransform>();
+    // A scroll view without a viewport shows its content through its own box.
+    engine::RectTransform* view =
+        scroll->viewport ? scroll->viewport.Get() : list->GetComponent<engine::RectTransform>();
+    engine::RectTransform* content = scroll->content.Get();
+    if (!row || !view || !content)
+        return;
+    const auto r = row->WorldCorners();
+    const auto w = view->WorldCorners();
+    const auto c = content->WorldCorners();
+    // Corners: bottom left, top left, top right, bottom right.
+    const float step =
+        FollowStep(r[1].y, r[0].y, w[1].y - padding, w[0].y + padding, c[1].y - padding, c[0].y + padding);
+    if (step != 0.0f)
+        scroll->SetVerticalNormalizedPosition(std::clamp(scroll->VerticalNormalizedPosition() + step, 0.0f, 1.0f));
+}
+
+void OptionsScreens::RumbleHandler()
+{
+    GameConfigurationManager& config = GameConfigurationManager::Of(Instance());
+    auto& devices = Instance().Service<engine::InputDevices>();
+    const bool on = !config.RumbleSetting;
+    if (engine::Toggle* t = rumbleToggle.Get())
+        t->SetIsOnWithoutNotify(on); // a notifying set would call this handler again
+    if (on)
+        StartRoutine(config.PlayHaptics(0.5f, 0.5f, 0.25f));
+    else
+        devices.ResetHaptics();
+    const float strength = rumbleSlider ? rumbleSlider.Get()->Value() : config.RumbleMultiplier;
+    (void)SaveDataManager::Of(Instance()).SaveRumble(on, strength);
+}
+
+void OptionsScreens::RumbleMultiHandler()
+{
+    GameConfigurationManager& config = GameConfigurationManager::Of(Instance());
+    engine::Slider* s = rumbleSlider.Get();
+    if (!s)
+        return;
+    if (GameObject* o = s->GetObject().FindChild("ValueText"))
+        if (auto* t = o->GetComponent<engine::Text>())
+        {
+            char buffer[16];
+            std::snprintf(buffer, sizeof buffer, "%.1f", static_cast<double>(s->Value()));
+            t->text = buffer;
+        }
+    (void)SaveDataManager::Of(Instance()).SaveRumble(config.RumbleSetting, s->Value());
+    if (config.RumbleSetting)
+        StartRoutine(config.PlayHaptics(1.0f, 1.0f, 0.25f));
 }
 
 void OptionsScreens::Label(engine::Slider* slider)

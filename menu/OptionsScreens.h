@@ -17,6 +17,7 @@ class Button;
 class GameObject;
 class Slider;
 class Text;
+class Toggle;
 } // namespace engine
 
 namespace game
@@ -29,6 +30,15 @@ public:
     static constexpr float SAMPLE_GAP_SECONDS = 2.0f;
 
     void OnCreate() override;
+    // While the controls page shows: the list scrolls so the focused row stays in view.
+    void OnUpdate(float dt) override;
+
+    static constexpr float scrollRate = 0.4f; // share of the remaining distance per frame
+    static constexpr float padding = 8.0f;    // canvas units kept clear at the view's edges
+    // How much the list's normalised position moves for a row at rowTop..rowBottom (world y)
+    // in a view and a content of those edges; 0 when the row is in view or nothing can scroll.
+    static float FollowStep(float rowTop, float rowBottom, float viewTop, float viewBottom, float contentTop,
+                            float contentBottom);
 
     // ---- audio ----
     // Volume labels follow their sliders; samples at most once per 2 s.
@@ -60,6 +70,12 @@ public:
     // repair, map, anchor, items, pause, scores, talk. Empty for a mode without a layout.
     static std::vector<std::string> PresetKeys(int mode);
 
+    // ---- rumble (the controls page's gamepad tab) ----
+    // Turns the stored setting over (the toggle follows it); turning it on plays a test rumble.
+    void RumbleHandler();
+    // The strength changed: its label, a test rumble when on, and the save.
+    void RumbleMultiHandler();
+
     static std::optional<std::string> LanguageName(int value);
 
     engine::Handle<MenuManager> menu;
@@ -70,6 +86,8 @@ public:
     engine::Handle<engine::Text> tutorialText;
     engine::Handle<engine::Button> portraitButton;
     engine::Handle<engine::Button> landscapeButton;
+    engine::Handle<engine::Toggle> rumbleToggle;
+    engine::Handle<engine::Slider> rumbleSlider;
     engine::AudioClipPtr sfxClip;
     engine::AudioClipPtr voiceClip;
 

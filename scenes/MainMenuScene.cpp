@@ -18,6 +18,7 @@
 #include "engine/SceneManager.h"
 #include "engine/Slider.h"
 #include "engine/Text.h"
+#include "engine/Toggle.h"
 #include "engine/UiLoader.h"
 #include "input/CheckControllerType.h"
 #include "input/ControlsManager.h"
@@ -36,6 +37,7 @@
 #include "menu/UiKit.h"
 #include "menu/UpgradeShopController.h"
 #include "menu/VideoOptions.h"
+#include "scenes/AccountScreens.h"
 #include "scenes/AccountUiKit.h"
 
 #include <functional>
@@ -259,6 +261,22 @@ void WireOptionPages(GameObject& root)
     WireTo(*controls, "SameInput/Confirm", pageHandle, &ControlsMenu::ConfirmChange);
     WireTo(*controls, "SameInput/Cancel", pageHandle, &ControlsMenu::CancelChange);
     on(std::string(names::CONTROLS_MENU) + "/ResetControlsButton", [](OptionsScreens& s) { s.ControlsSetter(0); });
+    if (GameObject* o = controls->FindChild("Gamepad/Rumble/RumbleToggle"))
+        if (auto* toggle = o->GetComponent<engine::Toggle>())
+            toggle->onValueChanged.AddListener(
+                [options](bool)
+                {
+                    if (OptionsScreens* s = options.Get())
+                        s->RumbleHandler();
+                });
+    if (GameObject* o = controls->FindChild("Gamepad/Rumble/RumbleMultiSlider"))
+        if (auto* slider = o->GetComponent<engine::Slider>())
+            slider->onValueChanged.AddListener(
+                [options](float)
+                {
+                    if (OptionsScreens* s = options.Get())
+                        s->RumbleMultiHandler();
+                });
     on(std::string(names::CONTROLS_MENU) + "/Preset1Button", [](OptionsScreens& s) { s.ControlsSetter(1); });
     on(std::string(names::CONTROLS_MENU) + "/Preset2Button", [](OptionsScreens& s) { s.ControlsSetter(2); });
     engine::Handle<GameObject> controlsPage(controls);
@@ -531,6 +549,7 @@ void BuildMainMenuScene(engine::Scene& scene)
     tester.AddComponent<CheckAppVersion>();
     root.AddComponent<TopMenuController>();
     account_ui::BuildMenuHeader(scene, root);
+    account_ui::BuildTopBarScreens(scene, root);
     scene.CreateObject(names::LEADERBOARD_MANAGER).AddComponent<Highscores>();
 
     // The menu's opening runs when the build ends, once every panel exists.

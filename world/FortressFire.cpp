@@ -16,6 +16,9 @@
 #include "solo/CannonBulletMove.h"
 #include "solo/PlayerController.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace game
 {
 namespace
@@ -28,6 +31,7 @@ constexpr float RANGE_BASE = 30.0f;
 constexpr float BALL_LIFE = 3.0f;
 constexpr engine::Vec2 UPPER_RAY{1.0f, 0.25f};
 constexpr engine::Vec2 LOWER_RAY{1.0f, -0.25f};
+constexpr float SHIP_REACH = 4.0f; // more than the largest hull's half length
 } // namespace
 
 float FortressFire::ReloadFor(int m)
@@ -83,6 +87,8 @@ void FortressFire::OnUpdate(float dt)
     }
     const int m = player->goldMultiplier;
     const float range = RangeFor(m);
+    if (!MayBeInLine(player->GetTransform().Position(), range))
+        return;
     const engine::LayerMask mask = engine::MaskOf(engine::layer::Player);
     const auto upper = engine::Physics::Raycast(at, GetTransform().TransformDirection(UPPER_RAY), range, mask);
     const auto lower = engine::Physics::Raycast(at, GetTransform().TransformDirection(LOWER_RAY), range, mask);
@@ -95,6 +101,28 @@ void FortressFire::OnUpdate(float dt)
         engine::Log::Info(TAG, "[FortressFire]  hit2D " + upper->collider->GetObject().Name());
     reloadingTime = ReloadFor(m);
     Shoot();
+}
+
+bool FortressFire::MayBeInLine(engine::Vec2 target, float range) const
+{
+    // The rays are the answer; this only spares casting them when no part of a hull the size of
+    // a ship could lie on either of them.
+    const engine::Vec2 to = target - GetTransform().Position();
+    const float d = to.Length();
+    if (d <= SHIP_REACH)
+        return true;
+    if (d > range + SHIP_REACH)
+        return false;
+    const float slack = std::asin(std::min(1.0f, SHIP_REACH / d));
+    const engine::Vec2 unit = to * (1.0f / d);
+    for (engine::Vec2 local : {UPPER_RAY, LOWER_RAY})
+    {
+        const engine::Vec2 ray = GetTransform().TransformDirection(local);
+        const float cosine = std::clamp((ray.x * unit.x + ray.y * unit.y) / ray.Length(), -1.0f, 1.0f);
+        if (std::acos(cosine) <= slack)
+            return true;
+    }
+    return false;
 }
 
 void FortressFire::Shoot()

@@ -5,6 +5,7 @@
 #include "engine/AudioClip.h"
 #include "engine/Component.h"
 #include "engine/Handle.h"
+#include "engine/Math.h"
 
 #include <string>
 #include <vector>
@@ -47,6 +48,8 @@ public:
     engine::Handle<SoundPlayerManager> soundMana;
 
 private:
+    bool MayBeInLine(engine::Vec2 target, float range) const;
+
     bool setUp_ = false;
 };
 

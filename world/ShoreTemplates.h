@@ -34,7 +34,9 @@ constexpr const char* WRENCH = "World/Effects/Wrench";
 constexpr const char* FORT_SPAWN = "World/Effects/FortSpawn";
 // Map parameters "t1" to "t4" and "strongholds": lists of [x, y] positions, in order of use.
 constexpr const char* FORTRESS_SPAWNER = "World/FortressSpawner";
-constexpr const char* DEBUG_AIDS = "World/DebugAids"; // the capture key and the frame-time label
+// The capture key and the frame-time label, for a maker's map: kept out of the game's own maps,
+// since the pad's right trigger that captures also fires the right broadside.
+constexpr const char* DEBUG_AIDS = "World/DebugAids";
 // Decor. Palm: map parameters "fade" (bool) and "distanceMax"; canopy (a hidden passage):
 // "distanceMax"; clouds (a parallax layer): "multiplier".
 constexpr const char* PALM = "World/Decor/Palm";

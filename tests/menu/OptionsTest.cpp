@@ -9,8 +9,10 @@
 #include "engine/InputDevices.h"
 #include "engine/Localisation.h"
 #include "engine/Scene.h"
+#include "engine/ScrollRect.h"
 #include "engine/Slider.h"
 #include "engine/Text.h"
+#include "engine/Toggle.h"
 #include "input/ControlsManager.h"
 #include "input/InputManagerListener.h"
 #include "input/VarnholtControls.h"
@@ -165,6 +167,69 @@ TEST_F(OptionPages, LayoutsGiveTheRowsTheirKeysAndTheDefaultsComeBack)
     Options().ControlsSetter(0);
     EXPECT_EQ(Row("FireRight")->Text(), "E");
     EXPECT_EQ(Record().data_ControlsSet, 0);
+}
+
+TEST_F(OptionPages, RumbleFollowsTheStoredSettingAndTestsOnlyWhenTurnedOn)
+{
+    auto* toggleObject = Find("RumbleToggle");
+    ASSERT_NE(toggleObject, nullptr);
+    auto* toggle = toggleObject->GetComponent<engine::Toggle>();
+    Config().RumbleSetting = true;
+    toggle->SetIsOnWithoutNotify(false); // whatever the toggle shows, the setting decides
+    Options().RumbleHandler();
+    EXPECT_FALSE(Record().data_Rumble);
+    EXPECT_FALSE(toggle->IsOn());
+    EXPECT_EQ(Options().GetObject().GetComponent<game::OptionsScreens>(), &Options());
+    Options().RumbleHandler();
+    EXPECT_TRUE(Record().data_Rumble);
+    EXPECT_TRUE(toggle->IsOn());
+    // A click on the toggle runs the handler once, not again from its own change.
+    toggle->SetIsOn(false);
+    EXPECT_FALSE(Record().data_Rumble);
+    EXPECT_FALSE(toggle->IsOn());
+}
+
+TEST(SelectionFollow, ARowOutOfViewScrollsBackPartWayAndARowInViewStays)
+{
+    // A view of 200 units (y 0 to -200) over a content of 600 (y 300 to -300, scrolled half way).
+    struct Case
+    {
+        const char* name;
+        float rowTop, rowBottom;
+        float expected; // 40 % of the way, as a change of the normalised position
+    };
+    const Case cases[] = {{"in view", -50, -100, 0.0f},
+                          {"below the view", -250, -300, 0.4f * (0.8333333f - 1.0f) / (1.0f - 1.0f / 3.0f)},
+                          {"above the view", 60, 10, 0.4f * (0.5f - 0.4f) / (1.0f - 1.0f / 3.0f)}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        EXPECT_NEAR(game::OptionsScreens::FollowStep(c.rowTop, c.rowBottom, 0.0f, -200.0f, 300.0f, -300.0f), c.expected,
+                    1e-5f);
+    }
+    // A row below scrolls the list down (the position falls), one above scrolls it up.
+    EXPECT_LT(game::OptionsScreens::FollowStep(-250, -300, 0, -200, 300, -300), 0.0f);
+    EXPECT_GT(game::OptionsScreens::FollowStep(60, 10, 0, -200, 300, -300), 0.0f);
+    // A content no taller than its view, or of no height, never divides by zero.
+    EXPECT_EQ(game::OptionsScreens::FollowStep(-250, -300, 0, -200, 0, -200), 0.0f);
+    EXPECT_EQ(game::OptionsScreens::FollowStep(-250, -300, 0, -200, 0, 0), 0.0f);
+}
+
+TEST_F(OptionPages, FocusOnTheLastRowScrollsTheListToIt)
+{
+    ButtonNamed("ControlsButton")->Press();
+    Step();
+    auto* list = GetScene()
+                     .Find("MenuCanvas/OptionsPanel/ControlsMenu/Keyboard/Scroll View")
+                     ->GetComponent<engine::ScrollRect>();
+    ASSERT_NE(list, nullptr);
+    EXPECT_FLOAT_EQ(list->VerticalNormalizedPosition(), 1.0f);
+    engine::EventSystem::Current(Game())->SetSelectedGameObject(Find("Talk"));
+    Step(30);
+    EXPECT_LT(list->VerticalNormalizedPosition(), 0.2f);
+    engine::EventSystem::Current(Game())->SetSelectedGameObject(Find("MoveLeft"));
+    Step(30);
+    EXPECT_GT(list->VerticalNormalizedPosition(), 0.8f);
 }
 
 } // namespace
