@@ -37,6 +37,7 @@
 #include "menu/UiKit.h"
 #include "menu/UpgradeShopController.h"
 #include "menu/VideoOptions.h"
+#include "scenes/AccountScreens.h"
 #include "scenes/AccountUiKit.h"
 
 #include <functional>
@@ -550,6 +551,7 @@ void BuildMainMenuScene(engine::Scene& scene)
     tester.AddComponent<CheckAppVersion>();
     root.AddComponent<TopMenuController>();
     account_ui::BuildMenuHeader(scene, root);
+    account_ui::BuildTopBarScreens(scene, root);
     scene.CreateObject(names::LEADERBOARD_MANAGER).AddComponent<Highscores>();
 
     // The menu's opening runs when the build ends, once every panel exists.

@@ -34,10 +34,12 @@
 #include "online/OnlineNames.h"
 #include "online/ScoreManager.h"
 #include "online/TimeOut.h"
+#include "online_ship/BuildingColliderPun.h"
 #include "online_ship/OnlineShip.h"
 #include "online_ship/OnlineUIController.h"
 #include "scenes/OnlineUiKit.h"
 #include "scenes/SoloSceneKit.h"
+#include "world/ShoreTemplates.h"
 
 #include <cmath>
 #include <string>
@@ -107,13 +109,16 @@ void BuildMap(GameObject& root, int number)
         o->SetParent(group ? &GroupUnder(root, group) : &root);
         config.megalodonOn = config.megalodonOn || name == "MegalodonTrigger";
     }
+    // The master decides building damage; every client, late joiners too, replays it.
+    MakeBuildingsNetworked(root);
 }
 
 void RegisterMatchTemplates(engine::GameInstance& instance)
 {
     engine::Resources& r = instance.GetResources();
     RegisterOnlineShipTemplate(instance);
-    RegisterSoloTemplates(instance); // the coasts and rocks of the map files
+    RegisterSoloTemplates(instance);  // the coasts and rocks of the map files
+    RegisterShoreTemplates(instance); // the buildings on the islands
     if (r.HasTemplate("Maps/OnlineMap_01"))
         return;
     r.RegisterTemplate("Online/SpawnPoint",
