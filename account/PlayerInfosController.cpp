@@ -21,6 +21,16 @@ const std::array<engine::Color, 8> AVATAR_COLOURS = {
     engine::Color::Rgba8(80, 150, 90),  engine::Color::Rgba8(140, 90, 170), engine::Color::Rgba8(200, 120, 60),
     engine::Color::Rgba8(90, 160, 160), engine::Color::Rgba8(150, 150, 150)};
 
+} // namespace
+
+engine::Color PlayerInfosController::AvatarColour(int avatar)
+{
+    const int n = avatar <= 0 ? 1 : avatar;
+    return AVATAR_COLOURS[static_cast<std::size_t>(n - 1) % AVATAR_COLOURS.size()];
+}
+
+namespace
+{
 template <class T> T* Child(engine::GameObject* root, const char* name)
 {
     engine::GameObject* o = root ? root->FindChild(name) : nullptr;
@@ -51,8 +61,7 @@ void PlayerInfosController::UpdatePlayerInfos()
             name->text = record.data_CaptName.value_or(std::string());
         if (auto* image = Child<engine::Image>(info, PIRATE_IMG); image && record.data_PlayerAvatarNumber >= 0)
         {
-            const int avatar = record.data_PlayerAvatarNumber == 0 ? 1 : record.data_PlayerAvatarNumber;
-            image->color = AVATAR_COLOURS[static_cast<std::size_t>(avatar - 1) % AVATAR_COLOURS.size()];
+            image->color = AvatarColour(record.data_PlayerAvatarNumber);
         }
         if (auto* level = Child<engine::Text>(info, LEVEL_TEXT))
             level->text = guest ? "1" : std::to_string(record.data_PlayerLvl);

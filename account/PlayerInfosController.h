@@ -3,6 +3,7 @@
 // in the lair and the ingots, refreshed from the save record once a second.
 #include "core/TimedUpdateClass.h"
 #include "engine/Handle.h"
+#include "engine/Math.h"
 
 #include <vector>
 
@@ -28,6 +29,10 @@ public:
     void TimedUpdate(float globalDeltaTime) override;
 
     void UpdatePlayerInfos();
+    // The colour standing for avatar number avatar (1-based; 0 gives the first), as no avatar
+    // pictures ship.
+    static engine::Color AvatarColour(int avatar);
+    static constexpr int AVATAR_COUNT = 8;
 
     std::vector<engine::Handle<engine::GameObject>> playerInfos;
     std::vector<engine::Handle<engine::GameObject>> goldInfos;

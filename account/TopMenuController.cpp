@@ -2,6 +2,7 @@
 
 #include "account/LangageLoader.h"
 #include "account/OnlineStatusOnBDD.h"
+#include "account/PlayerStatsController.h"
 #include "core/GameConfigurationManager.h"
 #include "core/GameSettings.h"
 #include "core/PlayerMailInGame.h"
@@ -275,8 +276,37 @@ void TopMenuController::RunStatusRow(TopMenuStatus status)
             };
         }
         break;
+    case TopMenuStatus::WaitingSaveIconResponse:
+        if (!statusRequest)
+            break;
+        if (PlayerStatsController* player = playerStatsControl())
+            player->ShowAvatar(IntegerValue);
+        TryLoadPlayerProfilSaveFromDatabase();
+        break;
+    case TopMenuStatus::WaitingForSetMailReadResponse:
+        break;
     case TopMenuStatus::WaitingForAcceptFriendRequestAnswerResponse:
         TryLoadMailListFromDatabase();
+        break;
+    case TopMenuStatus::WaitingForDeleteMailResponse:
+        engine::Log::Info(LOG_TAG, "informationRequest  : " + informationRequest);
+        break;
+    case TopMenuStatus::WaitingForAddTransactionInBDD:
+        if (statusRequest)
+        {
+            SaveDataManager& saves = SaveDataManager::Of(Instance());
+            SaveData& record = saves.LoadDatas();
+            record.data_GoldBarInLair += IntegerValue;
+            (void)saves.SaveData(record);
+        }
+        IntegerValue = 0;
+        if (onTransactionAnswer)
+            onTransactionAnswer(statusRequest);
+        break;
+    case TopMenuStatus::WaitingForAddIngotConversionTransactionInBDD:
+        if (onTransactionAnswer)
+            onTransactionAnswer(statusRequest);
+        TryLoadPlayerProfilSaveFromDatabase();
         break;
     case TopMenuStatus::WaitingForBuyReachLvlResponse:
     case TopMenuStatus::WaitingForCheckIngotRequiredForNextLvl:

@@ -8,6 +8,7 @@
 #include "engine/Handle.h"
 #include "engine/Routine.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -16,6 +17,8 @@ namespace game
 {
 
 class OnlineStatusOnBDD;
+class MailsController;
+class PlayerStatsController;
 
 class TopMenuController final : public DataBaseHttpCallController
 {
@@ -75,12 +78,45 @@ public:
 
     static TopMenuStatus& topMenuStatus(engine::GameInstance& instance);
 
+    // ---- the top bar's screens ----
+    // Shows panel and gives it the menu's focus.
+    void RefreshPanel(engine::GameObject* panel);
+    // The menu's main panels hidden while a top-bar screen covers them, and shown again.
+    void HideMainPanels();
+    void ShowMainPanels();
+    // The player panel, the first of the top bar's screens.
+    void OpenPlayerPanel();
+    void OpenFriendsScreen();
+    void OpenTransactionScreen();
+    MailsController* mailsControl() const;
+    PlayerStatsController* playerStatsControl() const;
+
+    // ---- the top bar's actions (answers handled by the status rows) ----
+    void TrySaveIconOnDataBase(int iconNumber);
+    // mailNumber: 1-based row of the mails screen's page on screen.
+    void TrySendMessageReadOnDatabase(int mailNumber);
+    void TryDeleteMessageOnDatabase(int mailNumber);
+    void TryDeleteMessageOnDatabaseByMessageID(int MessageID);
+    // Answer the friend request mail open in the mails screen.
+    void AcceptFriendRequest();
+    void RejectFriendRequest();
+    void TryAcceptFriendRequestOnDatabase(int FromPlayerID);
+    void SendFriendRequest(const std::string& NickName);
+    void TryDeleteFriendOnDatabase(int PlayerAccountID);
+    void TryBuyLvlOnDataBase(int IngotNumber);
+    void TryConvertOnDatabase(int ingotNbr, int goldNbr);
+    void TryBuyPremiumGoldOnDatabase(int EntityID);
+
     bool isTopMenuOpen = false;
+    // The transactions panel's reset once a purchase or conversion is answered (true on success).
+    std::function<void(bool)> onTransactionAnswer;
     // Refreshes installed so far (each one a complete new list).
     int friendRefreshesInstalled = 0;
 
 private:
     void RunStatusRow(TopMenuStatus status);
+    // Sends an action of the top bar under its status; the answer runs that status's row.
+    void Send(TopMenuStatus status, const char* suffix, const char* action, Form form, bool logIt = true);
     OnlineStatusOnBDD* Presence() const;
     void SetRowLanguage();
 

@@ -37,6 +37,7 @@
 #include "menu/UiKit.h"
 #include "menu/UpgradeShopController.h"
 #include "menu/VideoOptions.h"
+#include "scenes/AccountScreens.h"
 #include "scenes/AccountUiKit.h"
 
 #include <functional>
@@ -494,7 +495,9 @@ void WireFleet(GameObject& root, engine::Handle<MenuManager> menu)
         {"LairMainPanel/Background/GalleonIsland", &LairController::SwitchToOwnedGalleons},
         {"LairMainPanel/BackButton", &LairController::ReturnToMainMenu},
         {"LairShipsPanel/ViewShip_Button", &LairController::OpenViewShipPanel},
-        {"LairShipsPanel/ChangeShip_Button", &LairController::ChangeShip},
+        {"LairShipsPanel/ChangeShip_Button", &LairController::OpenChangeShipPanel},
+        {"ChangeShipPanel/ChooseShipPanel/Select_ShipButton", &LairController::LoadChosenShip},
+        {"ChangeShipPanel/BackButton", &LairController::CloseChangeShipPanel},
         {"LairShipsPanel/SetSail_Button", &LairController::OpenSetSailPanel},
         {"LairShipsPanel/BackToMenu_Button", &LairController::ReturnToMainLair},
         {"ViewSelectedShipPanel/SelectedShipDescription_Details/RepairButton", &LairController::OpenRepairPanel},
@@ -548,6 +551,7 @@ void BuildMainMenuScene(engine::Scene& scene)
     tester.AddComponent<CheckAppVersion>();
     root.AddComponent<TopMenuController>();
     account_ui::BuildMenuHeader(scene, root);
+    account_ui::BuildTopBarScreens(scene, root);
     scene.CreateObject(names::LEADERBOARD_MANAGER).AddComponent<Highscores>();
 
     // The menu's opening runs when the build ends, once every panel exists.

@@ -1,0 +1,241 @@
+// The top bar hub's actions: what the player panel, the mails, the friends and the transactions
+// screens ask of the backend, and the hub's panel switching for those screens.
+#include "account/MailsController.h"
+#include "account/PlayerStatsController.h"
+#include "account/TopMenuController.h"
+#include "core/GameConfigurationManager.h"
+#include "core/PlayerMailInGame.h"
+#include "engine/GameInstance.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/Scene.h"
+#include "menu/MainMenuNames.h"
+#include "menu/MenuManager.h"
+
+namespace game
+{
+namespace
+{
+constexpr const char* LOG_TAG = "topmenu";
+constexpr const char* UPLOAD_HEADER = "[SaveData Upload Header]  ";
+constexpr int EXPERIENCE_PER_INGOT = 10000;
+
+// The store a pack bought on this platform is reported with.
+constexpr const char* STORE_NAME = "Desktop";
+
+template <class T> T* ComponentOn(const engine::Scene& scene, const char* objectName)
+{
+    engine::GameObject* o = scene.Find(objectName);
+    return o ? o->GetComponent<T>() : nullptr;
+}
+
+MenuManager* MenuOn(const engine::GameObject& canvas)
+{
+    return canvas.GetComponent<MenuManager>();
+}
+} // namespace
+
+MailsController* TopMenuController::mailsControl() const
+{
+    engine::GameObject* panel = GetObject().FindChild(main_menu::MAILS_PANEL);
+    return panel ? panel->GetComponent<MailsController>()
+                 : ComponentOn<MailsController>(GetScene(), main_menu::MAILS_PANEL);
+}
+
+PlayerStatsController* TopMenuController::playerStatsControl() const
+{
+    engine::GameObject* panel = GetObject().FindChild(main_menu::PLAYER_PANEL);
+    return panel ? panel->GetComponent<PlayerStatsController>()
+                 : ComponentOn<PlayerStatsController>(GetScene(), main_menu::PLAYER_PANEL);
+}
+
+void TopMenuController::RefreshPanel(engine::GameObject* panel)
+{
+    if (!panel)
+        return;
+    panel->SetActive(true);
+    if (MenuManager* menu = MenuOn(GetObject()))
+        menu->currentActivePanel = engine::Handle<engine::GameObject>(panel);
+}
+
+void TopMenuController::HideMainPanels()
+{
+    MenuManager* menu = MenuOn(GetObject());
+    if (!menu)
+        return;
+    for (auto* panel : {&menu->mainPanel, &menu->optionsPanel, &menu->shopPanel, &menu->lairPanel})
+        if (engine::GameObject* o = panel->Get())
+            o->SetActive(false);
+}
+
+void TopMenuController::ShowMainPanels()
+{
+    MenuManager* menu = MenuOn(GetObject());
+    if (!menu)
+        return;
+    // The main panel comes back; the other main panels are opened by their own buttons.
+    if (engine::GameObject* o = menu->mainPanel.Get())
+        o->SetActive(true);
+}
+
+void TopMenuController::OpenPlayerPanel()
+{
+    if (PlayerStatsController* player = playerStatsControl())
+    {
+        HideMainPanels();
+        player->GetObject().SetActive(true);
+        player->OpenMainPanel();
+    }
+}
+
+void TopMenuController::OpenFriendsScreen()
+{
+    OpenPlayerPanel();
+}
+
+void TopMenuController::OpenTransactionScreen()
+{
+    OpenPlayerPanel();
+}
+
+// ---- actions ----
+
+void TopMenuController::Send(TopMenuStatus status, const char* suffix, const char* action, Form form, bool logIt)
+{
+    topMenuStatus(Instance()) = status;
+    const std::string url = BuildRequestUrl(Instance(), suffix, action);
+    if (logIt)
+        engine::Log::Info(LOG_TAG, UPLOAD_HEADER + MaskRequestForLog(url, form));
+    StartRoutine(Upload(url, std::move(form)));
+}
+
+namespace
+{
+DataBaseHttpCallController::Form WithAccount(engine::GameInstance& instance, DataBaseHttpCallController::Form more)
+{
+    DataBaseHttpCallController::Form form = {{"AccountEmail", GameConfigurationManager::Of(instance).appUserLoginName}};
+    for (auto& field : more)
+        form.push_back(std::move(field));
+    return form;
+}
+} // namespace
+
+void TopMenuController::TrySaveIconOnDataBase(int iconNumber)
+{
+    if (PlayerStatsController* player = playerStatsControl())
+        player->ClosePlayerIcon();
+    Send(TopMenuStatus::WaitingSaveIconResponse, ControllerSuffix, "ChangePlayerIcon",
+         WithAccount(Instance(), {{"AvatarID", std::to_string(iconNumber)}}), false);
+    IntegerValue = iconNumber;
+}
+
+void TopMenuController::TrySendMessageReadOnDatabase(int mailNumber)
+{
+    MailsController* mails = mailsControl();
+    if (!mails || mailNumber < 1 || mailNumber > static_cast<int>(mails->listToDisplay.size()))
+        return;
+    const auto& mail = mails->listToDisplay[static_cast<std::size_t>(mailNumber - 1)];
+    Send(TopMenuStatus::WaitingForSetMailReadResponse, ControllerSuffix, "UpdateMailStatusIsRead",
+         {{"MessageID", std::to_string(mail->MessageID())}});
+}
+
+void TopMenuController::TryDeleteMessageOnDatabase(int mailNumber)
+{
+    MailsController* mails = mailsControl();
+    if (!mails || mailNumber < 1 || mailNumber > static_cast<int>(mails->listToDisplay.size()))
+        return;
+    const auto mail = mails->listToDisplay[static_cast<std::size_t>(mailNumber - 1)];
+    Send(TopMenuStatus::WaitingForDeleteMailResponse, ControllerSuffix, "UpdateMailStatusIsErased",
+         {{"MessageID", std::to_string(mail->MessageID())}});
+    // The mail leaves the list at once, whatever the answer.
+    auto& list = GameConfigurationManager::Of(Instance()).playerMailInGameList;
+    GameConfigurationManager::MailList remaining;
+    for (const auto& entry : list)
+        if (entry != mail)
+            remaining.push_back(entry);
+    list = std::move(remaining);
+    if (mails->listToDisplay.size() == 1 && mails->CurrentMailPageIndex > 1)
+        --mails->CurrentMailPageIndex;
+    mails->SwitchToSpecificPage(mails->CurrentMailPageIndex);
+    if (PlayerStatsController* player = playerStatsControl())
+        player->ShowMailCount();
+}
+
+void TopMenuController::TryDeleteMessageOnDatabaseByMessageID(int MessageID)
+{
+    MailsController* mails = mailsControl();
+    if (!mails)
+        return;
+    for (std::size_t i = 0; i < mails->listToDisplay.size(); ++i)
+        if (mails->listToDisplay[i] && mails->listToDisplay[i]->MessageID() == MessageID)
+        {
+            TryDeleteMessageOnDatabase(static_cast<int>(i) + 1);
+            return;
+        }
+}
+
+void TopMenuController::AcceptFriendRequest()
+{
+    MailsController* mails = mailsControl();
+    if (!mails || !mails->currentPlayerMailInGame)
+        return;
+    const int from = mails->currentPlayerMailInGame->FromPlayerID();
+    const int id = mails->currentPlayerMailInGame->MessageID();
+    mails->CloseMessage(id);
+    TryDeleteMessageOnDatabaseByMessageID(id);
+    TryAcceptFriendRequestOnDatabase(from);
+}
+
+void TopMenuController::RejectFriendRequest()
+{
+    MailsController* mails = mailsControl();
+    if (!mails || !mails->currentPlayerMailInGame)
+        return;
+    const int id = mails->currentPlayerMailInGame->MessageID();
+    mails->CloseMessage(id);
+    TryDeleteMessageOnDatabaseByMessageID(id);
+}
+
+void TopMenuController::TryAcceptFriendRequestOnDatabase(int FromPlayerID)
+{
+    Send(TopMenuStatus::WaitingForAcceptFriendRequestAnswerResponse, ControllerSuffix, "AcceptFriendRequest",
+         WithAccount(Instance(), {{"FuturFriendID", std::to_string(FromPlayerID)}}));
+}
+
+void TopMenuController::SendFriendRequest(const std::string& NickName)
+{
+    Send(TopMenuStatus::WaitingForSendFriendRequestAnswerResponse, ControllerSuffix, "FriendRequest",
+         WithAccount(Instance(), {{"NickName", NickName}}));
+}
+
+void TopMenuController::TryDeleteFriendOnDatabase(int PlayerAccountID)
+{
+    Send(TopMenuStatus::WaitingForDeleteFriendResponse, ControllerSuffix, "DeleteFriend",
+         WithAccount(Instance(), {{"PlayerAccountID", std::to_string(PlayerAccountID)}}));
+}
+
+void TopMenuController::TryBuyLvlOnDataBase(int IngotNumber)
+{
+    Send(TopMenuStatus::WaitingForAddIngotConversionTransactionInBDD, ShopTransactionSuffix, "AddIngotUsedTransaction",
+         WithAccount(Instance(), {{"IngotUsed", std::to_string(IngotNumber)},
+                                  {"ExperienceGained", std::to_string(IngotNumber * EXPERIENCE_PER_INGOT)},
+                                  {"GoldGained", "0"}}));
+}
+
+void TopMenuController::TryConvertOnDatabase(int ingotNbr, int goldNbr)
+{
+    Send(TopMenuStatus::WaitingForAddIngotConversionTransactionInBDD, ShopTransactionSuffix, "AddIngotUsedTransaction",
+         WithAccount(Instance(), {{"IngotUsed", std::to_string(ingotNbr)},
+                                  {"ExperienceGained", "0"},
+                                  {"GoldGained", std::to_string(goldNbr)}}));
+}
+
+void TopMenuController::TryBuyPremiumGoldOnDatabase(int EntityID)
+{
+    const std::string id = std::to_string(EntityID);
+    Send(TopMenuStatus::WaitingForAddTransactionInBDD, ShopTransactionSuffix, "AddIngotBuyTransaction",
+         WithAccount(Instance(),
+                     {{"EntityID", id}, {"TransactionID", id}, {"Store", STORE_NAME}, {"Payload", "Payload"}}));
+}
+
+} // namespace game
