@@ -3,14 +3,19 @@
 // manager and the scoring, which show, hide and fill them. Any of them may be missing.
 #include "engine/Component.h"
 #include "engine/Handle.h"
+#include "engine/Routine.h"
 
+#include <span>
 #include <string>
+#include <string_view>
 
 namespace engine
 {
+class Camera;
 class GameObject;
 class Slider;
 class Text;
+class VirtualCamera;
 } // namespace engine
 
 namespace game
@@ -29,6 +34,27 @@ public:
     // The boards show their panel; the rows are kept by the scoring.
     void DisplayAndUpdateUniqueScoreList();
     void DisplayAndUpdateTeamsScoreList();
+
+    // The ping each frame; on the master the local ship's gold texts each frame (other clients
+    // get them at each stats broadcast).
+    void OnUpdate(float dt) override;
+    // The follow camera takes the in-game framing limits of the configuration (its own when the
+    // tables have none).
+    void OnStart() override;
+
+    // ---- overlays: the pause closes the board and the minimap; the board and the minimap close
+    // each other. The match keeps running under all of them.
+    void GoToPause();
+    void ReturnToGame();
+    void DisplayScore();
+    void DisplayMinimapCamera();
+    // State 1: the normal framing from camDistance up to the in-game maximum; 0: fixed at camDistance.
+    void ChangeCameraZoom(int state, float camDistance);
+    // State 0 removes, 1 adds the first `number` named layers to the main camera's culling mask.
+    void ChangeCameraCulling(int state, int number, std::span<const std::string_view> layerNames);
+
+    // The local player's ship: the one of this client among the ships tagged "Player".
+    engine::GameObject* mainPlayer() const;
 
     // ---- panels
     engine::Handle<engine::GameObject> infoModePanel;
@@ -69,8 +95,24 @@ public:
     engine::Handle<engine::Text> armorValue;
 
     bool isScoreDisplayed = false;
+    bool isPauseDisplayed = false;
+    bool isMapDislayed = false;
+    engine::Handle<engine::Text> pingrate;
+    engine::Handle<engine::GameObject> btn_Pause;
+    engine::Handle<engine::GameObject> mapBtn;
+    // The follow camera's depth damping, taken the first time the zoom changes (negative: not yet).
+    float camDamping = -1.0f;
+    float inGameOrthoSizeMin = 0.0f;
+    float inGameOrthoSizeMax = 0.0f;
+    float miniMapViewOrthoSize = 0.0f;
+    static constexpr float DEFAULT_MINIMAP_ORTHO_SIZE = 140.0f;
     // The map's culling buffer; a plain object until the world's buffer exists.
     engine::Handle<engine::GameObject> bufferObject;
+
+private:
+    engine::Routine RestoreDamping(engine::Handle<engine::VirtualCamera> vcam);
+    bool InGame() const;
+    void WriteGoldTexts(const engine::GameObject& ship);
 };
 
 } // namespace game

@@ -35,6 +35,7 @@
 #include "online/ScoreManager.h"
 #include "online/TimeOut.h"
 #include "online_ship/BuildingColliderPun.h"
+#include "online_ship/OnlineHudNames.h"
 #include "online_ship/OnlineShip.h"
 #include "online_ship/OnlineUIController.h"
 #include "scenes/OnlineUiKit.h"
@@ -373,12 +374,23 @@ void WireHud(GameObject& canvas, OnlineUIController& hud, GameManager& gm, Score
             [hh]
             {
                 if (OnlineUIController* u = hh.Get())
-                {
-                    u->isScoreDisplayed = !OnlineUIController::Shown(u->scorePanel);
-                    OnlineUIController::Show(u->scorePanel, u->isScoreDisplayed);
-                }
+                    u->DisplayScore();
             });
-    hud.pausePanel = At(canvas, "pausePanel");
+    hud.pausePanel = At(canvas, online_hud::PAUSE_PANEL);
+    hud.btn_Pause = At(canvas, online_hud::RESUME_BUTTON);
+    hud.mapBtn = At(canvas, online_hud::MAP_BUTTON);
+    hud.pingrate = Widget<engine::Text>(canvas, online_hud::PING_TEXT);
+    auto hudCall = [hh](void (OnlineUIController::*call)())
+    {
+        return [hh, call]
+        {
+            if (OnlineUIController* u = hh.Get())
+                (u->*call)();
+        };
+    };
+    OnClick(canvas, online_hud::PAUSE_BUTTON, hudCall(&OnlineUIController::GoToPause));
+    OnClick(canvas, online_hud::RESUME_BUTTON, hudCall(&OnlineUIController::ReturnToGame));
+    OnClick(canvas, online_hud::MAP_BUTTON, hudCall(&OnlineUIController::DisplayMinimapCamera));
     hud.shipsPanel = At(canvas, "shipsPanel");
     hud.confirmPanel = At(canvas, "confirmPanel");
     for (auto [name, field] : std::initializer_list<std::pair<const char*, engine::Handle<GameObject>*>>{
