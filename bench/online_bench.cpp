@@ -1,5 +1,6 @@
 // One frame of the "OnlineMap" scene of one client in an eight-player free-for-all on the
-// in-process hub: every ship spawned, the broadcast, pings and stat displays flowing.
+// in-process hub: every ship spawned, the broadcast, pings and stat displays flowing; and the same
+// with 60 networked cannon balls in flight.
 #include "core/GameConfigurationManager.h"
 #include "core/SaveData.h"
 #include "core/SaveDataManager.h"
@@ -13,6 +14,7 @@
 #include "net/InProcessHub.h"
 #include "online/GameManager.h"
 #include "online/OnlineNames.h"
+#include "online_ship/Bullet.h"
 #include "online_ship/OnlineShip.h"
 #include "scenes/GameScenes.h"
 
@@ -32,7 +34,27 @@ struct Player
     std::unique_ptr<engine::HeadlessRunner> runner;
 };
 
-void BM_OnlineMapFrameEightPlayers(benchmark::State& state)
+// Keeps about `count` cannon balls in flight, fired in turn by every ship's owner.
+void TopUpBalls(std::vector<Player>& players, int count, int& next)
+{
+    engine::Scene& seen = players.back().game->GetScene();
+    int flying = static_cast<int>(seen.FindAllWithTag(game::Bullet::TAG).size());
+    while (flying < count)
+    {
+        Player& p = players[static_cast<std::size_t>(next++ % PLAYERS)];
+        engine::GameInstance::Scope scope(*p.game);
+        game::GameManager* gm = game::GameManager::instance(*p.game);
+        engine::GameObject* ship = gm ? gm->localPlayer.Get() : nullptr;
+        auto* online = ship ? ship->GetComponent<game::OnlineShip>() : nullptr;
+        engine::GameObject* cannon = ship ? ship->FindChild("CannonRight0") : nullptr;
+        if (!online || !cannon)
+            return;
+        online->CannonSimpleShot(game::Bullet::TEMPLATE, cannon->GetTransform(), next % 2 ? 1 : -1, 0, "Normal");
+        ++flying;
+    }
+}
+
+void RunOnlineMapFrames(benchmark::State& state, int projectiles)
 {
     engine::Log::SetConsoleLevel(engine::LogLevel::Error);
     const std::filesystem::path data = std::filesystem::temp_directory_path() / "varnholt_online_bench";
@@ -120,19 +142,40 @@ void BM_OnlineMapFrameEightPlayers(benchmark::State& state)
     round(120);
 
     engine::HeadlessRunner& measured = *players[PLAYERS - 1].runner;
+    int next = 0;
+    for (int warm = 0; warm < 10 && projectiles > 0; ++warm)
+    {
+        TopUpBalls(players, projectiles, next);
+        round(1);
+    }
     for (auto _ : state)
     {
         state.PauseTiming();
+        if (projectiles > 0)
+            TopUpBalls(players, projectiles, next);
         for (int i = 0; i < PLAYERS - 1; ++i)
             players[i].runner->Step();
         hub.Pump();
         state.ResumeTiming();
         measured.Step();
     }
+    state.counters["balls"] =
+        static_cast<double>(players.back().game->GetScene().FindAllWithTag(game::Bullet::TAG).size());
     players.clear();
     std::filesystem::remove_all(data);
 }
+void BM_OnlineMapFrameEightPlayers(benchmark::State& state)
+{
+    RunOnlineMapFrames(state, 0);
+}
 BENCHMARK(BM_OnlineMapFrameEightPlayers)->Unit(benchmark::kMicrosecond)->Iterations(3100);
+
+// The same frame with 60 networked cannon balls in flight.
+void BM_OnlineMapFrameEightShipsSixtyBalls(benchmark::State& state)
+{
+    RunOnlineMapFrames(state, 60);
+}
+BENCHMARK(BM_OnlineMapFrameEightShipsSixtyBalls)->Unit(benchmark::kMicrosecond)->Iterations(3100);
 
 } // namespace
 BENCHMARK_MAIN();

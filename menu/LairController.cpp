@@ -8,9 +8,12 @@
 #include "engine/Button.h"
 #include "engine/GameInstance.h"
 #include "engine/GameObject.h"
+#include "engine/GridLayoutGroup.h"
 #include "engine/Image.h"
 #include "engine/Localisation.h"
 #include "engine/Log.h"
+#include "engine/RectTransform.h"
+#include "engine/Resources.h"
 #include "engine/Scene.h"
 #include "engine/Slider.h"
 #include "engine/Text.h"
@@ -62,6 +65,27 @@ void LairController::OnCreate()
     lairMainPanel = Find(names::MAIN_PANEL);
     lairShipsPanel = Find(names::SHIPS_PANEL);
     viewShipPanel = Find(names::VIEW_SHIP_PANEL);
+    changeShipPanel = Find(names::CHANGE_SHIP_PANEL);
+    engine::Resources& resources = Instance().GetResources();
+    if (!resources.HasTemplate(ICON_TEMPLATE))
+        resources.RegisterTemplate(ICON_TEMPLATE,
+                                   [](GameObject& root)
+                                   {
+                                       root.AddComponent<engine::RectTransform>();
+                                       auto& frame = root.AddComponent<engine::Image>();
+                                       frame.color = engine::Color{0.16f, 0.24f, 0.35f, 1.0f};
+                                       auto& button = root.AddComponent<engine::Button>();
+                                       button.targetGraphic = &frame;
+                                       button.colors.selectedColor = engine::Color{1.0f, 0.84f, 0.35f, 1.0f};
+                                       GameObject& back = root.GetScene().CreateObject("Background", &root);
+                                       back.AddComponent<engine::RectTransform>().Stretch(4, 4, 4, 4);
+                                       back.AddComponent<engine::Image>().raycastTarget = false;
+                                       GameObject& ship = root.GetScene().CreateObject("Image", &root);
+                                       ship.AddComponent<engine::RectTransform>().Stretch(10, 10, 10, 10);
+                                       auto& image = ship.AddComponent<engine::Image>();
+                                       image.preserveAspect = true;
+                                       image.raycastTarget = false;
+                                   });
     setSailPanel = Find(names::SET_SAIL_PANEL);
     repairPanel = Find(names::REPAIR_PANEL);
     if (GameObject* ships = lairShipsPanel.Get())
@@ -89,8 +113,119 @@ void LairController::OnCreate()
 
 void LairController::HideLairShipsPanels()
 {
-    for (GameObject* o : {lairShipsPanel.Get(), viewShipPanel.Get(), setSailPanel.Get(), repairPanel.Get()})
+    for (GameObject* o :
+         {lairShipsPanel.Get(), viewShipPanel.Get(), changeShipPanel.Get(), setSailPanel.Get(), repairPanel.Get()})
         SetShown(o, false);
+}
+
+GameObject* LairController::GridContent() const
+{
+    GameObject* panel = changeShipPanel.Get();
+    return panel ? panel->FindChild("ChooseShipPanel/BoatGrid/Scroll View/Viewport/Content") : nullptr;
+}
+
+void LairController::ClearGrid()
+{
+    if (GameObject* content = GridContent())
+        for (GameObject* icon : content->Children())
+            GetScene().Destroy(*icon);
+}
+
+int LairController::GridRows(int icons, int columns)
+{
+    return columns <= 0 || icons <= 0 ? 0 : (icons + columns - 1) / columns;
+}
+
+void LairController::OpenChangeShipPanel()
+{
+    GameObject* panel = changeShipPanel.Get();
+    if (!selectedShipDefinition || !panel)
+        return;
+    previousShipDefinition = selectedShipDefinition;
+    LairShipsMainButtonsState("Disable");
+    panel->SetActive(true);
+    if (MenuManager* menu = menuManager.Get())
+        menu->currentActivePanel = panel;
+    GameObject* content = GridContent();
+    if (content && content->Children().empty())
+    {
+        std::vector<engine::Button*> icons;
+        for (std::size_t i = 0; i < shipList.size(); ++i)
+        {
+            GameObject* icon = GetScene().InstantiateAt(ICON_TEMPLATE, {}, content);
+            if (!icon)
+                continue;
+            icon->SetName("OwnedShip" + std::to_string(i));
+            icon->GetTransform().SetLocalScale({1.0f, 1.0f});
+            if (GameObject* o = icon->FindChild("Image"))
+                if (auto* image = o->GetComponent<engine::Image>())
+                    image->sprite = FleetArt::ShipSprite(Instance(), *shipList[i], false);
+            if (auto* button = icon->GetComponent<engine::Button>())
+            {
+                engine::Handle<LairController> self(this);
+                std::weak_ptr<UpgradableShipDefinition> ship = shipList[i];
+                button->onClick.AddListener(
+                    [self, ship]
+                    {
+                        if (LairController* lair = self.Get())
+                            if (auto s = ship.lock())
+                                lair->LoadShipInformation(s);
+                    });
+                icons.push_back(button);
+            }
+        }
+        if (auto* grid = content->GetComponent<engine::GridLayoutGroup>())
+        {
+            GameGenericMethods::BuildButtonNavigation(icons, grid->constraintCount);
+            // As many rows as the icons fill, none empty.
+            if (auto* rect = content->GetComponent<engine::RectTransform>())
+                rect->sizeDelta.y = (grid->cellSize.y + grid->spacing.y) *
+                                    static_cast<float>(GridRows(static_cast<int>(icons.size()), grid->constraintCount));
+        }
+    }
+    LoadShipInformation(selectedShipDefinition);
+}
+
+void LairController::LoadShipInformation(const std::shared_ptr<UpgradableShipDefinition>& ship)
+{
+    if (!ship)
+        return;
+    selectedShipDefinition = ship;
+    GameObject* panel = changeShipPanel.Get();
+    GameObject* about = panel ? panel->FindChild("ChooseShipPanel/SelectedShipDescription") : nullptr;
+    if (about)
+    {
+        if (engine::Text* t = TextAt(about, "ShipName"))
+            t->text = ship->EntityName();
+        ShowCondition(about->FindChild("Slider_BoatState"), ship->ConditionOfUse());
+        ShowTier(TextAt(about, "TierImage/TierText"), ship->tierNumber, true);
+    }
+    // The picked ship's icon is lit, the others plain.
+    if (GameObject* content = GridContent())
+        for (std::size_t i = 0; i < content->Children().size(); ++i)
+            if (GameObject* back = content->Children()[i]->FindChild("Background"))
+                if (auto* image = back->GetComponent<engine::Image>())
+                    image->color = i < shipList.size() && shipList[i]->EntityID() == ship->EntityID()
+                                       ? engine::Color{0.5f, 0.7f, 0.5f, 1.0f}
+                                       : engine::Color::White().WithAlpha(0.15f);
+    if (panel)
+        GameGenericMethods::SelectGameObject(panel->FindChild("ChooseShipPanel/Select_ShipButton"));
+}
+
+void LairController::LoadChosenShip()
+{
+    SetShown(changeShipPanel.Get(), false);
+    LairShipsMainButtonsState("Enable");
+    if (MenuManager* menu = menuManager.Get())
+        menu->currentActivePanel = lairShipsPanel;
+    if (viewShip)
+        Focus(&viewShip.Get()->GetObject());
+}
+
+void LairController::CloseChangeShipPanel()
+{
+    selectedShipDefinition = previousShipDefinition;
+    LoadChosenShip();
 }
 
 void LairController::Focus(GameObject* target)
@@ -134,6 +269,7 @@ void LairController::OpenClass(ShipType type)
     SetShown(sloopBackground.Get(), type == ShipType::Sloop);
     SetShown(corvetteBackground.Get(), type == ShipType::Corvette);
     SetShown(galleonBackground.Get(), type == ShipType::Galleon);
+    ClearGrid(); // the grid is of the class shown, built again when asked for
     shipList = config.RetrieveOwnedShipDefinitionByType(type);
     if (type == ShipType::Sloop) // the tier-0 sloop is the always-available hull, not a lair ship
         std::erase_if(shipList, [](const auto& s) { return s->tierNumber <= 0; });
@@ -421,6 +557,7 @@ void LairController::ToCategories()
 
 void LairController::ReturnToMainLair()
 {
+    ClearGrid();
     SetShown(lairMainPanel.Get(), true);
     HideLairShipsPanels();
     if (MenuManager* menu = menuManager.Get())

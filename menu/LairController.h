@@ -40,8 +40,17 @@ public:
     void SwitchToOwnedGalleons();
     // Reopens on selectedShipDefinition, else on the current ship; nothing without either.
     void SwitchToSelectedShip();
-    // The next owned ship of the open class (wrapping), for the change-ship button.
+    // The next owned ship of the open class (wrapping).
     void ChangeShip();
+    // The grid of the class's ships to choose another one from.
+    void OpenChangeShipPanel();
+    // Shows a ship's details beside the grid and makes it the one picked.
+    void LoadShipInformation(const std::shared_ptr<UpgradableShipDefinition>& ship);
+    void LoadChosenShip();
+    void CloseChangeShipPanel();
+    // Rows of a grid of that many icons in that many columns.
+    static int GridRows(int icons, int columns);
+    static constexpr const char* ICON_TEMPLATE = "BoatLairPrefab";
     // "Enable" or "Disable" the ships panel's four buttons.
     void LairShipsMainButtonsState(std::string_view state);
 
@@ -73,6 +82,7 @@ public:
     engine::Handle<engine::GameObject> lairMainPanel;
     engine::Handle<engine::GameObject> lairShipsPanel;
     engine::Handle<engine::GameObject> viewShipPanel;
+    engine::Handle<engine::GameObject> changeShipPanel;
     engine::Handle<engine::GameObject> setSailPanel;
     engine::Handle<engine::GameObject> repairPanel;
     engine::Handle<engine::Text> categoryText;
@@ -98,6 +108,8 @@ private:
     void LoadShip();
     void SetSail(const char* mode);
     void HideLairShipsPanels();
+    void ClearGrid();
+    engine::GameObject* GridContent() const;
     void Focus(engine::GameObject* target);
     engine::GameObject* Find(std::string_view path) const;
     // The repair cost the request asked for, kept for its answer.

@@ -2,10 +2,12 @@
 
 #include "core/GameConfigurationManager.h"
 #include "core/HealthController.h"
+#include "core/PlayerCannonsManager.h"
 #include "core/UpgradableShipDefinition.h"
 #include "engine/CircleCollider2D.h"
 #include "engine/GameInstance.h"
 #include "engine/GameObject.h"
+#include "engine/Layers.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
 #include "engine/Rigidbody2D.h"
@@ -14,6 +16,7 @@
 #include "engine/TextRenderer.h"
 #include "net/Client.h"
 #include "net/NetworkView.h"
+#include "online_ship/Bullet.h"
 
 #include <memory>
 
@@ -32,6 +35,7 @@ constexpr int EVENT_CHOIRS_END = 10;
 constexpr int EVENT_MEGALODON_DEATH = 5;
 constexpr int SHIP_LAYER = 20;
 constexpr float DEATH_FX_SECONDS = 3.0f;
+constexpr int CANNON_POINTS_PER_SIDE = 6;
 
 } // namespace
 
@@ -158,7 +162,17 @@ void OnlineShip::OnCreate()
             // The local player's own copy sails the ship it chose; others build it from the id.
             const auto& current = GameConfigurationManager::Of(Instance()).CurrentShipInGame;
             if (IsMine() && current)
+            {
                 health->reloadShip(*current);
+                cannonNumber = current->CannonNumber();
+                // A new ship comes with both sides loaded.
+                if (auto* cannons = GetComponent<PlayerCannonsManager>())
+                {
+                    PlayerCannonsManager::SetGenericCoolDownForShoooting(current->ReloadSpeed());
+                    cannons->leftCanonsCooldown = cannons->rightCanonsCooldown =
+                        PlayerCannonsManager::GenericCoolDownForShoooting();
+                }
+            }
             else if (auto def = UpgradableShipDefinition::FromGlobalId(globalId))
                 health->reloadShip(*def);
         },
@@ -263,6 +277,7 @@ void RegisterOnlineShipTemplate(engine::GameInstance& instance)
         [](engine::GameObject& root)
         {
             root.SetTag(OnlineShip::TAG_PLAYER);
+            root.SetLayer(engine::layer::Player);
             root.AddComponent<net::NetworkView>().syncTransform = true;
             auto& hull = root.AddComponent<engine::ShapeRenderer>();
             hull.points = {{0.0f, 2.2f}, {0.9f, 0.4f}, {0.8f, -1.8f}, {-0.8f, -1.8f}, {-0.9f, 0.4f}};
@@ -279,9 +294,20 @@ void RegisterOnlineShipTemplate(engine::GameInstance& instance)
             body.SetGravityScale(0.0f);
             body.SetLinearDrag(0.0f);
             root.AddComponent<engine::CircleCollider2D>(1.2f);
+            // Broadside points along each side, bow to stern.
+            for (int i = 0; i < CANNON_POINTS_PER_SIDE; ++i)
+                for (const bool left : {true, false})
+                {
+                    engine::GameObject& point =
+                        root.GetScene().CreateObject((left ? "CannonLeft" : "CannonRight") + std::to_string(i), &root);
+                    point.GetTransform().SetLocalPosition(
+                        {left ? -1.3f : 1.3f, 1.2f - 2.4f * static_cast<float>(i) / (CANNON_POINTS_PER_SIDE - 1)});
+                }
             root.AddComponent<OnlineShip>();
             root.AddComponent<HealthController>();
+            root.AddComponent<PlayerCannonsManager>().BulletePrefab = Bullet::TEMPLATE;
         });
+    RegisterOnlineBulletTemplate(instance);
     resources.RegisterTemplate(OnlineShip::DEATH_FX_TEMPLATE,
                                [](engine::GameObject& root)
                                {

@@ -3,6 +3,7 @@
 // number, all from the owner of its network view), the gold it carries, and the calls the match
 // sends it (revive, death, reload, gold bank, stat display). The owner's copy is the one that
 // steers and reports; the master decides hull, armour and deaths.
+#include "core/BulletShotControllerInterface.h"
 #include "core/LifeGeneralController.h"
 #include "core/OnlineShipPowers.h"
 #include "engine/Component.h"
@@ -33,7 +34,8 @@ namespace game
 class OnlineShip final : public engine::Component,
                          public LifeGeneralController,
                          public OnlineShipPowers,
-                         public InputManagerListenerInterface
+                         public InputManagerListenerInterface,
+                         public BulletShotControllerInterface
 {
 public:
     static constexpr const char* TEMPLATE = "Ships/OnlineShip";
@@ -70,10 +72,21 @@ public:
     void SelectPadButtonUp() override {}
     void MiniMapButtonUp() override {}
     void RepairButtonUp() override {}
-    void FireOneButtonDown() override {}
-    void FireOneButtonUp() override {}
-    void FireTwoButtonDown() override {}
-    void FireTwoButtonUp() override {}
+    void FireOneButtonDown() override { SidePressed(true); }
+    void FireOneButtonUp() override { SideReleased(true); }
+    void FireTwoButtonDown() override { SidePressed(false); }
+    void FireTwoButtonUp() override { SideReleased(false); }
+
+    // ---- shots: every ball is a network object, so every client sees it
+    engine::Routine ReloadWeaponFx() override;
+    void CannonSimpleShot(const std::string& bullet, engine::Transform& spawnPoint, int direction, int vitesse,
+                          const std::string& type) override;
+    void CannonLongShot(const std::string& bullet, engine::Transform& spawnPoint, int direction,
+                        const std::string& type) override;
+    void CannonBallisticShot(const std::string& bullet, engine::Transform& spawnPoint, engine::Vec2 destinationPoint,
+                             float distance, float directionX, float directionY) override;
+    void CannonStaticShot(const std::string& bullet, engine::Transform& spawnPoint, float life, float posX, float posY,
+                          const std::string& type) override;
 
     // ---- steering
     // Points the bow's course at a world point (the steering point moves there).
@@ -117,6 +130,9 @@ public:
     float timeBeforeMove = 0.0f;
     float deltaAnchor = 3.0f;
     bool isAnchorOn = false;
+    bool leftCanonsFreeze = false;
+    bool rightCanonsFreeze = false;
+    int cannonNumber = 0;
     bool isAnchorageDone = true;
     float timerNavAudio = 0.0f;
     // "SailSprite" or "StopSprite": what the hull shows on this copy.
@@ -145,6 +161,10 @@ public:
 
 private:
     void BindCalls();
+    bool FireAllowed() const;
+    void SidePressed(bool left);
+    void SideReleased(bool left);
+    std::vector<engine::Transform*> CannonPoints(bool left) const;
     void NameObjects();
     void OwnerStep(float dt);
     void AnchorStep(float dt);

@@ -3,6 +3,7 @@
 #include "engine/Camera.h"
 #include "engine/GameInstance.h"
 #include "engine/GameObject.h"
+#include "engine/InputDevices.h"
 #include "engine/Rigidbody2D.h"
 #include "engine/Scene.h"
 #include "input/InputManagerListener.h"
@@ -203,7 +204,13 @@ void OnlineShip::OwnerStep(float dt)
         currentSpeed = health->CurrentSpeed;
     timerNavAudio += dt;
     AnchorStep(dt);
-    InputManagerListener::Of(Instance()).Update();
+    InputManagerListener& dispatch = InputManagerListener::Of(Instance());
+    dispatch.Update();
+    // The dispatch polls clicks only when a touchscreen is there; on a desktop the ship polls the
+    // mouse itself.
+    if (!Instance().Service<engine::InputDevices>().GetTouchscreen().IsPresent() &&
+        dispatch.CurrentInputListener() == static_cast<InputManagerListenerInterface*>(this))
+        ClickOnScreen();
 }
 
 } // namespace game

@@ -3,18 +3,28 @@
 // manager and the scoring, which show, hide and fill them. Any of them may be missing.
 #include "engine/Component.h"
 #include "engine/Handle.h"
+#include "engine/Routine.h"
 
+#include <functional>
+#include <memory>
+#include <span>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace engine
 {
+class Camera;
 class GameObject;
 class Slider;
 class Text;
+class VirtualCamera;
 } // namespace engine
 
 namespace game
 {
+
+class UpgradableShipDefinition;
 
 class OnlineUIController final : public engine::Component
 {
@@ -29,6 +39,64 @@ public:
     // The boards show their panel; the rows are kept by the scoring.
     void DisplayAndUpdateUniqueScoreList();
     void DisplayAndUpdateTeamsScoreList();
+
+    // The ping each frame; on the master the local ship's gold texts each frame (other clients
+    // get them at each stats broadcast).
+    void OnUpdate(float dt) override;
+    // The follow camera takes the in-game framing limits of the configuration (its own when the
+    // tables have none).
+    void OnStart() override;
+
+    // ---- overlays: the pause closes the board and the minimap; the board and the minimap close
+    // each other. The match keeps running under all of them.
+    void GoToPause();
+    void ReturnToGame();
+    void DisplayScore();
+    void DisplayMinimapCamera();
+    // State 1: the normal framing from camDistance up to the in-game maximum; 0: fixed at camDistance.
+    void ChangeCameraZoom(int state, float camDistance);
+    // State 0 removes, 1 adds the first `number` named layers to the main camera's culling mask.
+    void ChangeCameraCulling(int state, int number, std::span<const std::string_view> layerNames);
+
+    // ---- the respawn ship shop: "Rent" (match gold, priced by the master's scoring) or "Owned"
+    void DisplayShopType(const std::string& shopType);
+    void DisplayShopForReSpawn();
+    void SwitchToCategory(int number);
+    void SwitchToPreviousPage();
+    void SwitchToNextPage();
+    // The ships of the category ("Small", "Medium", "Large") in the open list, tier above 0.
+    void SetBoatList(const std::string& categoryName);
+    void DisplayShipInformation(std::shared_ptr<UpgradableShipDefinition> definition);
+    // Shows the next (1) or previous (-1) ship of the open list, wrapping.
+    void StepShip(int delta);
+    void ConfirmBuyShip();
+    void CancelBuyShip();
+    void BackFromShop();
+    // What a rent costs now: its price while locked in this match, else 0.
+    static int RentPrice(const UpgradableShipDefinition& ship);
+
+    // Set by the match: the gold the local player may spend (0 without stats), the respawn
+    // countdown's seconds left, and what to do when the shop closes during a countdown.
+    std::function<int()> spendableGold;
+    std::function<float()> respawnTimeLeft;
+    std::function<void()> onCountdownResumed;
+
+    std::string storeType = "Rent";
+    std::string category = "Medium";
+    int CurrentCategoryIndex = 1;
+    int CurrentCategoryMaxIndex = 3;
+    bool shipSelected = false;
+    bool shipReady = false;
+    bool listReady = false;
+    std::vector<std::shared_ptr<UpgradableShipDefinition>> shipList;
+    std::shared_ptr<UpgradableShipDefinition> displayedShip;
+    engine::Handle<engine::GameObject> killsList;
+    engine::Handle<engine::GameObject> shipGrid;
+    engine::Handle<engine::Text> shipInfoText;
+    engine::Handle<engine::Text> goldDisplayText;
+
+    // The local player's ship: the one of this client among the ships tagged "Player".
+    engine::GameObject* mainPlayer() const;
 
     // ---- panels
     engine::Handle<engine::GameObject> infoModePanel;
@@ -69,8 +137,27 @@ public:
     engine::Handle<engine::Text> armorValue;
 
     bool isScoreDisplayed = false;
+    bool isPauseDisplayed = false;
+    bool isMapDislayed = false;
+    engine::Handle<engine::Text> pingrate;
+    engine::Handle<engine::GameObject> btn_Pause;
+    engine::Handle<engine::GameObject> mapBtn;
+    // The follow camera's depth damping, taken the first time the zoom changes (negative: not yet).
+    float camDamping = -1.0f;
+    float inGameOrthoSizeMin = 0.0f;
+    float inGameOrthoSizeMax = 0.0f;
+    float miniMapViewOrthoSize = 0.0f;
+    static constexpr float DEFAULT_MINIMAP_ORTHO_SIZE = 140.0f;
     // The map's culling buffer; a plain object until the world's buffer exists.
     engine::Handle<engine::GameObject> bufferObject;
+
+private:
+    engine::Routine RestoreDamping(engine::Handle<engine::VirtualCamera> vcam);
+    bool InGame() const;
+    void WriteGoldTexts(const engine::GameObject& ship);
+    int SpendableGold() const { return spendableGold ? spendableGold() : 0; }
+    void SendRent(int entityId);
+    void CloseShopPanels();
 };
 
 } // namespace game

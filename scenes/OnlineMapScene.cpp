@@ -23,6 +23,7 @@
 #include "engine/UiLoader.h"
 #include "engine/VerticalLayoutGroup.h"
 #include "engine/VirtualCamera.h"
+#include "net/Client.h"
 #include "net/NetworkView.h"
 #include "online/ButtonRequestManager.h"
 #include "online/ChatManager.h"
@@ -35,6 +36,7 @@
 #include "online/ScoreManager.h"
 #include "online/TimeOut.h"
 #include "online_ship/BuildingColliderPun.h"
+#include "online_ship/OnlineHudNames.h"
 #include "online_ship/OnlineShip.h"
 #include "online_ship/OnlineUIController.h"
 #include "scenes/OnlineUiKit.h"
@@ -321,6 +323,46 @@ void WireWatchdogs(engine::Scene& scene, GameObject& canvas)
     timeOut.TimeOutUI_Text = Widget<engine::Text>(canvas, "TimeOutUI/TimeOutText");
 }
 
+// The respawn ship shop: the match's purse and countdown, and the shop's buttons.
+void WireShop(GameObject& canvas, OnlineUIController& hud, GameManager& gm, ScoreManager& score)
+{
+    namespace n = online_hud;
+    engine::Handle<GameManager> h(&gm);
+    engine::Handle<ScoreManager> hs(&score);
+    engine::Handle<OnlineUIController> hh(&hud);
+    hud.killsList = At(canvas, "GamePanel/BottomRightColumn/KillListPanel");
+    hud.shipInfoText = Widget<engine::Text>(canvas, n::SHIP_INFO);
+    hud.goldDisplayText = Widget<engine::Text>(canvas, n::SHOP_GOLD);
+    hud.spendableGold = [hs, &instance = canvas.GetScene().Instance()]
+    {
+        ScoreManager* s = hs.Get();
+        const net::Client* client = net::Client::Of(instance);
+        return s && client ? s->GetGoldCapacityById(client->LocalPlayer().userId) : 0;
+    };
+    hud.respawnTimeLeft = [h] { return h ? h->TimeAmount : 0.0f; };
+    hud.onCountdownResumed = [h]
+    {
+        if (GameManager* g = h.Get())
+            g->startRespawn = true;
+    };
+    auto call = [hh](auto action)
+    {
+        return [hh, action]
+        {
+            if (OnlineUIController* u = hh.Get())
+                action(*u);
+        };
+    };
+    OnClick(canvas, n::RENT_SHOP_BUTTON, call([](OnlineUIController& u) { u.DisplayShopType("Rent"); }));
+    OnClick(canvas, n::OWNED_SHOP_BUTTON, call([](OnlineUIController& u) { u.DisplayShopType("Owned"); }));
+    OnClick(canvas, n::TAKE_SHIP_BUTTON, call([](OnlineUIController& u) { u.ConfirmBuyShip(); }));
+    OnClick(canvas, n::PREVIOUS_CATEGORY, call([](OnlineUIController& u) { u.SwitchToPreviousPage(); }));
+    OnClick(canvas, n::NEXT_CATEGORY, call([](OnlineUIController& u) { u.SwitchToNextPage(); }));
+    OnClick(canvas, n::PREVIOUS_SHIP, call([](OnlineUIController& u) { u.StepShip(-1); }));
+    OnClick(canvas, n::NEXT_SHIP, call([](OnlineUIController& u) { u.StepShip(1); }));
+    OnClick(canvas, n::SHOP_BACK, call([](OnlineUIController& u) { u.BackFromShop(); }));
+}
+
 void WireHud(GameObject& canvas, OnlineUIController& hud, GameManager& gm, ScoreManager& score)
 {
     engine::Handle<GameManager> h(&gm);
@@ -373,12 +415,23 @@ void WireHud(GameObject& canvas, OnlineUIController& hud, GameManager& gm, Score
             [hh]
             {
                 if (OnlineUIController* u = hh.Get())
-                {
-                    u->isScoreDisplayed = !OnlineUIController::Shown(u->scorePanel);
-                    OnlineUIController::Show(u->scorePanel, u->isScoreDisplayed);
-                }
+                    u->DisplayScore();
             });
-    hud.pausePanel = At(canvas, "pausePanel");
+    hud.pausePanel = At(canvas, online_hud::PAUSE_PANEL);
+    hud.btn_Pause = At(canvas, online_hud::RESUME_BUTTON);
+    hud.mapBtn = At(canvas, online_hud::MAP_BUTTON);
+    hud.pingrate = Widget<engine::Text>(canvas, online_hud::PING_TEXT);
+    auto hudCall = [hh](void (OnlineUIController::*call)())
+    {
+        return [hh, call]
+        {
+            if (OnlineUIController* u = hh.Get())
+                (u->*call)();
+        };
+    };
+    OnClick(canvas, online_hud::PAUSE_BUTTON, hudCall(&OnlineUIController::GoToPause));
+    OnClick(canvas, online_hud::RESUME_BUTTON, hudCall(&OnlineUIController::ReturnToGame));
+    OnClick(canvas, online_hud::MAP_BUTTON, hudCall(&OnlineUIController::DisplayMinimapCamera));
     hud.shipsPanel = At(canvas, "shipsPanel");
     hud.confirmPanel = At(canvas, "confirmPanel");
     for (auto [name, field] : std::initializer_list<std::pair<const char*, engine::Handle<GameObject>*>>{
@@ -389,6 +442,7 @@ void WireHud(GameObject& canvas, OnlineUIController& hud, GameManager& gm, Score
              {"restartGameBtn", &hud.restartGameBtn},
              {"restartGameAndRandMapBtn", &hud.restartGameAndRandMapBtn}})
         *field = At(canvas, name);
+    WireShop(canvas, hud, gm, score);
 }
 
 } // namespace

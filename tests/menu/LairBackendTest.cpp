@@ -1,5 +1,6 @@
 // The lair against the real backend on a loopback port: the fleet read at opening, a paid repair
 // and setting sail with the chosen ship.
+#include "engine/Button.h"
 #include "tests/menu/FleetBackendFixture.h"
 
 #include <gtest/gtest.h>
@@ -96,6 +97,46 @@ TEST_F(LairBackend, SettingSailTakesTheChosenShipToSeaAndTellsTheBackend)
     const std::string online =
         calls_->Post("Varnholt", "DisplayOnlineProfil", {{"AccountEmail", EMAIL}, {"SessionToken", token_}});
     EXPECT_NE(online.find("|" + std::to_string(HULL) + "|"), std::string::npos) << online;
+}
+
+TEST(LairGrid, RowsAreTheIconsFilledNoneEmpty)
+{
+    struct Case
+    {
+        int icons, columns, rows;
+    };
+    for (const Case& c : {Case{7, 3, 3}, Case{6, 3, 2}, Case{3, 3, 1}, Case{2, 3, 1}, Case{0, 3, 0}, Case{4, 0, 0}})
+        EXPECT_EQ(game::LairController::GridRows(c.icons, c.columns), c.rows) << c.icons << " in " << c.columns;
+}
+
+TEST_F(LairBackend, TheGridOffersTheClassAndKeepsTheShipPicked)
+{
+    OpenMenu();
+    Menu().Lair();
+    Lair().SwitchToOwnedSloops();
+    ASSERT_EQ(Lair().shipList.size(), 2u);
+    const auto first = Lair().selectedShipDefinition;
+    Lair().OpenChangeShipPanel();
+    Step();
+    engine::GameObject* content =
+        Lair().changeShipPanel.Get()->FindChild("ChooseShipPanel/BoatGrid/Scroll View/Viewport/Content");
+    ASSERT_EQ(content->Children().size(), 2u);
+    EXPECT_EQ(content->Children()[1]->Name(), "OwnedShip1");
+    // Picking the second icon, then closing without choosing, keeps the first ship.
+    content->Children()[1]->GetComponent<engine::Button>()->onClick.Invoke();
+    EXPECT_EQ(Lair().selectedShipDefinition, Lair().shipList[1]);
+    Lair().CloseChangeShipPanel();
+    EXPECT_EQ(Lair().selectedShipDefinition, first);
+    // Picking and choosing keeps the pick.
+    Lair().OpenChangeShipPanel();
+    content->Children()[1]->GetComponent<engine::Button>()->onClick.Invoke();
+    Lair().LoadChosenShip();
+    EXPECT_EQ(Lair().selectedShipDefinition, Lair().shipList[1]);
+    EXPECT_FALSE(Lair().changeShipPanel.Get()->ActiveInHierarchy());
+    // Another class empties the grid: its icons are never the last class's.
+    Lair().SwitchToOwnedCorvettes();
+    Step();
+    EXPECT_TRUE(content->Children().empty());
 }
 
 } // namespace

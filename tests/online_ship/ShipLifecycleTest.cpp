@@ -5,8 +5,11 @@
 #include "core/GameSettings.h"
 #include "core/HealthController.h"
 #include "core/UpgradableShipDefinition.h"
+#include "engine/Camera.h"
 #include "engine/Collider.h"
+#include "engine/Display.h"
 #include "engine/GameObject.h"
+#include "engine/InputDevices.h"
 #include "engine/ShapeRenderer.h"
 #include "engine/TextRenderer.h"
 #include "net/NetworkView.h"
@@ -220,6 +223,28 @@ TEST_F(ShipLifecycleTest, SteeringTurnsTheBowAndTheRemoteCopyFollows)
     RoundsSeconds(1.0f);
     EXPECT_LT(Vec2::Distance(copy.GetTransform().Position(), own.GetTransform().Position()), 0.8f);
     EXPECT_LT(std::abs(engine::WrapAngle(copy.GetTransform().Rotation() - own.GetTransform().Rotation())), 5.0f);
+}
+
+TEST_F(ShipLifecycleTest, AClickOnTheSeaMovesTheSteeringPoint)
+{
+    ASSERT_TRUE(Start({a, b}));
+    OnlineShip& own = *a->ShipOf(a->Id());
+    engine::GameInstance& g = *a->game;
+    engine::Camera* camera = engine::Camera::Main(g);
+    ASSERT_NE(camera, nullptr);
+    const engine::Display& display = g.Service<engine::Display>();
+    const Vec2 viewport{static_cast<float>(display.Width()), static_cast<float>(display.Height())};
+    const Vec2 world = own.GetTransform().Position() + Vec2{6.0f, -4.0f};
+    const Vec2 topLeft = camera->WorldToScreen(world, viewport);
+    engine::InputDevices& devices = g.Service<engine::InputDevices>();
+    devices.InjectMouseMove({topLeft.x, viewport.y - topLeft.y});
+    devices.InjectMouseButton(engine::MouseButton::Left, true);
+    devices.InjectMouseButton(engine::MouseButton::Left, false);
+    Round(2);
+    ASSERT_TRUE(own.target);
+    EXPECT_LT(Vec2::Distance(own.target->GetTransform().Position(), world), 0.5f);
+    const Vec2 toward = (world - own.GetTransform().Position()).Normalized();
+    EXPECT_GT(own.direction.x * toward.x + own.direction.y * toward.y, 0.99f);
 }
 
 TEST_F(ShipLifecycleTest, TheStickPutsTheSteeringPointThirtySixDegreesOffTheBow)
