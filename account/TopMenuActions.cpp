@@ -5,6 +5,7 @@
 #include "account/MailsController.h"
 #include "account/PlayerStatsController.h"
 #include "account/TopMenuController.h"
+#include "account/TransactionController.h"
 #include "core/GameConfigurationManager.h"
 #include "core/PlayerMailInGame.h"
 #include "engine/Button.h"
@@ -119,7 +120,11 @@ void TopMenuController::OpenFriendsScreen()
 
 void TopMenuController::OpenTransactionScreen()
 {
-    OpenPlayerPanel();
+    engine::GameObject* panel = GetObject().FindChild(main_menu::TRANSACTION_PANEL);
+    if (auto* screen = panel ? panel->GetComponent<TransactionController>() : nullptr)
+        screen->OpenMainPanel();
+    else
+        OpenPlayerPanel();
 }
 
 // ---- actions ----

@@ -6,6 +6,7 @@
 #include "account/MailsScreenNames.h"
 #include "account/PlayerStatsController.h"
 #include "account/TopMenuController.h"
+#include "account/TransactionController.h"
 #include "core/PlayerMailInGame.h"
 #include "engine/Button.h"
 #include "engine/GameInstance.h"
@@ -370,6 +371,115 @@ void BuildFriendsScreen(engine::Scene& scene, GameObject& menuCanvas)
     screen.OnCreate();
 }
 
+namespace
+{
+using TC = TransactionController;
+
+engine::Button& TButton(engine::Scene& scene, GameObject& parent, const char* name, const std::string& caption,
+                        Vec2 anchor, Vec2 offset, Vec2 size, TC& panel, std::function<void(TC&)> action)
+{
+    engine::Button& b = ui::Button(parent, name, caption, anchor, offset, size);
+    Click<TC>(b, panel, std::move(action));
+    (void)scene;
+    return b;
+}
+
+void TransactionConfirm(engine::Scene& scene, GameObject& root, const char* name, TC& panel,
+                        std::function<void(TC&)> yes, std::function<void(TC&)> no, bool conversion)
+{
+    GameObject& confirm = ui::Panel(root, name, {560.0f, 300.0f});
+    GameObject& background = ui::Group(confirm, "Background");
+    ui::Label(background, "Text", Tr(scene, conversion ? "Ingots.ConfirmConvert" : "Ingots.ConfirmPack"),
+              ui::theme::BODY_SIZE, {0.5f, 1.0f}, {0.0f, -20.0f}, {520.0f, 80.0f});
+    if (conversion)
+    {
+        ui::Label(background, "IngotText", "0", ui::theme::HEADING_SIZE, {0.5f, 0.5f}, {-120.0f, 10.0f},
+                  {200.0f, 50.0f});
+        ui::Label(background, "GoldText", "0", ui::theme::HEADING_SIZE, {0.5f, 0.5f}, {120.0f, 10.0f}, {200.0f, 50.0f})
+            .color = ui::theme::GOLD;
+    }
+    TButton(scene, background, "Buy", Tr(scene, "Ingots.Confirm"), {0.5f, 0.0f}, {-130.0f, 24.0f},
+            {240.0f, ui::theme::BUTTON_HEIGHT}, panel, std::move(yes));
+    TButton(scene, background, "No", Tr(scene, "Mails.Cancel"), {0.5f, 0.0f}, {130.0f, 24.0f},
+            {240.0f, ui::theme::BUTTON_HEIGHT}, panel, std::move(no));
+}
+} // namespace
+
+void BuildTransactionsPanel(engine::Scene& scene, GameObject& menuCanvas)
+{
+    GameObject& root = GroupIn(menuCanvas, main_menu::TRANSACTION_PANEL);
+    auto& panel = root.AddComponent<TC>();
+    GameObject& categories = ui::Box(root, "Categories", {0.5f, 1.0f}, {0.0f, -80.0f}, {820.0f, 56.0f});
+    TButton(scene, categories, "Convert", Tr(scene, "Ingots.ToGold"), {0.0f, 0.5f}, {0.0f, 0.0f}, {260.0f, 52.0f},
+            panel, [](TC& t) { t.SwitchTransactionCategory(1); });
+    TButton(scene, categories, "Buy", Tr(scene, "Ingots.Packs"), {0.0f, 0.5f}, {270.0f, 0.0f}, {260.0f, 52.0f}, panel,
+            [](TC& t) { t.SwitchTransactionCategory(2); });
+    TButton(scene, categories, "CloseButton", Tr(scene, "Mails.Close"), {1.0f, 0.5f}, {0.0f, 0.0f}, {180.0f, 52.0f},
+            panel, [](TC& t) { t.CloseMainPanel(); });
+
+    GameObject& gold = ui::Panel(root, "GoldCategory", {820.0f, 460.0f}, {0.5f, 0.5f}, {0.0f, -50.0f});
+    GameObject& transfer = ui::Group(gold, "Transfer");
+    GameObject& personal = ui::Box(transfer, "PersonalGold", {0.5f, 1.0f}, {0.0f, -20.0f}, {760.0f, 50.0f});
+    ui::Label(personal, "Caption", Tr(scene, "Ingots.GoldInLair"), ui::theme::BODY_SIZE, {0.0f, 0.5f}, {},
+              {400.0f, 50.0f}, engine::TextAnchor::MiddleLeft);
+    ui::Label(personal, "GoldAmount", "0", ui::theme::HEADING_SIZE, {1.0f, 0.5f}, {}, {300.0f, 50.0f},
+              engine::TextAnchor::MiddleRight)
+        .color = ui::theme::GOLD;
+    engine::Slider& slider = ui::Slider(transfer, "ConvertSlider", {0.5f, 0.5f}, {0.0f, 60.0f}, {560.0f, 30.0f}, true);
+    slider.SetWholeNumbers(true);
+    engine::Handle<TC> handle(&panel);
+    slider.onValueChanged.AddListener(
+        [handle](float)
+        {
+            if (TC* t = handle.Get())
+                t->ChangeIngots();
+        });
+    TButton(scene, transfer, "RemoveButton", "-", {0.5f, 0.5f}, {-330.0f, 60.0f}, {56.0f, 50.0f}, panel,
+            [](TC& t) { t.RemoveIngots(); });
+    TButton(scene, transfer, "AddButton", "+", {0.5f, 0.5f}, {330.0f, 60.0f}, {56.0f, 50.0f}, panel,
+            [](TC& t) { t.AddIngots(); });
+    GameObject& numbers = ui::Box(transfer, "Numbers", {0.5f, 0.5f}, {0.0f, -30.0f}, {760.0f, 60.0f});
+    GameObject& ingots = ui::Box(numbers, "Ingots", {0.0f, 0.5f}, {60.0f, 0.0f}, {300.0f, 60.0f});
+    ui::Label(ingots, "Text", "0", ui::theme::HEADING_SIZE, {0.5f, 0.5f}, {}, {300.0f, 60.0f});
+    ui::Label(numbers, "Arrow", Tr(scene, "Ingots.IngotsFor"), ui::theme::BODY_SIZE, {0.5f, 0.5f}, {}, {160.0f, 60.0f});
+    GameObject& goldNumber = ui::Box(numbers, "Gold", {1.0f, 0.5f}, {-60.0f, 0.0f}, {300.0f, 60.0f});
+    ui::Label(goldNumber, "Text", "0", ui::theme::HEADING_SIZE, {0.5f, 0.5f}, {}, {300.0f, 60.0f}).color =
+        ui::theme::GOLD;
+    TButton(scene, transfer, "ConvertButton", Tr(scene, "Ingots.ConvertButton"), {0.5f, 0.0f}, {0.0f, 24.0f},
+            {300.0f, ui::theme::BUTTON_HEIGHT}, panel, [](TC& t) { t.Convert(); });
+    TransactionConfirm(
+        scene, root, "ConfirmTransactionPanel", panel, [](TC& t) { t.ConfirmConvert(); },
+        [](TC& t) { t.CancelConvert(); }, true);
+
+    GameObject& ingot = ui::Panel(root, "IngotCategory", {820.0f, 460.0f}, {0.5f, 0.5f}, {0.0f, -50.0f});
+    GameObject& held = ui::Box(ingot, "PremiumGold", {0.5f, 1.0f}, {0.0f, -20.0f}, {760.0f, 50.0f});
+    ui::Label(held, "Caption", Tr(scene, "Ingots.Held"), ui::theme::BODY_SIZE, {0.0f, 0.5f}, {}, {400.0f, 50.0f},
+              engine::TextAnchor::MiddleLeft);
+    ui::Label(held, "PremiumGoldAmount", "0", ui::theme::HEADING_SIZE, {1.0f, 0.5f}, {}, {300.0f, 50.0f},
+              engine::TextAnchor::MiddleRight);
+    GameObject& premium = ui::Box(ingot, "Premium", {0.5f, 1.0f}, {0.0f, -75.0f}, {760.0f, 40.0f});
+    ui::Label(premium, "Text", "", ui::theme::SMALL_SIZE, {0.5f, 0.5f}, {}, {760.0f, 40.0f});
+    ui::Label(ingot, "NoStore", Tr(scene, "Ingots.NoStore"), ui::theme::SMALL_SIZE, {0.5f, 1.0f}, {0.0f, -120.0f},
+              {760.0f, 60.0f})
+        .color = ui::theme::INK_DIM;
+    const int ingotsPerPack[] = {10, 55, 120, 300};
+    for (std::size_t i = 0; i < std::size(TC::PACK_IDS); ++i)
+    {
+        const int id = TC::PACK_IDS[i];
+        std::string caption = Tr(scene, "Ingots.PackButton");
+        const auto at = caption.find("#ingots#");
+        if (at != std::string::npos)
+            caption.replace(at, 8, std::to_string(ingotsPerPack[i]));
+        TButton(scene, ingot, ("Pack" + std::to_string(id)).c_str(), caption, {0.5f, 0.0f},
+                {i % 2 == 0 ? -190.0f : 190.0f, i < 2 ? 110.0f : 30.0f}, {360.0f, ui::theme::BUTTON_HEIGHT}, panel,
+                [id](TC& t) { t.BuyIngot(id); });
+    }
+    TransactionConfirm(
+        scene, root, "ConfirmBuyPanel", panel, [](TC& t) { t.ConfirmBuyIngot(); }, [](TC& t) { t.CancelBuyIngot(); },
+        false);
+    panel.OnCreate();
+}
+
 void BuildPlayerPanel(engine::Scene& scene, GameObject& menuCanvas)
 {
     GameObject& panel = GroupIn(menuCanvas, main_menu::PLAYER_PANEL);
@@ -411,6 +521,7 @@ void BuildTopBarScreens(engine::Scene& scene, GameObject& menuCanvas)
     BuildPlayerPanel(scene, menuCanvas);
     BuildMailsScreen(scene, menuCanvas);
     BuildFriendsScreen(scene, menuCanvas);
+    BuildTransactionsPanel(scene, menuCanvas);
     auto* hub = menuCanvas.GetComponent<TopMenuController>();
     GameObject* name = menuCanvas.FindChild(std::string(main_menu::MAIN_PANEL) + "/" + main_menu::CENTRAL_MENU + "/" +
                                             main_menu::NAME_BUTTON);

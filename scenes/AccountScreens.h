@@ -13,6 +13,7 @@ namespace game::account_ui
 void BuildPlayerPanel(engine::Scene& scene, engine::GameObject& menuCanvas);
 void BuildMailsScreen(engine::Scene& scene, engine::GameObject& menuCanvas);
 void BuildFriendsScreen(engine::Scene& scene, engine::GameObject& menuCanvas);
+void BuildTransactionsPanel(engine::Scene& scene, engine::GameObject& menuCanvas);
 // Both, and the name button of the main panel opening the player panel.
 void BuildTopBarScreens(engine::Scene& scene, engine::GameObject& menuCanvas);
 
