@@ -7,4 +7,15 @@ constexpr const char* MAP_BUTTON = "MapBtn";
 constexpr const char* PING_TEXT = "pingrate";
 constexpr const char* PAUSE_PANEL = "pausePanel";
 constexpr const char* RESUME_BUTTON = "pausePanel/btn_Pause";
+// The ship shop, under "shipsPanel" unless said.
+constexpr const char* RENT_SHOP_BUTTON = "shopBtn";
+constexpr const char* OWNED_SHOP_BUTTON = "ownedShopBtn";
+constexpr const char* TAKE_SHIP_BUTTON = "buyBtn";
+constexpr const char* SHOP_GOLD = "shipsPanel/GoldLair";
+constexpr const char* SHIP_INFO = "shipsPanel/ShipInfo";
+constexpr const char* PREVIOUS_CATEGORY = "shipsPanel/PreviousCategoryBtn";
+constexpr const char* NEXT_CATEGORY = "shipsPanel/NextCategoryBtn";
+constexpr const char* PREVIOUS_SHIP = "shipsPanel/PreviousShipBtn";
+constexpr const char* NEXT_SHIP = "shipsPanel/NextShipBtn";
+constexpr const char* SHOP_BACK = "shipsPanel/BackBtn";
 } // namespace game::online_hud

@@ -5,9 +5,12 @@
 #include "engine/Handle.h"
 #include "engine/Routine.h"
 
+#include <functional>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine
 {
@@ -20,6 +23,8 @@ class VirtualCamera;
 
 namespace game
 {
+
+class UpgradableShipDefinition;
 
 class OnlineUIController final : public engine::Component
 {
@@ -52,6 +57,43 @@ public:
     void ChangeCameraZoom(int state, float camDistance);
     // State 0 removes, 1 adds the first `number` named layers to the main camera's culling mask.
     void ChangeCameraCulling(int state, int number, std::span<const std::string_view> layerNames);
+
+    // ---- the respawn ship shop: "Rent" (match gold, priced by the master's scoring) or "Owned"
+    void DisplayShopType(const std::string& shopType);
+    void DisplayShopForReSpawn();
+    void SwitchToCategory(int number);
+    void SwitchToPreviousPage();
+    void SwitchToNextPage();
+    // The ships of the category ("Small", "Medium", "Large") in the open list, tier above 0.
+    void SetBoatList(const std::string& categoryName);
+    void DisplayShipInformation(std::shared_ptr<UpgradableShipDefinition> definition);
+    // Shows the next (1) or previous (-1) ship of the open list, wrapping.
+    void StepShip(int delta);
+    void ConfirmBuyShip();
+    void CancelBuyShip();
+    void BackFromShop();
+    // What a rent costs now: its price while locked in this match, else 0.
+    static int RentPrice(const UpgradableShipDefinition& ship);
+
+    // Set by the match: the gold the local player may spend (0 without stats), the respawn
+    // countdown's seconds left, and what to do when the shop closes during a countdown.
+    std::function<int()> spendableGold;
+    std::function<float()> respawnTimeLeft;
+    std::function<void()> onCountdownResumed;
+
+    std::string storeType = "Rent";
+    std::string category = "Medium";
+    int CurrentCategoryIndex = 1;
+    int CurrentCategoryMaxIndex = 3;
+    bool shipSelected = false;
+    bool shipReady = false;
+    bool listReady = false;
+    std::vector<std::shared_ptr<UpgradableShipDefinition>> shipList;
+    std::shared_ptr<UpgradableShipDefinition> displayedShip;
+    engine::Handle<engine::GameObject> killsList;
+    engine::Handle<engine::GameObject> shipGrid;
+    engine::Handle<engine::Text> shipInfoText;
+    engine::Handle<engine::Text> goldDisplayText;
 
     // The local player's ship: the one of this client among the ships tagged "Player".
     engine::GameObject* mainPlayer() const;
@@ -113,6 +155,9 @@ private:
     engine::Routine RestoreDamping(engine::Handle<engine::VirtualCamera> vcam);
     bool InGame() const;
     void WriteGoldTexts(const engine::GameObject& ship);
+    int SpendableGold() const { return spendableGold ? spendableGold() : 0; }
+    void SendRent(int entityId);
+    void CloseShopPanels();
 };
 
 } // namespace game

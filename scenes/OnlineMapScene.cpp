@@ -23,6 +23,7 @@
 #include "engine/UiLoader.h"
 #include "engine/VerticalLayoutGroup.h"
 #include "engine/VirtualCamera.h"
+#include "net/Client.h"
 #include "net/NetworkView.h"
 #include "online/ButtonRequestManager.h"
 #include "online/ChatManager.h"
@@ -322,6 +323,46 @@ void WireWatchdogs(engine::Scene& scene, GameObject& canvas)
     timeOut.TimeOutUI_Text = Widget<engine::Text>(canvas, "TimeOutUI/TimeOutText");
 }
 
+// The respawn ship shop: the match's purse and countdown, and the shop's buttons.
+void WireShop(GameObject& canvas, OnlineUIController& hud, GameManager& gm, ScoreManager& score)
+{
+    namespace n = online_hud;
+    engine::Handle<GameManager> h(&gm);
+    engine::Handle<ScoreManager> hs(&score);
+    engine::Handle<OnlineUIController> hh(&hud);
+    hud.killsList = At(canvas, "GamePanel/BottomRightColumn/KillListPanel");
+    hud.shipInfoText = Widget<engine::Text>(canvas, n::SHIP_INFO);
+    hud.goldDisplayText = Widget<engine::Text>(canvas, n::SHOP_GOLD);
+    hud.spendableGold = [hs, &instance = canvas.GetScene().Instance()]
+    {
+        ScoreManager* s = hs.Get();
+        const net::Client* client = net::Client::Of(instance);
+        return s && client ? s->GetGoldCapacityById(client->LocalPlayer().userId) : 0;
+    };
+    hud.respawnTimeLeft = [h] { return h ? h->TimeAmount : 0.0f; };
+    hud.onCountdownResumed = [h]
+    {
+        if (GameManager* g = h.Get())
+            g->startRespawn = true;
+    };
+    auto call = [hh](auto action)
+    {
+        return [hh, action]
+        {
+            if (OnlineUIController* u = hh.Get())
+                action(*u);
+        };
+    };
+    OnClick(canvas, n::RENT_SHOP_BUTTON, call([](OnlineUIController& u) { u.DisplayShopType("Rent"); }));
+    OnClick(canvas, n::OWNED_SHOP_BUTTON, call([](OnlineUIController& u) { u.DisplayShopType("Owned"); }));
+    OnClick(canvas, n::TAKE_SHIP_BUTTON, call([](OnlineUIController& u) { u.ConfirmBuyShip(); }));
+    OnClick(canvas, n::PREVIOUS_CATEGORY, call([](OnlineUIController& u) { u.SwitchToPreviousPage(); }));
+    OnClick(canvas, n::NEXT_CATEGORY, call([](OnlineUIController& u) { u.SwitchToNextPage(); }));
+    OnClick(canvas, n::PREVIOUS_SHIP, call([](OnlineUIController& u) { u.StepShip(-1); }));
+    OnClick(canvas, n::NEXT_SHIP, call([](OnlineUIController& u) { u.StepShip(1); }));
+    OnClick(canvas, n::SHOP_BACK, call([](OnlineUIController& u) { u.BackFromShop(); }));
+}
+
 void WireHud(GameObject& canvas, OnlineUIController& hud, GameManager& gm, ScoreManager& score)
 {
     engine::Handle<GameManager> h(&gm);
@@ -401,6 +442,7 @@ void WireHud(GameObject& canvas, OnlineUIController& hud, GameManager& gm, Score
              {"restartGameBtn", &hud.restartGameBtn},
              {"restartGameAndRandMapBtn", &hud.restartGameAndRandMapBtn}})
         *field = At(canvas, name);
+    WireShop(canvas, hud, gm, score);
 }
 
 } // namespace
