@@ -1,14 +1,21 @@
 // The top bar hub's actions: what the player panel, the mails, the friends and the transactions
 // screens ask of the backend, and the hub's panel switching for those screens.
+#include "account/FriendsController.h"
+#include "account/FriendsScreenNames.h"
 #include "account/MailsController.h"
 #include "account/PlayerStatsController.h"
 #include "account/TopMenuController.h"
 #include "core/GameConfigurationManager.h"
 #include "core/PlayerMailInGame.h"
+#include "engine/Button.h"
+#include "engine/EventSystem.h"
 #include "engine/GameInstance.h"
 #include "engine/GameObject.h"
+#include "engine/InputField.h"
+#include "engine/Localisation.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
+#include "engine/Text.h"
 #include "menu/MainMenuNames.h"
 #include "menu/MenuManager.h"
 
@@ -88,9 +95,26 @@ void TopMenuController::OpenPlayerPanel()
     }
 }
 
+FriendsController* TopMenuController::friendsControl() const
+{
+    engine::GameObject* panel = GetObject().FindChild(main_menu::FRIENDS_PANEL);
+    return panel ? panel->GetComponent<FriendsController>()
+                 : ComponentOn<FriendsController>(GetScene(), main_menu::FRIENDS_PANEL);
+}
+
+void TopMenuController::RedrawFriendsScreen()
+{
+    FriendsController* screen = friendsControl();
+    if (screen && screen->GetObject().ActiveInHierarchy())
+        screen->SwitchToFriendListSpecificPage(screen->FilterFriendByOnlineStatus);
+}
+
 void TopMenuController::OpenFriendsScreen()
 {
-    OpenPlayerPanel();
+    if (FriendsController* screen = friendsControl())
+        screen->OpenOnlineFriendListPanel();
+    else
+        OpenPlayerPanel();
 }
 
 void TopMenuController::OpenTransactionScreen()
@@ -202,14 +226,109 @@ void TopMenuController::TryAcceptFriendRequestOnDatabase(int FromPlayerID)
          WithAccount(Instance(), {{"FuturFriendID", std::to_string(FromPlayerID)}}));
 }
 
+void TopMenuController::SearchForFriend()
+{
+    FriendsController* screen = friendsControl();
+    if (!screen)
+        return;
+    screen->isSearchActive = false;
+    const engine::InputField* field = screen->friendSearchField.Get();
+    const std::string name = field ? field->GetText() : std::string();
+    if (GameConfigurationManager::Of(Instance()).RetrieveFriendByPlayerName(name))
+    {
+        informationRequest = Instance().Service<engine::Localisation>().Text("Friends.AlreadyIsFriend");
+        FriendSearchResult(name, 0, false);
+        return;
+    }
+    Send(TopMenuStatus::WaitingForSearchingFriendInBDDResponse, ControllerSuffix, "SearchingFriendRequest",
+         WithAccount(Instance(), {{"NickName", name}}));
+    engine::Log::Warning(LOG_TAG, UPLOAD_HEADER + MaskRequestForLog(BuildRequestUrl(Instance(), ControllerSuffix,
+                                                                                    "SearchingFriendRequest"),
+                                                                    WithAccount(Instance(), {{"NickName", name}})));
+    searchedName_ = name;
+}
+
+void TopMenuController::FriendSearchResult(const std::string& nickName, int, bool success)
+{
+    FriendsController* screen = friendsControl();
+    topMenuStatus(Instance()) = TopMenuStatus::StandBy;
+    if (!screen)
+        return;
+    if (engine::GameObject* search = screen->FriendSearchPanel.Get())
+        search->SetActive(false);
+    engine::GameObject* result = screen->FriendResultPanel.Get();
+    if (!result)
+        return;
+    result->SetActive(true);
+    engine::GameObject* send = result->FindChild(friends_names::SEND_INVITE);
+    engine::GameObject* cancel = result->FindChild(friends_names::CANCEL_INVITE);
+    auto* text = result->FindChild(friends_names::RESULT_TEXT)
+                     ? result->FindChild(friends_names::RESULT_TEXT)->GetComponent<engine::Text>()
+                     : nullptr;
+    // The name the backend found, or the one typed when it found nobody.
+    const std::string shown = nickName.empty() ? searchedName_ : nickName;
+    auto replaced = [&](std::string line)
+    {
+        for (std::size_t at = line.find("#friendName#"); at != std::string::npos; at = line.find("#friendName#"))
+            line.replace(at, std::string_view("#friendName#").size(), shown);
+        return line;
+    };
+    engine::EventSystem* events = engine::EventSystem::Current(Instance());
+    if (success)
+    {
+        if (text)
+            text->text = replaced(Instance().Service<engine::Localisation>().Text("Friends.PlayerFound"));
+        if (send)
+        {
+            send->SetActive(true);
+            if (auto* button = send->GetComponent<engine::Button>())
+            {
+                button->onClick.RemoveAllListeners();
+                engine::Handle<TopMenuController> self(this);
+                button->onClick.AddListener(
+                    [self, nickName]
+                    {
+                        if (TopMenuController* hub = self.Get())
+                            hub->SendFriendRequest(nickName);
+                    });
+            }
+            if (events)
+                events->SetSelectedGameObject(send);
+        }
+        if (engine::GameObject* card = screen->friendCard.Get())
+            card->SetActive(false);
+    }
+    else
+    {
+        if (text)
+            text->text = informationRequest.find("#friendName#") != std::string::npos ? replaced(informationRequest)
+                                                                                      : std::string();
+        if (send)
+            send->SetActive(false);
+        if (engine::GameObject* card = screen->friendCard.Get())
+            card->SetActive(false);
+        if (events && cancel)
+            events->SetSelectedGameObject(cancel);
+    }
+}
+
 void TopMenuController::SendFriendRequest(const std::string& NickName)
 {
+    if (FriendsController* screen = friendsControl())
+    {
+        screen->requestedName = NickName;
+        if (engine::GameObject* result = screen->FriendResultPanel.Get())
+            result->SetActive(false);
+    }
     Send(TopMenuStatus::WaitingForSendFriendRequestAnswerResponse, ControllerSuffix, "FriendRequest",
          WithAccount(Instance(), {{"NickName", NickName}}));
 }
 
 void TopMenuController::TryDeleteFriendOnDatabase(int PlayerAccountID)
 {
+    if (FriendsController* screen = friendsControl())
+        if (engine::GameObject* result = screen->FriendResultPanel.Get())
+            result->SetActive(false);
     Send(TopMenuStatus::WaitingForDeleteFriendResponse, ControllerSuffix, "DeleteFriend",
          WithAccount(Instance(), {{"PlayerAccountID", std::to_string(PlayerAccountID)}}));
 }

@@ -1,5 +1,6 @@
 #include "account/TopMenuController.h"
 
+#include "account/FriendsController.h"
 #include "account/LangageLoader.h"
 #include "account/OnlineStatusOnBDD.h"
 #include "account/PlayerStatsController.h"
@@ -220,6 +221,7 @@ void TopMenuController::OnUpdate(float)
         if (refresh_->InstallInto(GameConfigurationManager::Of(instance)))
         {
             ++friendRefreshesInstalled;
+            RedrawFriendsScreen();
             if (status == TopMenuStatus::WaitingForRefreshPlayerFriendListResponse)
             {
                 statusRequest = true;
@@ -262,7 +264,30 @@ void TopMenuController::RunStatusRow(TopMenuStatus status)
         TryLoadFriendListFromDatabase();
         break;
     case TopMenuStatus::WaitingForLoadPlayerFriendListResponse:
+        RedrawFriendsScreen();
         TryLoadDisplayOwnedShipDefinition();
+        break;
+    case TopMenuStatus::WaitingForSearchingFriendInBDDResponse:
+        FriendSearchResult(StringValue, 0, statusRequest);
+        engine::Log::Warning(LOG_TAG, "informationRequest  : " + informationRequest);
+        break;
+    case TopMenuStatus::WaitingForSendFriendRequestAnswerResponse:
+        if (FriendsController* screen = friendsControl())
+            screen->FriendRequestResult(statusRequest);
+        break;
+    case TopMenuStatus::WaitingForDeleteFriendResponse:
+        if (FriendsController* screen = friendsControl())
+        {
+            if (engine::GameObject* panel = screen->FriendDeletePanel.Get())
+                panel->SetActive(false);
+            RefreshPanel(screen->FriendPanel.Get());
+            if (statusRequest)
+            {
+                screen->CloseOnlineFriendPanel();
+                topMenuStatus(Instance()) = TopMenuStatus::StandBy;
+                TryRefreshFriendListFromDatabase();
+            }
+        }
         break;
     case TopMenuStatus::WaitingForLoadOwnedShipDefinitionResponse:
         if (OnlineStatusOnBDD* presence = Presence())

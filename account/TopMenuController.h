@@ -18,6 +18,7 @@ namespace game
 
 class OnlineStatusOnBDD;
 class MailsController;
+class FriendsController;
 class PlayerStatsController;
 
 class TopMenuController final : public DataBaseHttpCallController
@@ -90,6 +91,7 @@ public:
     void OpenTransactionScreen();
     MailsController* mailsControl() const;
     PlayerStatsController* playerStatsControl() const;
+    FriendsController* friendsControl() const;
 
     // ---- the top bar's actions (answers handled by the status rows) ----
     void TrySaveIconOnDataBase(int iconNumber);
@@ -101,6 +103,9 @@ public:
     void AcceptFriendRequest();
     void RejectFriendRequest();
     void TryAcceptFriendRequestOnDatabase(int FromPlayerID);
+    void SearchForFriend();
+    // avataID is not used: the result shows the name only.
+    void FriendSearchResult(const std::string& nickName, int avataID, bool success);
     void SendFriendRequest(const std::string& NickName);
     void TryDeleteFriendOnDatabase(int PlayerAccountID);
     void TryBuyLvlOnDataBase(int IngotNumber);
@@ -119,8 +124,11 @@ private:
     void Send(TopMenuStatus status, const char* suffix, const char* action, Form form, bool logIt = true);
     OnlineStatusOnBDD* Presence() const;
     void SetRowLanguage();
+    // Redraws the friends screen's list when it is shown, after a new friend list came in.
+    void RedrawFriendsScreen();
 
     std::optional<HtmlResponseFormatController::Worker> refresh_;
+    std::string searchedName_;
 };
 
 } // namespace game

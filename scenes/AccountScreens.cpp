@@ -1,5 +1,7 @@
 #include "scenes/AccountScreens.h"
 
+#include "account/FriendsController.h"
+#include "account/FriendsScreenNames.h"
 #include "account/MailsController.h"
 #include "account/MailsScreenNames.h"
 #include "account/PlayerStatsController.h"
@@ -13,6 +15,7 @@
 #include "engine/Localisation.h"
 #include "engine/RectTransform.h"
 #include "engine/Scene.h"
+#include "engine/ScrollRect.h"
 #include "engine/Slider.h"
 #include "engine/Text.h"
 #include "menu/MainMenuNames.h"
@@ -236,6 +239,137 @@ void BuildMailsScreen(engine::Scene& scene, GameObject& menuCanvas)
     mails.OnCreate();
 }
 
+namespace
+{
+namespace f = friends_names;
+using FC = FriendsController;
+
+engine::Button& FButton(engine::Scene& scene, GameObject& parent, const char* name, const char* key, Vec2 anchor,
+                        Vec2 offset, Vec2 size, FC& screen, std::function<void(FC&)> action,
+                        ui::ButtonStyle style = ui::ButtonStyle::Normal)
+{
+    engine::Button& b = ui::Button(parent, name, Tr(scene, key), anchor, offset, size, style);
+    Click<FC>(b, screen, std::move(action));
+    return b;
+}
+
+void BuildFriendsList(engine::Scene& scene, GameObject& screenObject, FC& screen)
+{
+    GameObject& list = ui::Panel(screenObject, f::LIST_PANEL, {920.0f, 640.0f});
+    ui::Title(list, Tr(scene, "Friends.Title"));
+    GameObject& header = ui::Box(list, "Header", {0.5f, 1.0f}, {0.0f, -70.0f}, {880.0f, 60.0f});
+    GameObject& pages = ui::Box(header, "Pages", {0.0f, 0.5f}, {0.0f, 0.0f}, {600.0f, 50.0f});
+    const char* tabKeys[] = {"Friends.All", "Friends.Online", "Friends.Search"};
+    for (int t = 0; t < 3; ++t)
+        FButton(
+            scene, pages, f::TAB_NAMES[t], tabKeys[t], {0.0f, 0.0f}, {static_cast<float>(t) * 200.0f, 0.0f},
+            {190.0f, 50.0f}, screen, [t](FC& c) { c.SwitchFriendsCategory(t + 1); }, ui::ButtonStyle::Tab);
+    FButton(scene, header, "CloseButton", "Mails.Close", {1.0f, 0.5f}, {0.0f, 0.0f}, {160.0f, 50.0f}, screen,
+            [](FC& c) { c.CloseMainPanel(); });
+    GameObject& body = ui::Box(list, "Body", {0.5f, 1.0f}, {0.0f, -140.0f}, {880.0f, 470.0f});
+    ui::List(body, "Scroll View", {0.5f, 1.0f}, {0.0f, 0.0f}, {880.0f, 470.0f}, 6.0f);
+    ui::Label(body, "EmptyText", Tr(scene, "Friends.Empty"), ui::theme::HEADING_SIZE, {0.5f, 0.5f}, {}, {800.0f, 60.0f})
+        .raycastTarget = false;
+
+    GameObject& search = ui::Box(body, "SearchBody", {0.5f, 1.0f}, {0.0f, -20.0f}, {880.0f, 200.0f});
+    ui::Label(search, "Hint", Tr(scene, "Friends.TypeName"), ui::theme::BODY_SIZE, {0.5f, 1.0f}, {}, {800.0f, 40.0f});
+    online_ui::Field(scene, f::SEARCH_FIELD, search, {0.5f, 1.0f}, {0.0f, -50.0f}, {600.0f, 56.0f},
+                     Tr(scene, "Friends.NamePlaceholder"))
+        .characterLimit = 32;
+    GameObject& line = ui::Box(search, "Line", {0.5f, 0.0f}, {0.0f, 0.0f}, {880.0f, 60.0f});
+    FButton(scene, line, "GoToInputField", "Friends.TypeNameButton", {0.0f, 0.5f}, {20.0f, 0.0f}, {300.0f, 56.0f},
+            screen, [](FC& c) { c.DisplayInputField(); });
+    FButton(scene, line, "Search", "Friends.SearchButton", {0.5f, 0.5f}, {0.0f, 0.0f}, {240.0f, 56.0f}, screen,
+            [](FC& c) { c.SearchForFriend(); });
+    FButton(scene, line, "Cancel", "Mails.Cancel", {1.0f, 0.5f}, {-20.0f, 0.0f}, {240.0f, 56.0f}, screen,
+            [](FC& c) { c.CancelFriendSearch(); });
+
+    GameObject& result = ui::Box(body, "SearchResult", {0.5f, 1.0f}, {0.0f, -20.0f}, {880.0f, 260.0f});
+    GameObject& image = ui::Box(result, "Image", {0.5f, 0.5f}, {}, {880.0f, 260.0f});
+    ui::Label(image, "ResultText", "", ui::theme::HEADING_SIZE, {0.5f, 1.0f}, {}, {860.0f, 100.0f});
+    ui::Box(image, "FriendCard", {0.5f, 0.5f}, {}, {10.0f, 10.0f}).SetActive(false);
+    GameObject& resultLine = ui::Box(image, "Line", {0.5f, 0.0f}, {0.0f, 60.0f}, {880.0f, 60.0f});
+    FButton(scene, resultLine, "SendInvite", "Friends.SendInvite", {0.0f, 0.5f}, {20.0f, 0.0f}, {260.0f, 56.0f}, screen,
+            [](FC&) {});
+    FButton(scene, resultLine, "NewSearch", "Friends.NewSearch", {0.5f, 0.5f}, {0.0f, 0.0f}, {260.0f, 56.0f}, screen,
+            [](FC& c) { c.NewNameSearch(); });
+    FButton(scene, resultLine, "CancelInvite", "Friends.Back", {1.0f, 0.5f}, {-20.0f, 0.0f}, {260.0f, 56.0f}, screen,
+            [](FC& c) { c.CancelInvite(); });
+}
+
+void BuildFriendCard(engine::Scene& scene, GameObject& screenObject, FC& screen)
+{
+    GameObject& card = ui::Panel(screenObject, f::CARD, {860.0f, 620.0f});
+    GameObject& top = ui::Box(card, "Top", {0.5f, 1.0f}, {0.0f, -20.0f}, {820.0f, 200.0f});
+    ui::Picture(top, "PirateImg", {0.0f, 1.0f}, {0.0f, 0.0f}, {90.0f, 90.0f}, ui::theme::GOLD).raycastTarget = false;
+    ui::Label(top, "PirateName", "", ui::theme::HEADING_SIZE, {0.0f, 1.0f}, {110.0f, 0.0f}, {460.0f, 44.0f},
+              engine::TextAnchor::MiddleLeft);
+    GameObject& level = ui::Box(top, "LevelUp", {1.0f, 1.0f}, {0.0f, 0.0f}, {110.0f, 60.0f});
+    ui::Label(level, "Text", "", ui::theme::TITLE_SIZE, {0.5f, 0.5f}, {}, {110.0f, 60.0f});
+    engine::Slider& xp = ui::Slider(top, "XPSlider", {0.0f, 1.0f}, {110.0f, -60.0f}, {460.0f, 26.0f}, false);
+    ui::Label(xp.GetObject(), "Experience", "", ui::theme::SMALL_SIZE, {0.5f, 0.5f}, {}, {460.0f, 26.0f});
+    engine::Button& join = FButton(scene, top, "FriendJoin", "Friends.Join", {0.0f, 0.0f}, {0.0f, 0.0f},
+                                   {190.0f, 56.0f}, screen, [](FC& c) { c.OpenJoinFriendPanel(); });
+    ui::Picture(join.GetObject(), "Image", {0.0f, 0.5f}, {8.0f, 0.0f}, {16.0f, 16.0f}, engine::Color::White())
+        .raycastTarget = false;
+    FButton(scene, top, "FriendMessage", "Friends.Message", {0.0f, 0.0f}, {205.0f, 0.0f}, {190.0f, 56.0f}, screen,
+            [](FC& c) { c.OpenFriendChatPanel(); });
+    FButton(
+        scene, top, "FriendDelete", "Friends.Delete", {0.0f, 0.0f}, {410.0f, 0.0f}, {190.0f, 56.0f}, screen,
+        [](FC& c) { c.OpenDeleteFriendPanel(); }, ui::ButtonStyle::Danger);
+    FButton(scene, top, "Back", "Friends.Back", {0.0f, 0.0f}, {615.0f, 0.0f}, {190.0f, 56.0f}, screen,
+            [](FC& c) { c.CloseOnlineFriendPanel(); });
+    GameObject& bottom = ui::Box(card, "Bottom", {0.5f, 0.0f}, {0.0f, 20.0f}, {820.0f, 360.0f});
+    ui::Label(bottom, "Column1", "", ui::theme::BODY_SIZE, {0.0f, 1.0f}, {}, {820.0f, 200.0f},
+              engine::TextAnchor::UpperLeft);
+    ui::Label(bottom, "Column2", "", ui::theme::BODY_SIZE, {0.0f, 0.0f}, {}, {820.0f, 140.0f},
+              engine::TextAnchor::UpperLeft);
+}
+
+// A small panel with a text and two buttons.
+void BuildQuestion(engine::Scene& scene, GameObject& screenObject, const char* name, const char* textKey,
+                   const char* yesKey, std::function<void(FC&)> yes, std::function<void(FC&)> no, FC& screen)
+{
+    GameObject& panel = ui::Panel(screenObject, name, {640.0f, 300.0f});
+    GameObject& background = ui::Group(panel, "Background");
+    ui::Label(background, "Text", textKey ? Tr(scene, textKey) : "", ui::theme::BODY_SIZE, {0.5f, 1.0f}, {0.0f, -30.0f},
+              {600.0f, 140.0f});
+    FButton(scene, background, "Yes", yesKey, {0.5f, 0.0f}, {-150.0f, 24.0f}, {270.0f, ui::theme::BUTTON_HEIGHT},
+            screen, std::move(yes));
+    FButton(scene, background, "No", "Mails.Cancel", {0.5f, 0.0f}, {150.0f, 24.0f}, {270.0f, ui::theme::BUTTON_HEIGHT},
+            screen, std::move(no));
+}
+
+void BuildFriendChat(engine::Scene& scene, GameObject& screenObject, FC& screen)
+{
+    GameObject& chat = ui::Panel(screenObject, f::CHAT_PANEL, {720.0f, 320.0f});
+    ui::Title(chat, Tr(scene, "Friends.ChatTitle"));
+    online_ui::Field(scene, f::CHAT_FIELD, chat, {0.5f, 0.5f}, {}, {640.0f, 56.0f},
+                     Tr(scene, "Mails.AnswerPlaceholder"))
+        .characterLimit = 200;
+    FButton(scene, chat, "Send", "Mails.Send", {0.5f, 0.0f}, {-160.0f, 24.0f}, {300.0f, ui::theme::BUTTON_HEIGHT},
+            screen, [](FC& c) { c.SendFriendChatMessage(); });
+    FButton(scene, chat, "Cancel", "Mails.Cancel", {0.5f, 0.0f}, {160.0f, 24.0f}, {300.0f, ui::theme::BUTTON_HEIGHT},
+            screen, [](FC& c) { c.CloseFriendChatPanel(); });
+}
+} // namespace
+
+void BuildFriendsScreen(engine::Scene& scene, GameObject& menuCanvas)
+{
+    GameObject& screenObject = GroupIn(menuCanvas, main_menu::FRIENDS_PANEL);
+    auto& screen = screenObject.AddComponent<FriendsController>();
+    BuildFriendsList(scene, screenObject, screen);
+    BuildFriendCard(scene, screenObject, screen);
+    BuildQuestion(
+        scene, screenObject, f::JOIN_PANEL, nullptr, "Friends.Join", [](FC& c) { c.JoinOnLineFriend(); },
+        [](FC& c) { c.CloseJoinFriendPanel(); }, screen);
+    BuildFriendChat(scene, screenObject, screen);
+    BuildQuestion(
+        scene, screenObject, f::DELETE_PANEL, "Friends.DeleteConfirm", "Friends.Delete",
+        [](FC& c) { c.ConfirmDelete(); }, [](FC& c) { c.CancelDelete(); }, screen);
+    screen.OnCreate();
+}
+
 void BuildPlayerPanel(engine::Scene& scene, GameObject& menuCanvas)
 {
     GameObject& panel = GroupIn(menuCanvas, main_menu::PLAYER_PANEL);
@@ -276,6 +410,7 @@ void BuildTopBarScreens(engine::Scene& scene, GameObject& menuCanvas)
 {
     BuildPlayerPanel(scene, menuCanvas);
     BuildMailsScreen(scene, menuCanvas);
+    BuildFriendsScreen(scene, menuCanvas);
     auto* hub = menuCanvas.GetComponent<TopMenuController>();
     GameObject* name = menuCanvas.FindChild(std::string(main_menu::MAIN_PANEL) + "/" + main_menu::CENTRAL_MENU + "/" +
                                             main_menu::NAME_BUTTON);

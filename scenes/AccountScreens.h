@@ -1,6 +1,6 @@
 #pragma once
-// The top bar's screens on the main menu's canvas: the player panel and the mails screen, built
-// with the menu kit into the canvas's "PlayerPanel" and "MailsPanel" groups, with their components.
+// The top bar's screens on the main menu's canvas: the player panel, the mails screen and the friends screen, built
+// with the menu kit into the canvas's "PlayerPanel", "MailsPanel" and "FriendsListPanel" groups, with their components.
 namespace engine
 {
 class GameObject;
@@ -12,6 +12,7 @@ namespace game::account_ui
 
 void BuildPlayerPanel(engine::Scene& scene, engine::GameObject& menuCanvas);
 void BuildMailsScreen(engine::Scene& scene, engine::GameObject& menuCanvas);
+void BuildFriendsScreen(engine::Scene& scene, engine::GameObject& menuCanvas);
 // Both, and the name button of the main panel opening the player panel.
 void BuildTopBarScreens(engine::Scene& scene, engine::GameObject& menuCanvas);
 

@@ -1,5 +1,6 @@
 // The mails screen and the top bar's mail and friend-request actions: paging, reading, erasing,
 // answering, and two captains on the stand-in backend becoming friends through a request mail.
+#include "account/FriendsController.h"
 #include "account/MailsController.h"
 #include "account/MailsScreenNames.h"
 #include "account/OnlineStatusOnBDD.h"
@@ -35,6 +36,7 @@ using Status = TopMenuController::TopMenuStatus;
 namespace n = game::mails_names;
 constexpr const char* BASE = "http://127.0.0.1:8180/Varnholt?Action=";
 constexpr const char* OK = "<Status>Success</Status>";
+const std::string FRIENDS = std::string(TopMenuController::OBJECT_NAME) + "/FriendsListPanel/";
 
 class MailsScreenTest : public AccountFixture
 {
@@ -330,6 +332,25 @@ protected:
         StepUntil([&] { return request->IsDone(); }, 600);
         return request->NoAnswer() ? "(no answer)" : request->Body();
     }
+    // Types a name in the friends screen's search and waits for the backend's answer.
+    void Search(const std::string& name)
+    {
+        Hub().OpenFriendsScreen();
+        Click(FRIENDS + "FriendsListBackground/Header/Pages/Search");
+        Click(FRIENDS + "FriendsListBackground/Body/SearchBody/Line/GoToInputField");
+        Type(FRIENDS + "FriendsListBackground/Body/SearchBody/InputField", name);
+        Step();
+        Click(FRIENDS + "FriendsListBackground/Body/SearchBody/Line/Search");
+        ASSERT_TRUE(StepUntil([&] { return TopMenuController::topMenuStatus(Game()) == Status::StandBy; }, 600));
+    }
+    std::string ResultText()
+    {
+        return GetScene()
+            .Find(TopMenuController::OBJECT_NAME)
+            ->FindChild("FriendsListPanel/FriendsListBackground/Body/SearchResult/Image/ResultText")
+            ->GetComponent<engine::Text>()
+            ->text;
+    }
     bool AnswerTreated(Status status)
     {
         return StepUntil(
@@ -350,9 +371,12 @@ protected:
 TEST_F(TwoCaptainsTest, ARequestAcceptedFromTheMailsMakesFriendsAndAMessageIsAnswered)
 {
     OpenMenuAs(anne);
-    Hub().SendFriendRequest("mary read"); // names are found whatever their case
+    Search("mary read"); // names are found whatever their case
+    EXPECT_EQ(ResultText(), "Captain Mary Read found. Send a friend request?");
+    Click(FRIENDS + "FriendsListBackground/Body/SearchResult/Image/Line/SendInvite");
     ASSERT_TRUE(AnswerTreated(Status::WaitingForSendFriendRequestAnswerResponse));
     EXPECT_TRUE(Hub().statusRequest) << Hub().informationRequest;
+    EXPECT_EQ(ResultText(), "Your friend request is on its way.");
 
     OpenMenuAs(mary);
     auto& config = game::GameConfigurationManager::Of(Game());
@@ -376,12 +400,18 @@ TEST_F(TwoCaptainsTest, ARequestAcceptedFromTheMailsMakesFriendsAndAMessageIsAns
     const int maryId = config.playerMailInGameList.front()->ReceptorPlayerID();
     ASSERT_GT(maryId, 0);
 
-    // Anne writes (as the friends screen's chat does); Mary reads it in her mails and answers.
-    const std::string sent = PostAs(anne, "SendMessageToFriend",
-                                    {{"AccountEmail", anne.email},
-                                     {"FKReceptorPlayerID", std::to_string(maryId)},
-                                     {"Message", "Fair winds, Mary"}});
-    ASSERT_NE(sent.find(OK), std::string::npos) << sent;
+    // Anne writes from Mary's card; Mary reads it in her mails and answers.
+    OpenMenuAs(anne);
+    ASSERT_EQ(config.friendList.size(), 1u);
+    EXPECT_EQ(config.friendList.front()->playerAccountID, maryId);
+    Hub().OpenFriendsScreen();
+    Click(FRIENDS + "FriendsListBackground/Body/Scroll View/Viewport/Content/Friend_Mary Read/FriendButton");
+    Click(FRIENDS + "FriendPanel/Top/FriendMessage");
+    Type(FRIENDS + "MessageFriend/InputField", "Fair winds, Mary");
+    Click(FRIENDS + "MessageFriend/Send");
+    auto* chat = Hub().friendsControl();
+    ASSERT_TRUE(StepUntil([&] { return chat->requestReponseTreated; }, 600));
+    EXPECT_TRUE(chat->statusRequest) << chat->informationRequest;
     OpenMenuAs(mary);
     Mails().OpenMailsPanel();
     const int message = RowOf(MailType::FriendMessage);
@@ -399,6 +429,27 @@ TEST_F(TwoCaptainsTest, ARequestAcceptedFromTheMailsMakesFriendsAndAMessageIsAns
     const std::string anneMails =
         PostAs(anne, "DisplayPlayerEmailList", {{"AccountEmail", anne.email}}, {{"Format", "Pipe"}});
     EXPECT_NE(anneMails.find("And to you, Anne"), std::string::npos) << anneMails;
+}
+
+TEST_F(TwoCaptainsTest, ASearchTheBackendRefusesSaysWhy)
+{
+    OpenMenuAs(anne);
+    struct Case
+    {
+        std::string name;
+        std::string text;
+    };
+    for (const Case& c : {Case{"Nobody Atall", "No captain is called Nobody Atall."},
+                          Case{"Anne Bonny", "Anne Bonny is your own name: you cannot be your own friend."}})
+    {
+        SCOPED_TRACE(c.name);
+        Search(c.name);
+        EXPECT_EQ(ResultText(), c.text);
+        EXPECT_FALSE(GetScene()
+                         .Find(TopMenuController::OBJECT_NAME)
+                         ->FindChild("FriendsListPanel/FriendsListBackground/Body/SearchResult/Image/Line/SendInvite")
+                         ->ActiveSelf());
+    }
 }
 
 } // namespace
