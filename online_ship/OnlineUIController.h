@@ -20,12 +20,14 @@ class Camera;
 class GameObject;
 class Slider;
 class Text;
+class Toggle;
 class VirtualCamera;
 } // namespace engine
 
 namespace game
 {
 
+class FPSDisplay;
 class UpgradableShipDefinition;
 
 class OnlineUIController final : public engine::Component
@@ -61,6 +63,8 @@ public:
     void EffectsVolume();
     void VoicesVolume();
     static constexpr float SAMPLE_EVERY = 2.0f;
+    // The frame-rate counter shows exactly while the pause's toggle is on.
+    void DisplayFPSCounter();
     // State 1: the normal framing from camDistance up to the in-game maximum; 0: fixed at camDistance.
     void ChangeCameraZoom(int state, float camDistance);
     // State 0 removes, 1 adds the first `number` named layers to the main camera's culling mask.
@@ -161,6 +165,8 @@ public:
     engine::Handle<engine::AudioSource> choeursVoice;
     engine::AudioClipPtr sfxClip;
     engine::AudioClipPtr voiceClip;
+    engine::Handle<engine::Toggle> fpsToggle;
+    engine::Handle<FPSDisplay> fpsDisplay;
     float sfxTime = 0.0f;
     float voiceTime = 0.0f;
     float inGameOrthoSizeMin = 0.0f;

@@ -13,11 +13,13 @@
 #include "engine/Scene.h"
 #include "engine/Slider.h"
 #include "engine/Text.h"
+#include "engine/Toggle.h"
 #include "engine/VirtualCamera.h"
 #include "net/Client.h"
 #include "online_ship/OnlineShip.h"
 #include "online_ship/OnlineUIController.h"
 #include "world/Buffer.h"
+#include "world/FPSDisplay.h"
 
 #include <array>
 #include <string>
@@ -182,6 +184,12 @@ void OnlineUIController::VoicesVolume()
         voiceTime = 0.0f;
     }
     ApplyVolumes();
+}
+
+void OnlineUIController::DisplayFPSCounter()
+{
+    if (FPSDisplay* counter = fpsDisplay.Get())
+        counter->SetEnabled(fpsToggle && fpsToggle->IsOn());
 }
 
 void OnlineUIController::DisplayScore()

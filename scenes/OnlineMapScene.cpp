@@ -22,6 +22,7 @@
 #include "engine/TemplateParams.h"
 #include "engine/Text.h"
 #include "engine/TextRenderer.h"
+#include "engine/Toggle.h"
 #include "engine/UiLoader.h"
 #include "engine/VerticalLayoutGroup.h"
 #include "engine/VirtualCamera.h"
@@ -43,6 +44,7 @@
 #include "online_ship/OnlineUIController.h"
 #include "scenes/OnlineUiKit.h"
 #include "scenes/SoloSceneKit.h"
+#include "world/FPSDisplay.h"
 #include "world/ShoreTemplates.h"
 
 #include <cmath>
@@ -456,6 +458,14 @@ void WireHud(GameObject& canvas, OnlineUIController& hud, GameManager& gm, Score
         auto& source = canvas.GetScene().CreateObject(name, &canvas).AddComponent<engine::AudioSource>();
         source.group = group;
         *field = &source;
+    }
+    auto& counter = canvas.GetScene().CreateObject("FPSDisplay", &canvas).AddComponent<FPSDisplay>();
+    counter.SetEnabled(false);
+    hud.fpsDisplay = &counter;
+    if (auto* toggle = Widget<engine::Toggle>(canvas, online_hud::FPS_TOGGLE))
+    {
+        hud.fpsToggle = toggle;
+        toggle->onValueChanged.AddListener([f = hudCall(&OnlineUIController::DisplayFPSCounter)](bool) { f(); });
     }
     hud.sfxClip = engine::AudioClip::Tone("SampleEffect", 523.0f, 0.3f, 0.4f);
     hud.voiceClip = engine::AudioClip::Tone("SampleVoice", 330.0f, 0.4f, 0.4f);

@@ -10,12 +10,14 @@
 #include "engine/GameObject.h"
 #include "engine/Layers.h"
 #include "engine/Slider.h"
+#include "engine/Toggle.h"
 #include "engine/VirtualCamera.h"
 #include "online/GameManager.h"
 #include "online_ship/OnlineHudNames.h"
 #include "online_ship/OnlineShip.h"
 #include "online_ship/OnlineUIController.h"
 #include "tests/online/OnlineFixture.h"
+#include "world/FPSDisplay.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -206,6 +208,15 @@ TEST_F(OnlineHudTest, TheEffectsSliderSamplesAtMostEveryTwoSecondsAndThePauseSav
     hud.sliVoices->SetValue(0.75f);
     EXPECT_FLOAT_EQ(hud.music->Volume(), 0.25f);
     EXPECT_FLOAT_EQ(hud.choeursVoice->Volume(), 0.75f);
+
+    // The frame-rate counter shows exactly while its toggle is on.
+    ASSERT_TRUE(hud.fpsToggle && hud.fpsDisplay);
+    EXPECT_FALSE(hud.fpsDisplay->IsEnabled());
+    for (bool on : {true, false, true})
+    {
+        hud.fpsToggle->SetIsOn(on);
+        EXPECT_EQ(hud.fpsDisplay->IsEnabled(), on);
+    }
 
     Click(a, game::online_hud::RESUME_BUTTON);
     const game::SaveData& saved = game::SaveDataManager::Of(*a.game).LoadDatas();
