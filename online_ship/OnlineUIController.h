@@ -1,6 +1,7 @@
 #pragma once
 // The match HUD on "CanvasHUDOnline": its panels, buttons, texts and bars, held for the match
 // manager and the scoring, which show, hide and fill them. Any of them may be missing.
+#include "engine/AudioClip.h"
 #include "engine/Component.h"
 #include "engine/Handle.h"
 #include "engine/Routine.h"
@@ -14,6 +15,7 @@
 
 namespace engine
 {
+class AudioSource;
 class Camera;
 class GameObject;
 class Slider;
@@ -53,6 +55,12 @@ public:
     void ReturnToGame();
     void DisplayScore();
     void DisplayMinimapCamera();
+    // The pause's sliders: each sets its sources at once; the effects and voices sliders play
+    // their sample at most once every SAMPLE_EVERY seconds. The volumes are saved on leaving the pause.
+    void MusicVolume();
+    void EffectsVolume();
+    void VoicesVolume();
+    static constexpr float SAMPLE_EVERY = 2.0f;
     // State 1: the normal framing from camDistance up to the in-game maximum; 0: fixed at camDistance.
     void ChangeCameraZoom(int state, float camDistance);
     // State 0 removes, 1 adds the first `number` named layers to the main camera's culling mask.
@@ -144,6 +152,17 @@ public:
     engine::Handle<engine::GameObject> mapBtn;
     // The follow camera's depth damping, taken the first time the zoom changes (negative: not yet).
     float camDamping = -1.0f;
+    engine::Handle<engine::Slider> sliMusic;
+    engine::Handle<engine::Slider> sliSFX;
+    engine::Handle<engine::Slider> sliVoices;
+    engine::Handle<engine::AudioSource> music;
+    engine::Handle<engine::AudioSource> ambientFX;
+    engine::Handle<engine::AudioSource> uiFX;
+    engine::Handle<engine::AudioSource> choeursVoice;
+    engine::AudioClipPtr sfxClip;
+    engine::AudioClipPtr voiceClip;
+    float sfxTime = 0.0f;
+    float voiceTime = 0.0f;
     float inGameOrthoSizeMin = 0.0f;
     float inGameOrthoSizeMax = 0.0f;
     float miniMapViewOrthoSize = 0.0f;
@@ -155,6 +174,7 @@ private:
     engine::Routine RestoreDamping(engine::Handle<engine::VirtualCamera> vcam);
     bool InGame() const;
     void WriteGoldTexts(const engine::GameObject& ship);
+    void ApplyVolumes();
     int SpendableGold() const { return spendableGold ? spendableGold() : 0; }
     void SendRent(int entityId);
     void CloseShopPanels();
