@@ -261,3 +261,65 @@ TEST_F(RepairTest, ARepairHealsOnTheMasterAfterItsTimeWithTheCannonsOff)
 
 } // namespace
 } // namespace online_tests
+
+namespace online_tests
+{
+namespace
+{
+
+class TeamFireTest : public OnlineFixture
+{
+};
+
+TEST_F(TeamFireTest, InATeamMatchABallPassesThroughTheShootersTeam)
+{
+    Peer& a = AddPeer("Anne");
+    Peer& b = AddPeer("Bart");
+    Peer& c = AddPeer("Cleo");
+    const net::Properties tdm{{"map", 1}, {"mode", std::string("TDM")}, {"kills", 25}};
+    ASSERT_TRUE(StartMatch({&a, &b, &c}, tdm));
+    ASSERT_TRUE(SpawnAll({&a, &b, &c}));
+    Round(70);
+    auto team = [&](Peer& on, Peer& whose)
+    { return on.ShipOf(whose.Id())->GetComponent<game::HealthController>()->CurrentTeamNumber; };
+    Peer* mate = team(a, b) == team(a, a) ? &b : &c;
+    Peer* enemy = mate == &b ? &c : &b;
+    ASSERT_EQ(team(*mate, a), team(*mate, *mate)) << "one of the two sails with Anne";
+    ASSERT_NE(team(*enemy, a), team(*enemy, *enemy));
+    for (auto [target, hurt] : {std::pair{mate, false}, {enemy, true}})
+    {
+        SCOPED_TRACE(target->name);
+        engine::GameObject* ball = nullptr;
+        {
+            engine::GameInstance::Scope scope(*a.game);
+            ball = a.Net().Instantiate(game::Bullet::TEMPLATE, {500.0f, 500.0f});
+            auto* view = ball->GetComponent<net::NetworkView>();
+            view->Rpc("GetPlayerID", net::Target::All, a.Id());
+            view->Rpc("TreatRealTimeSound", net::Target::All, 20);
+        }
+        const int32_t id = ball->GetComponent<net::NetworkView>()->ViewId();
+        Round(5);
+        game::Bullet* copy = nullptr;
+        for (engine::GameObject* o : target->GetScene().FindAllWithTag(game::Bullet::TAG))
+            if (o->GetComponent<net::NetworkView>()->ViewId() == id)
+                copy = o->GetComponent<game::Bullet>();
+        ASSERT_NE(copy, nullptr);
+        auto& record = *a.Sm().GetPlayerStatsById(target->Id());
+        const int before = record.health + record.armor;
+        {
+            engine::GameInstance::Scope scope(*target->game);
+            copy->OnRayHit(*target->ShipOf(target->Id())->GetComponent<engine::Collider>(), 0.0f);
+        }
+        Round(10);
+        EXPECT_EQ(record.health + record.armor < before, hurt);
+        {
+            engine::GameInstance::Scope scope(*a.game);
+            if (!ball->IsDestroyed())
+                a.Net().Destroy(*ball);
+        }
+        Round(3);
+    }
+}
+
+} // namespace
+} // namespace online_tests
