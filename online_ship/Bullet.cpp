@@ -206,6 +206,10 @@ void Bullet::OnRayHit(engine::Collider& collider, float distance)
     if (!ship->IsMine() || id == killerID || SameTeam(*ship))
         return;
     isLocked = true;
+    if (GetObject().Name().find("Chained") != std::string::npos)
+        if (auto* shipView = ship->GetComponent<net::NetworkView>())
+            for (int i = 0; i < (ISLongShot ? 4 : 1); ++i)
+                shipView->Rpc("TreatChainedBullet", net::Target::All, id);
     if (net::NetworkView* view = View())
         view->Rpc("CollisionShipTreatement", net::Target::All, id);
 }

@@ -7,6 +7,10 @@ constexpr const char* MAP_BUTTON = "MapBtn";
 constexpr const char* PING_TEXT = "pingrate";
 constexpr const char* PAUSE_PANEL = "pausePanel";
 constexpr const char* RESUME_BUTTON = "pausePanel/btn_Pause";
+constexpr const char* MUSIC_SLIDER = "pausePanel/MusicSlider";
+constexpr const char* EFFECTS_SLIDER = "pausePanel/EffectsSlider";
+constexpr const char* VOICES_SLIDER = "pausePanel/VoicesSlider";
+constexpr const char* FPS_TOGGLE = "pausePanel/fpsToggle";
 // The ship shop, under "shipsPanel" unless said.
 constexpr const char* RENT_SHOP_BUTTON = "shopBtn";
 constexpr const char* OWNED_SHOP_BUTTON = "ownedShopBtn";

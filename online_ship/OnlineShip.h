@@ -71,7 +71,7 @@ public:
     void PowerStackButtonUp() override {}
     void SelectPadButtonUp() override {}
     void MiniMapButtonUp() override {}
-    void RepairButtonUp() override {}
+    void RepairButtonUp() override;
     void FireOneButtonDown() override { SidePressed(true); }
     void FireOneButtonUp() override { SideReleased(true); }
     void FireTwoButtonDown() override { SidePressed(false); }
@@ -130,6 +130,9 @@ public:
     float timeBeforeMove = 0.0f;
     float deltaAnchor = 3.0f;
     bool isAnchorOn = false;
+    // Seconds since the last repair; a repair is ready once it reaches the ship's repair time.
+    float timeBeforeRepair = 0.0f;
+    bool isRepairing = false;
     bool leftCanonsFreeze = false;
     bool rightCanonsFreeze = false;
     int cannonNumber = 0;
@@ -162,6 +165,8 @@ public:
 private:
     void BindCalls();
     bool FireAllowed() const;
+    float RepairTimeOfShip() const;
+    engine::Routine RepairTime();
     void SidePressed(bool left);
     void SideReleased(bool left);
     std::vector<engine::Transform*> CannonPoints(bool left) const;

@@ -27,6 +27,8 @@ constexpr std::size_t MIN_USER_ID_LENGTH = 11;
 constexpr float CANVAS_OFFSET = 4.0f;
 constexpr int CANVAS_LAYER = 40;
 constexpr int HIT_AUDIO = 3;
+constexpr float CHAINED_SLOW_DIVISOR = -10.0f;
+constexpr float CHAINED_SLOW_SECONDS = 5.0f;
 
 // The sounds a ship can be asked to play, by field name; the loops share one source.
 struct ShipSound
@@ -136,6 +138,18 @@ void OnlineShip::BindCalls()
             },
             this);
     }
+    view->On<std::string>(
+        "TreatChainedBullet",
+        [this](const net::RpcInfo& info, std::string id)
+        {
+            // Only the struck ship's own client slows it, each chained ball once more.
+            const net::Client* client = net::Client::Of(Instance());
+            if (!FromOwner(info) || !client || id != client->LocalPlayer().userId || id != NetWorkId())
+                return;
+            if (auto* health = GetComponent<HealthController>())
+                health->deltaSpeedList.push_back({health->ShipSpeed / CHAINED_SLOW_DIVISOR, CHAINED_SLOW_SECONDS});
+        },
+        this);
     view->On<>(
         "PlayerHit",
         [this](const net::RpcInfo& info)

@@ -203,6 +203,8 @@ void OnlineShip::OwnerStep(float dt)
     if (auto* health = GetComponent<HealthController>())
         currentSpeed = health->CurrentSpeed;
     timerNavAudio += dt;
+    if (timeBeforeRepair <= RepairTimeOfShip())
+        timeBeforeRepair += dt;
     AnchorStep(dt);
     InputManagerListener& dispatch = InputManagerListener::Of(Instance());
     dispatch.Update();

@@ -25,12 +25,14 @@ constexpr const char* TAG = "online_ship";
 constexpr float RELOAD_SOUND_LEAD = 0.5f;
 constexpr int LONG_SHOT_DAMAGE_FACTOR = 5;
 constexpr float LONG_SHOT_LIFE = 2.0f;
+constexpr int EVENT_REPAIR = 7;
 
 } // namespace
 
 bool OnlineShip::FireAllowed() const
 {
-    return IsMine() && !DisableInputs && !IsPuttingGoldInBank && !IsDead &&
+    // No broadside while a repair runs.
+    return IsMine() && !DisableInputs && !IsPuttingGoldInBank && !IsDead && !isRepairing &&
            GameSettings::Of(Instance()).GameStatus == GameStatus::InGame;
 }
 
@@ -77,6 +79,46 @@ void OnlineShip::SideReleased(bool left)
         cannons->ShootLeftSide(points, PlayerCannonsManager::NORMAL);
     else
         cannons->ShootRightSide(points, PlayerCannonsManager::NORMAL);
+}
+
+float OnlineShip::RepairTimeOfShip() const
+{
+    const auto& ship = GameConfigurationManager::Of(Instance()).CurrentShipInGame;
+    return ship ? ship->RepairSpeed() : 0.0f;
+}
+
+void OnlineShip::RepairButtonUp()
+{
+    auto* health = GetComponent<HealthController>();
+    if (!IsMine() || !health || isRepairing || GameSettings::Of(Instance()).GameStatus != GameStatus::InGame ||
+        timeBeforeRepair < RepairTimeOfShip())
+        return;
+    // A repair at full health does nothing, although the button is ready.
+    if (health->Health >= health->MaxHealth)
+        return;
+    SendSound("PlayOneShot", "repairLoopClip");
+    timeBeforeRepair = 0.0f;
+    isRepairing = true;
+    StartRoutine(RepairTime());
+    if (auto* cannons = GetComponent<PlayerCannonsManager>())
+    {
+        cannons->ClearGauges();
+        cannons->FreezeWeapon();
+    }
+}
+
+engine::Routine OnlineShip::RepairTime()
+{
+    const auto ship = GameConfigurationManager::Of(Instance()).CurrentShipInGame;
+    co_await engine::WaitSeconds(ship ? ship->RepairSpeed() : 0.0f);
+    isRepairing = false;
+    // The master's scoring heals the hull; the next broadcast shows it on every copy.
+    if (engine::GameObject* manager = GetScene().Find("ScoreManager"))
+        if (auto* view = manager->GetComponent<net::NetworkView>())
+            view->Rpc("CallEvent", net::Target::All, NetWorkId(), EVENT_REPAIR, NetWorkId(),
+                      ship ? ship->repairCapacity : 0);
+    SendSound("StopOneShot", "repairLoopClip");
+    SendSound("PlayOneShot", "repairEndClip");
 }
 
 engine::Routine OnlineShip::ReloadWeaponFx()

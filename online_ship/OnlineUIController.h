@@ -1,6 +1,7 @@
 #pragma once
 // The match HUD on "CanvasHUDOnline": its panels, buttons, texts and bars, held for the match
 // manager and the scoring, which show, hide and fill them. Any of them may be missing.
+#include "engine/AudioClip.h"
 #include "engine/Component.h"
 #include "engine/Handle.h"
 #include "engine/Routine.h"
@@ -14,16 +15,19 @@
 
 namespace engine
 {
+class AudioSource;
 class Camera;
 class GameObject;
 class Slider;
 class Text;
+class Toggle;
 class VirtualCamera;
 } // namespace engine
 
 namespace game
 {
 
+class FPSDisplay;
 class UpgradableShipDefinition;
 
 class OnlineUIController final : public engine::Component
@@ -53,6 +57,14 @@ public:
     void ReturnToGame();
     void DisplayScore();
     void DisplayMinimapCamera();
+    // The pause's sliders: each sets its sources at once; the effects and voices sliders play
+    // their sample at most once every SAMPLE_EVERY seconds. The volumes are saved on leaving the pause.
+    void MusicVolume();
+    void EffectsVolume();
+    void VoicesVolume();
+    static constexpr float SAMPLE_EVERY = 2.0f;
+    // The frame-rate counter shows exactly while the pause's toggle is on.
+    void DisplayFPSCounter();
     // State 1: the normal framing from camDistance up to the in-game maximum; 0: fixed at camDistance.
     void ChangeCameraZoom(int state, float camDistance);
     // State 0 removes, 1 adds the first `number` named layers to the main camera's culling mask.
@@ -144,6 +156,19 @@ public:
     engine::Handle<engine::GameObject> mapBtn;
     // The follow camera's depth damping, taken the first time the zoom changes (negative: not yet).
     float camDamping = -1.0f;
+    engine::Handle<engine::Slider> sliMusic;
+    engine::Handle<engine::Slider> sliSFX;
+    engine::Handle<engine::Slider> sliVoices;
+    engine::Handle<engine::AudioSource> music;
+    engine::Handle<engine::AudioSource> ambientFX;
+    engine::Handle<engine::AudioSource> uiFX;
+    engine::Handle<engine::AudioSource> choeursVoice;
+    engine::AudioClipPtr sfxClip;
+    engine::AudioClipPtr voiceClip;
+    engine::Handle<engine::Toggle> fpsToggle;
+    engine::Handle<FPSDisplay> fpsDisplay;
+    float sfxTime = 0.0f;
+    float voiceTime = 0.0f;
     float inGameOrthoSizeMin = 0.0f;
     float inGameOrthoSizeMax = 0.0f;
     float miniMapViewOrthoSize = 0.0f;
@@ -155,6 +180,7 @@ private:
     engine::Routine RestoreDamping(engine::Handle<engine::VirtualCamera> vcam);
     bool InGame() const;
     void WriteGoldTexts(const engine::GameObject& ship);
+    void ApplyVolumes();
     int SpendableGold() const { return spendableGold ? spendableGold() : 0; }
     void SendRent(int entityId);
     void CloseShopPanels();

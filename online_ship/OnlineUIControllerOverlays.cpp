@@ -3,17 +3,23 @@
 #include "core/GameConfigurationManager.h"
 #include "core/GameGenericMethods.h"
 #include "core/GameSettings.h"
+#include "core/SaveDataManager.h"
+#include "engine/AudioSource.h"
 #include "engine/Camera.h"
 #include "engine/GameInstance.h"
 #include "engine/GameObject.h"
 #include "engine/Layers.h"
+#include "engine/Log.h"
 #include "engine/Scene.h"
+#include "engine/Slider.h"
 #include "engine/Text.h"
+#include "engine/Toggle.h"
 #include "engine/VirtualCamera.h"
 #include "net/Client.h"
 #include "online_ship/OnlineShip.h"
 #include "online_ship/OnlineUIController.h"
 #include "world/Buffer.h"
+#include "world/FPSDisplay.h"
 
 #include <array>
 #include <string>
@@ -55,6 +61,15 @@ void OnlineUIController::OnStart()
                                                           : 0.0f;
     miniMapViewOrthoSize =
         config.MiniMapViewOrthoSize > 0.0f ? config.MiniMapViewOrthoSize : DEFAULT_MINIMAP_ORTHO_SIZE;
+    sfxTime = voiceTime = 0.0f;
+    // The sliders take the saved volumes without sampling; the sources follow them.
+    const std::pair<engine::Handle<engine::Slider>*, float> saved[] = {{&sliMusic, config.MusicVolumeSetting},
+                                                                       {&sliSFX, config.SFXVolumeSetting},
+                                                                       {&sliVoices, config.VoicesVolumeSetting}};
+    for (auto [slider, value] : saved)
+        if (engine::Slider* s = slider->Get())
+            s->SetValueWithoutNotify(value);
+    ApplyVolumes();
     if (vcam && inGameOrthoSizeMin > 0.0f && inGameOrthoSizeMax >= inGameOrthoSizeMin)
     {
         vcam->minimumOrthoSize = inGameOrthoSizeMin;
@@ -64,8 +79,10 @@ void OnlineUIController::OnStart()
     }
 }
 
-void OnlineUIController::OnUpdate(float /*dt*/)
+void OnlineUIController::OnUpdate(float dt)
 {
+    sfxTime += dt;
+    voiceTime += dt;
     const net::Client* client = net::Client::Of(GetScene().Instance());
     if (client)
         SetText(pingrate, "Ping : " + std::to_string(client->RoundTripMs()));
@@ -116,9 +133,63 @@ void OnlineUIController::ReturnToGame()
 {
     if (!isPauseDisplayed || !InGame())
         return;
+    auto value = [](const engine::Handle<engine::Slider>& s) { return s ? s->Value() : 0.0f; };
+    if (!SaveDataManager::Of(GetScene().Instance()).SaveVolumeData(value(sliMusic), value(sliSFX), value(sliVoices)))
+        engine::Log::Warning("OnlineUIController", "volumes not saved");
     Show(pausePanel, false);
     Show(gamePanel, true);
     isPauseDisplayed = false;
+}
+
+void OnlineUIController::ApplyVolumes()
+{
+    GameConfigurationManager& config = GameConfigurationManager::Of(GetScene().Instance());
+    if (sliMusic)
+        config.MusicVolumeSetting = sliMusic->Value();
+    if (sliSFX)
+        config.SFXVolumeSetting = sliSFX->Value();
+    if (sliVoices)
+        config.VoicesVolumeSetting = sliVoices->Value();
+    if (engine::AudioSource* m = music.Get())
+        m->SetVolume(config.MusicVolumeSetting);
+    for (const auto* fx : {&uiFX, &ambientFX})
+        if (engine::AudioSource* source = fx->Get())
+            source->SetVolume(config.SFXVolumeSetting);
+    if (engine::AudioSource* v = choeursVoice.Get())
+        v->SetVolume(config.VoicesVolumeSetting);
+}
+
+void OnlineUIController::MusicVolume()
+{
+    ApplyVolumes();
+}
+
+void OnlineUIController::EffectsVolume()
+{
+    if (sfxTime >= SAMPLE_EVERY)
+    {
+        if (engine::AudioSource* ui = uiFX.Get(); ui && sfxClip)
+            ui->PlayOneShot(sfxClip);
+        sfxTime = 0.0f;
+    }
+    ApplyVolumes();
+}
+
+void OnlineUIController::VoicesVolume()
+{
+    if (voiceTime >= SAMPLE_EVERY)
+    {
+        if (engine::AudioSource* voice = choeursVoice.Get(); voice && voiceClip)
+            voice->PlayOneShot(voiceClip);
+        voiceTime = 0.0f;
+    }
+    ApplyVolumes();
+}
+
+void OnlineUIController::DisplayFPSCounter()
+{
+    if (FPSDisplay* counter = fpsDisplay.Get())
+        counter->SetEnabled(fpsToggle && fpsToggle->IsOn());
 }
 
 void OnlineUIController::DisplayScore()

@@ -1,5 +1,7 @@
 #include "scenes/OnlineMapScene.h"
 
+#include "engine/AudioClip.h"
+#include "engine/AudioSource.h"
 #include "engine/Button.h"
 #include "engine/Camera.h"
 #include "engine/GameInstance.h"
@@ -20,6 +22,7 @@
 #include "engine/TemplateParams.h"
 #include "engine/Text.h"
 #include "engine/TextRenderer.h"
+#include "engine/Toggle.h"
 #include "engine/UiLoader.h"
 #include "engine/VerticalLayoutGroup.h"
 #include "engine/VirtualCamera.h"
@@ -41,10 +44,12 @@
 #include "online_ship/OnlineUIController.h"
 #include "scenes/OnlineUiKit.h"
 #include "scenes/SoloSceneKit.h"
+#include "world/FPSDisplay.h"
 #include "world/ShoreTemplates.h"
 
 #include <cmath>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace game
@@ -432,6 +437,38 @@ void WireHud(GameObject& canvas, OnlineUIController& hud, GameManager& gm, Score
     OnClick(canvas, online_hud::PAUSE_BUTTON, hudCall(&OnlineUIController::GoToPause));
     OnClick(canvas, online_hud::RESUME_BUTTON, hudCall(&OnlineUIController::ReturnToGame));
     OnClick(canvas, online_hud::MAP_BUTTON, hudCall(&OnlineUIController::DisplayMinimapCamera));
+    // The pause's volumes and the sources they drive (silent until the match has its sounds).
+    const std::tuple<const char*, engine::Handle<engine::Slider>*, void (OnlineUIController::*)()> sliders[] = {
+        {online_hud::MUSIC_SLIDER, &hud.sliMusic, &OnlineUIController::MusicVolume},
+        {online_hud::EFFECTS_SLIDER, &hud.sliSFX, &OnlineUIController::EffectsVolume},
+        {online_hud::VOICES_SLIDER, &hud.sliVoices, &OnlineUIController::VoicesVolume}};
+    for (auto [path, field, call] : sliders)
+        if (auto* slider = Widget<engine::Slider>(canvas, path))
+        {
+            *field = slider;
+            slider->onValueChanged.AddListener([f = hudCall(call)](float) { f(); });
+        }
+    const std::tuple<const char*, engine::Handle<engine::AudioSource>*, engine::AudioGroup> sources[] = {
+        {"MusicSource", &hud.music, engine::AudioGroup::Music},
+        {"AmbientSource", &hud.ambientFX, engine::AudioGroup::Sfx},
+        {"UiSource", &hud.uiFX, engine::AudioGroup::Sfx},
+        {"VoicesSource", &hud.choeursVoice, engine::AudioGroup::Voice}};
+    for (auto [name, field, group] : sources)
+    {
+        auto& source = canvas.GetScene().CreateObject(name, &canvas).AddComponent<engine::AudioSource>();
+        source.group = group;
+        *field = &source;
+    }
+    auto& counter = canvas.GetScene().CreateObject("FPSDisplay", &canvas).AddComponent<FPSDisplay>();
+    counter.SetEnabled(false);
+    hud.fpsDisplay = &counter;
+    if (auto* toggle = Widget<engine::Toggle>(canvas, online_hud::FPS_TOGGLE))
+    {
+        hud.fpsToggle = toggle;
+        toggle->onValueChanged.AddListener([f = hudCall(&OnlineUIController::DisplayFPSCounter)](bool) { f(); });
+    }
+    hud.sfxClip = engine::AudioClip::Tone("SampleEffect", 523.0f, 0.3f, 0.4f);
+    hud.voiceClip = engine::AudioClip::Tone("SampleVoice", 330.0f, 0.4f, 0.4f);
     hud.shipsPanel = At(canvas, "shipsPanel");
     hud.confirmPanel = At(canvas, "confirmPanel");
     for (auto [name, field] : std::initializer_list<std::pair<const char*, engine::Handle<GameObject>*>>{

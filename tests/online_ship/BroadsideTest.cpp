@@ -1,5 +1,6 @@
 // Broadsides between online ships on the hub: networked balls, the hit reported by the struck
 // ship's own client only, the kill counted once, the ray's impact limit and the fire buttons.
+#include "core/GameConfigurationManager.h"
 #include "core/HealthController.h"
 #include "core/PlayerCannonsManager.h"
 #include "engine/BoxCollider2D.h"
@@ -191,6 +192,133 @@ TEST_F(BroadsideTest, APressWhileReloadingFreezesTheSideAndItsReleaseFiresNothin
     RoundsSeconds(Cooldown(a));
     FireRight(own);
     EXPECT_LT(cannons->rightCanonsCooldown, 0.1f);
+}
+
+} // namespace
+} // namespace online_tests
+
+namespace online_tests
+{
+namespace
+{
+
+class RepairTest : public OnlineFixture
+{
+};
+
+TEST_F(RepairTest, ARepairHealsOnTheMasterAfterItsTimeWithTheCannonsOff)
+{
+    Peer& a = AddPeer("Anne");
+    Peer& b = AddPeer("Bart");
+    ASSERT_TRUE(StartMatch({&a, &b}, FFA));
+    ASSERT_TRUE(SpawnAll({&a, &b}));
+    OnlineShip& own = *b.ShipOf(b.Id());
+    float repairTime = 0.0f;
+    int capacity = 0;
+    {
+        engine::GameInstance::Scope scope(*b.game);
+        const auto& ship = game::GameConfigurationManager::Of(*b.game).CurrentShipInGame;
+        repairTime = ship->RepairSpeed();
+        capacity = ship->repairCapacity;
+    }
+    ASSERT_GT(capacity, 0);
+    auto& record = *a.Sm().GetPlayerStatsById(b.Id());
+    auto press = [&]
+    {
+        engine::GameInstance::Scope scope(*b.game);
+        own.RepairButtonUp();
+    };
+    // At full health a ready repair does nothing.
+    record.health = record.maxHealth;
+    RoundsSeconds(repairTime + 0.2f);
+    auto* health = own.GetComponent<game::HealthController>();
+    ASSERT_EQ(health->Health, health->MaxHealth);
+    press();
+    EXPECT_FALSE(own.isRepairing);
+    // Damaged: the hull comes back by the ship's capacity, capped, after the repair time.
+    record.health = record.maxHealth - capacity - 5;
+    Round(70);
+    ASSERT_LT(own.GetComponent<game::HealthController>()->Health,
+              own.GetComponent<game::HealthController>()->MaxHealth);
+    press();
+    EXPECT_TRUE(own.isRepairing);
+    {
+        engine::GameInstance::Scope scope(*b.game);
+        own.FireTwoButtonDown();
+        own.FireTwoButtonUp();
+    }
+    EXPECT_TRUE(b.GetScene().FindAllWithTag(game::Bullet::TAG).empty()) << "no broadside while repairing";
+    const int before = record.health;
+    // A second press while repairing starts nothing more.
+    RoundsSeconds(0.5f);
+    press();
+    RoundsSeconds(repairTime - 0.8f);
+    EXPECT_EQ(record.health, before) << "not before the repair time";
+    RoundsSeconds(0.6f);
+    EXPECT_FALSE(own.isRepairing);
+    EXPECT_EQ(record.health, before + capacity);
+}
+
+} // namespace
+} // namespace online_tests
+
+namespace online_tests
+{
+namespace
+{
+
+class TeamFireTest : public OnlineFixture
+{
+};
+
+TEST_F(TeamFireTest, InATeamMatchABallPassesThroughTheShootersTeam)
+{
+    Peer& a = AddPeer("Anne");
+    Peer& b = AddPeer("Bart");
+    Peer& c = AddPeer("Cleo");
+    const net::Properties tdm{{"map", 1}, {"mode", std::string("TDM")}, {"kills", 25}};
+    ASSERT_TRUE(StartMatch({&a, &b, &c}, tdm));
+    ASSERT_TRUE(SpawnAll({&a, &b, &c}));
+    Round(70);
+    auto team = [&](Peer& on, Peer& whose)
+    { return on.ShipOf(whose.Id())->GetComponent<game::HealthController>()->CurrentTeamNumber; };
+    Peer* mate = team(a, b) == team(a, a) ? &b : &c;
+    Peer* enemy = mate == &b ? &c : &b;
+    ASSERT_EQ(team(*mate, a), team(*mate, *mate)) << "one of the two sails with Anne";
+    ASSERT_NE(team(*enemy, a), team(*enemy, *enemy));
+    for (auto [target, hurt] : {std::pair{mate, false}, {enemy, true}})
+    {
+        SCOPED_TRACE(target->name);
+        engine::GameObject* ball = nullptr;
+        {
+            engine::GameInstance::Scope scope(*a.game);
+            ball = a.Net().Instantiate(game::Bullet::TEMPLATE, {500.0f, 500.0f});
+            auto* view = ball->GetComponent<net::NetworkView>();
+            view->Rpc("GetPlayerID", net::Target::All, a.Id());
+            view->Rpc("TreatRealTimeSound", net::Target::All, 20);
+        }
+        const int32_t id = ball->GetComponent<net::NetworkView>()->ViewId();
+        Round(5);
+        game::Bullet* copy = nullptr;
+        for (engine::GameObject* o : target->GetScene().FindAllWithTag(game::Bullet::TAG))
+            if (o->GetComponent<net::NetworkView>()->ViewId() == id)
+                copy = o->GetComponent<game::Bullet>();
+        ASSERT_NE(copy, nullptr);
+        auto& record = *a.Sm().GetPlayerStatsById(target->Id());
+        const int before = record.health + record.armor;
+        {
+            engine::GameInstance::Scope scope(*target->game);
+            copy->OnRayHit(*target->ShipOf(target->Id())->GetComponent<engine::Collider>(), 0.0f);
+        }
+        Round(10);
+        EXPECT_EQ(record.health + record.armor < before, hurt);
+        {
+            engine::GameInstance::Scope scope(*a.game);
+            if (!ball->IsDestroyed())
+                a.Net().Destroy(*ball);
+        }
+        Round(3);
+    }
 }
 
 } // namespace

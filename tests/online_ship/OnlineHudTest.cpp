@@ -1,16 +1,23 @@
 // The match HUD on "OnlineMap": the overlays that close each other, the minimap's camera and
 // culling, and the ping and gold texts it keeps up.
 #include "core/GameSettings.h"
+#include "core/SaveData.h"
+#include "core/SaveDataManager.h"
+#include "engine/AudioDevice.h"
+#include "engine/AudioSource.h"
 #include "engine/Button.h"
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/Layers.h"
+#include "engine/Slider.h"
+#include "engine/Toggle.h"
 #include "engine/VirtualCamera.h"
 #include "online/GameManager.h"
 #include "online_ship/OnlineHudNames.h"
 #include "online_ship/OnlineShip.h"
 #include "online_ship/OnlineUIController.h"
 #include "tests/online/OnlineFixture.h"
+#include "world/FPSDisplay.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -169,6 +176,53 @@ TEST_F(OnlineHudTest, PingAndGoldTextsFollowTheLocalShipOnTheMaster)
     bart.gold = 999;
     Round();
     EXPECT_EQ(b.TextOf(texts + "LeftColumn/GoldText"), shown);
+}
+
+TEST_F(OnlineHudTest, TheEffectsSliderSamplesAtMostEveryTwoSecondsAndThePauseSavesTheVolumes)
+{
+    Peer& a = AddPeer("Anne");
+    ASSERT_TRUE(StartMatch({&a}, FFA));
+    ASSERT_TRUE(SpawnAll({&a}));
+    OnlineUIController& hud = Hud(a);
+    engine::AudioDevice& audio = a.game->Service<engine::AudioDevice>();
+    auto samples = [&]
+    {
+        int n = 0;
+        for (const engine::AudioCall& call : audio.Calls())
+            n += call.kind == engine::AudioCallKind::OneShot && call.clip == "SampleEffect";
+        return n;
+    };
+    Click(a, game::online_hud::PAUSE_BUTTON);
+    RoundsSeconds(2.1f);
+    audio.ClearCalls();
+    // Dragged for three seconds, a step every tenth of a second: a sample at the start and one
+    // two seconds later.
+    for (int step = 0; step < 30; ++step)
+    {
+        hud.sliSFX->SetValue(0.3f + 0.02f * static_cast<float>(step % 2));
+        RoundsSeconds(0.1f);
+    }
+    EXPECT_EQ(samples(), 2);
+    EXPECT_FLOAT_EQ(hud.uiFX->Volume(), hud.sliSFX->Value()) << "the effects follow the slider at once";
+    hud.sliMusic->SetValue(0.25f);
+    hud.sliVoices->SetValue(0.75f);
+    EXPECT_FLOAT_EQ(hud.music->Volume(), 0.25f);
+    EXPECT_FLOAT_EQ(hud.choeursVoice->Volume(), 0.75f);
+
+    // The frame-rate counter shows exactly while its toggle is on.
+    ASSERT_TRUE(hud.fpsToggle && hud.fpsDisplay);
+    EXPECT_FALSE(hud.fpsDisplay->IsEnabled());
+    for (bool on : {true, false, true})
+    {
+        hud.fpsToggle->SetIsOn(on);
+        EXPECT_EQ(hud.fpsDisplay->IsEnabled(), on);
+    }
+
+    Click(a, game::online_hud::RESUME_BUTTON);
+    const game::SaveData& saved = game::SaveDataManager::Of(*a.game).LoadDatas();
+    EXPECT_FLOAT_EQ(saved.data_Music, 0.25f);
+    EXPECT_FLOAT_EQ(saved.data_FX, hud.sliSFX->Value());
+    EXPECT_FLOAT_EQ(saved.data_Voices, 0.75f);
 }
 
 } // namespace
