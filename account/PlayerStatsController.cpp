@@ -7,6 +7,7 @@
 #include "core/SaveData.h"
 #include "core/SaveDataManager.h"
 #include "core/ShipDefinition.h"
+#include "engine/Button.h"
 #include "engine/EventSystem.h"
 #include "engine/GameInstance.h"
 #include "engine/GameObject.h"
@@ -17,6 +18,7 @@
 #include "engine/Text.h"
 #include "menu/MainMenuNames.h"
 #include "menu/MenuManager.h"
+#include "menu/UiKit.h"
 
 namespace game
 {
@@ -44,6 +46,7 @@ void Replace(std::string& text, std::string_view key, const std::string& value)
 void PlayerStatsController::OnCreate()
 {
     mainPanel = engine::Handle<engine::GameObject>(GetObject().FindChild(MAIN_PANEL));
+    ChangeIconPanel = engine::Handle<engine::GameObject>(GetObject().FindChild(CHANGE_ICON_PANEL));
 }
 
 void PlayerStatsController::OnStart()
@@ -62,6 +65,43 @@ void PlayerStatsController::HidePanels()
 {
     if (engine::GameObject* panel = mainPanel.Get())
         panel->SetActive(false);
+    if (engine::GameObject* panel = ChangeIconPanel.Get())
+        panel->SetActive(false);
+}
+
+void PlayerStatsController::OpenPanelAndLoadPlayerIcons()
+{
+    if (engine::GameObject* panel = mainPanel.Get())
+        panel->SetActive(false);
+    if (TopMenuController* hub = TopMenu())
+        hub->RefreshPanel(ChangeIconPanel.Get());
+    else if (engine::GameObject* panel = ChangeIconPanel.Get())
+        panel->SetActive(true);
+    engine::GameObject* grid = GetObject().FindChild(ICON_GRID);
+    if (!grid)
+        return;
+    // The grid is made once, the first time the picker opens.
+    if (grid->Children().empty())
+    {
+        engine::Handle<PlayerStatsController> self(this);
+        for (int i = 0; i < PlayerInfosController::AVATAR_COUNT; ++i)
+        {
+            engine::Button& icon =
+                ui::Button(*grid, "PlayerIcon" + std::to_string(i), "", {0.5f, 1.0f}, {}, {120.0f, 56.0f});
+            ui::Picture(icon.GetObject(), "Icon", {0.5f, 0.5f}, {}, {44.0f, 44.0f},
+                        PlayerInfosController::AvatarColour(i + 1))
+                .raycastTarget = false;
+            ui::OnClick(icon,
+                        [self, i]
+                        {
+                            if (PlayerStatsController* p = self.Get())
+                                if (TopMenuController* hub = p->TopMenu())
+                                    hub->TrySaveIconOnDataBase(i + 1);
+                        });
+        }
+    }
+    if (!grid->Children().empty())
+        Select(Instance(), grid->Children().front());
 }
 
 void PlayerStatsController::OpenMainPanel()
@@ -142,6 +182,8 @@ void PlayerStatsController::OpenTransaction()
 
 void PlayerStatsController::ClosePlayerIcon()
 {
+    if (engine::GameObject* panel = ChangeIconPanel.Get())
+        panel->SetActive(false);
     if (engine::GameObject* panel = mainPanel.Get())
         panel->SetActive(true);
 }

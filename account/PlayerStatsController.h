@@ -29,6 +29,8 @@ public:
     static constexpr const char* TRANSACTION_BUTTON = "Middle/TransactionButton";
     static constexpr const char* CLOSE_BUTTON = "CloseButton";
     static constexpr const char* COLUMN1 = "Bottom/Column1";
+    static constexpr const char* CHANGE_ICON_PANEL = "ChangeIconPanel";
+    static constexpr const char* ICON_GRID = "ChangeIconPanel/Scroll View/Viewport/Content";
 
     void OnCreate() override;
     void OnStart() override;
@@ -38,6 +40,8 @@ public:
     void OpenMails();
     void OpenFriends();
     void OpenTransaction();
+    // The avatar picker: one button per avatar, each saving its number through the top bar.
+    void OpenPanelAndLoadPlayerIcons();
     void ClosePlayerIcon();
     void HidePanels();
 
@@ -48,6 +52,7 @@ public:
     void ShowStatistics();
 
     engine::Handle<engine::GameObject> mainPanel;
+    engine::Handle<engine::GameObject> ChangeIconPanel;
 
 private:
     TopMenuController* TopMenu() const;

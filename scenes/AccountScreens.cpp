@@ -487,6 +487,7 @@ void BuildPlayerPanel(engine::Scene& scene, GameObject& menuCanvas)
     GameObject& main = ui::Panel(panel, PlayerStatsController::MAIN_PANEL, {760.0f, 600.0f});
     GameObject& top = ui::Box(main, "Top", {0.5f, 1.0f}, {0.0f, -20.0f}, {720.0f, 120.0f});
     engine::Button& avatar = ui::Button(top, "PlayerSettingsButton", "", {0.0f, 0.5f}, {0.0f, 0.0f}, {100.0f, 100.0f});
+    Click<PlayerStatsController>(avatar, player, [](PlayerStatsController& p) { p.OpenPanelAndLoadPlayerIcons(); });
     ui::Picture(avatar.GetObject(), "PirateImg", {0.5f, 0.5f}, {0.0f, 0.0f}, {80.0f, 80.0f}, ui::theme::GOLD)
         .raycastTarget = false;
     ui::Label(top, "PirateName", "", ui::theme::HEADING_SIZE, {0.0f, 1.0f}, {120.0f, -10.0f}, {460.0f, 44.0f},
@@ -513,6 +514,12 @@ void BuildPlayerPanel(engine::Scene& scene, GameObject& menuCanvas)
     engine::Button& close = ui::Button(main, PlayerStatsController::CLOSE_BUTTON, Tr(scene, "Mails.Close"),
                                        {0.5f, 0.0f}, {0.0f, 20.0f}, {260.0f, ui::theme::BUTTON_HEIGHT});
     Click<PlayerStatsController>(close, player, [](PlayerStatsController& p) { p.CloseMainPanel(); });
+    GameObject& icons = ui::Panel(panel, PlayerStatsController::CHANGE_ICON_PANEL, {600.0f, 420.0f});
+    ui::Title(icons, Tr(scene, "PlayerPanel.ChooseAvatar"));
+    ui::List(icons, "Scroll View", {0.5f, 1.0f}, {0.0f, -80.0f}, {300.0f, 250.0f}, 4.0f);
+    engine::Button& back = ui::Button(icons, "Back", Tr(scene, "Friends.Back"), {0.5f, 0.0f}, {0.0f, 16.0f},
+                                      {240.0f, ui::theme::BUTTON_HEIGHT});
+    Click<PlayerStatsController>(back, player, [](PlayerStatsController& p) { p.ClosePlayerIcon(); });
     player.OnCreate();
 }
 

@@ -165,4 +165,32 @@ TEST_F(TransactionsTest, APackGrantedByTheTestServerThenIngotsTurnedIntoGold)
     EXPECT_EQ(Record().data_GoldBarInLair, ingots + 53);
 }
 
+TEST_F(TransactionsTest, TheAvatarChosenInThePlayerPanelIsKeptByTheBackend)
+{
+    ASSERT_TRUE(UseBackend());
+    engine::HeadlessRunner runner(Game());
+    testing_support::BackendCalls calls{Game(), runner, backend->BaseUrl(), {}};
+    const std::string token = calls.Register(*backend, "face@example.com", "New Face", "Sail0r!Gold");
+    ASSERT_FALSE(token.empty()) << calls.lastFailure;
+    game::DataBaseHttpCallController::Shared::Of(Game()).sessionToken = token;
+    auto& config = game::GameConfigurationManager::Of(Game());
+    config.appUserType = game::GameConfigurationManager::AppUserType::Login;
+    config.appUserLoginName = "face@example.com";
+    Load("TopBar");
+    Step();
+    ASSERT_TRUE(StepUntil(
+        [&] { return TopMenuController::topMenuStatus(Game()) == Status::WaitingForLoadOwnedShipDefinitionResponse; },
+        1200));
+    StepSeconds(0.5f);
+    Hub().OpenPlayerPanel();
+    const std::string panel = std::string(TopMenuController::OBJECT_NAME) + "/PlayerPanel/";
+    Click(panel + "MainPanel/Top/PlayerSettingsButton");
+    Click(panel + "ChangeIconPanel/Scroll View/Viewport/Content/PlayerIcon2");
+    EXPECT_FALSE(
+        GetScene().Find(TopMenuController::OBJECT_NAME)->FindChild("PlayerPanel/ChangeIconPanel")->ActiveSelf())
+        << "the picker closes";
+    // The answer shows the avatar and reloads the profile, which brings the number back.
+    ASSERT_TRUE(StepUntil([&] { return Record().data_PlayerAvatarNumber == 3; }, 1200));
+}
+
 } // namespace
