@@ -93,7 +93,6 @@ void FriendsController::OnCreate()
 void FriendsController::OnStart()
 {
     GameSettings::Of(Instance()).GameMode = GameMode::NONE;
-    HidePanels();
 }
 
 void FriendsController::OnUpdate(float)

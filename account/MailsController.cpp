@@ -97,7 +97,6 @@ void MailsController::OnCreate()
 void MailsController::OnStart()
 {
     GameSettings::Of(Instance()).GameMode = GameMode::NONE;
-    HidePanels();
 }
 
 int MailsController::PerPage() const

@@ -51,7 +51,6 @@ void PlayerStatsController::OnCreate()
 
 void PlayerStatsController::OnStart()
 {
-    HidePanels();
     ShowStatistics();
 }
 

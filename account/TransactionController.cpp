@@ -69,7 +69,6 @@ void TransactionController::OnCreate()
 void TransactionController::OnStart()
 {
     GameSettings::Of(Instance()).GameMode = GameMode::NONE;
-    HidePanels();
     engine::Handle<TransactionController> self(this);
     if (TopMenuController* hub = TopMenu())
         hub->onTransactionAnswer = [self](bool)

@@ -238,6 +238,8 @@ void BuildMailsScreen(engine::Scene& scene, GameObject& menuCanvas)
     BuildAnswer(scene, panel, mails);
     BuildDelete(scene, panel, mails);
     mails.OnCreate();
+    // Hidden as the menu opens: the screens open on demand.
+    mails.HidePanels();
 }
 
 namespace
@@ -369,6 +371,8 @@ void BuildFriendsScreen(engine::Scene& scene, GameObject& menuCanvas)
         scene, screenObject, f::DELETE_PANEL, "Friends.DeleteConfirm", "Friends.Delete",
         [](FC& c) { c.ConfirmDelete(); }, [](FC& c) { c.CancelDelete(); }, screen);
     screen.OnCreate();
+    // Hidden as the menu opens: the screens open on demand.
+    screen.HidePanels();
 }
 
 namespace
@@ -478,6 +482,8 @@ void BuildTransactionsPanel(engine::Scene& scene, GameObject& menuCanvas)
         scene, root, "ConfirmBuyPanel", panel, [](TC& t) { t.ConfirmBuyIngot(); }, [](TC& t) { t.CancelBuyIngot(); },
         false);
     panel.OnCreate();
+    // Hidden as the menu opens: the screens open on demand.
+    panel.HidePanels();
 }
 
 void BuildPlayerPanel(engine::Scene& scene, GameObject& menuCanvas)
@@ -521,6 +527,8 @@ void BuildPlayerPanel(engine::Scene& scene, GameObject& menuCanvas)
                                       {240.0f, ui::theme::BUTTON_HEIGHT});
     Click<PlayerStatsController>(back, player, [](PlayerStatsController& p) { p.ClosePlayerIcon(); });
     player.OnCreate();
+    // Hidden as the menu opens: the screens open on demand.
+    player.HidePanels();
 }
 
 void BuildTopBarScreens(engine::Scene& scene, GameObject& menuCanvas)
