@@ -205,7 +205,7 @@ void FriendsController::SwitchToFriendListSpecificPage(bool onLineList)
         onLineList ? config.RetrieveOnlineFriendBy() : config.friendList;
     engine::GameObject* view = FriendListView.Get();
     if (engine::GameObject* list = FriendsPanel.Get())
-        if (engine::GameObject* empty = list->FindChild("Body/EmptyText"))
+        if (engine::GameObject* empty = list->FindChild(n::EMPTY_TEXT_IN_LIST))
             empty->SetActive(source.empty());
     if (!view || source.empty())
         return;
@@ -424,6 +424,10 @@ void FriendsController::DisplayFriendSearchPanel(std::string_view state)
     {
         if (scroll)
             scroll->SetActive(false);
+        // The list's "no friend" line belongs to the list, not to the search.
+        if (engine::GameObject* empty =
+                FriendsPanel.Get() ? FriendsPanel.Get()->FindChild(n::EMPTY_TEXT_IN_LIST) : nullptr)
+            empty->SetActive(false);
         SetActive(FriendSearchPanel, true);
         SetActive(FriendResultPanel, false);
         SetActive(friendSearchNameButton, true);

@@ -6,6 +6,7 @@ inline constexpr const char* SCREEN = "FriendsListPanel";
 inline constexpr const char* LIST_PANEL = "FriendsListBackground";
 inline constexpr const char* LIST_VIEW = "FriendsListBackground/Body/Scroll View/Viewport/Content";
 inline constexpr const char* EMPTY_TEXT = "FriendsListBackground/Body/EmptyText";
+inline constexpr const char* EMPTY_TEXT_IN_LIST = "Body/EmptyText"; // under the list panel
 inline constexpr const char* TABS = "Header/Pages";
 inline constexpr const char* TAB_NAMES[] = {"All", "Online", "Search"};
 inline constexpr const char* CLOSE = "Header/CloseButton";

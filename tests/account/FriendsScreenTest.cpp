@@ -106,6 +106,8 @@ TEST_F(FriendsScreenTest, TabsListEveryFriendOrTheOnesOnline)
     Screen().SwitchFriendsCategory(2);
     EXPECT_TRUE(Listed().empty()) << "nobody online: an empty list";
     EXPECT_TRUE(Shown("FriendsListBackground/Body/EmptyText"));
+    Screen().SwitchFriendsCategory(3);
+    EXPECT_FALSE(Shown("FriendsListBackground/Body/EmptyText")) << "the search shows no list line";
 }
 
 TEST_F(FriendsScreenTest, PagingWrapsOverTheThreeTabsExceptWhileTypingAName)
