@@ -1,9 +1,9 @@
 #include "tests/core/LoopbackBackend.h"
 
 #include "core/DataBaseHttpCallController.h"
-#include "engine/Crypto.h"
-#include "engine/HttpClient.h"
-#include "engine/HttpRequest.h"
+#include "engine/http/HttpClient.h"
+#include "engine/http/HttpRequest.h"
+#include "engine/services/Crypto.h"
 
 #include <arpa/inet.h>
 #include <chrono>

@@ -1,9 +1,9 @@
 #pragma once
 // The stand-in backend executable on a free loopback port with a fresh database, for tests of the
 // game's backend clients over real HTTP. Development mode, so e-mail codes reach its log.
-#include "engine/GameInstance.h"
-#include "engine/HeadlessRunner.h"
-#include "engine/Url.h"
+#include "engine/core/GameInstance.h"
+#include "engine/core/HeadlessRunner.h"
+#include "engine/http/Url.h"
 #include "tests/support/HeadlessFixture.h"
 
 #include <filesystem>
