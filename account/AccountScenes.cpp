@@ -1,8 +1,8 @@
 #include "account/AccountScenes.h"
 
-#include "engine/GameInstance.h"
-#include "engine/Log.h"
-#include "engine/SceneManager.h"
+#include "engine/core/GameInstance.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneManager.h"
 
 namespace game
 {

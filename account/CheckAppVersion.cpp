@@ -3,11 +3,11 @@
 #include "account/AccountScenes.h"
 #include "account/ApplicationVersion.h"
 #include "core/GameConfigurationManager.h"
-#include "engine/Application.h"
-#include "engine/GameInstance.h"
-#include "engine/HttpRequest.h"
-#include "engine/Log.h"
-#include "engine/SceneManager.h"
+#include "engine/core/GameInstance.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneManager.h"
+#include "engine/http/HttpRequest.h"
+#include "engine/services/Application.h"
 
 namespace game
 {

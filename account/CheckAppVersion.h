@@ -2,7 +2,7 @@
 // Asks the backend every 16 s, while a player is logged in, whether this version is still
 // released; an answer that leaves it out opens the version-obsolete scene.
 #include "core/DataBaseHttpCallController.h"
-#include "engine/Routine.h"
+#include "engine/core/Routine.h"
 
 #include <string>
 

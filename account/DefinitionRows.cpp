@@ -4,8 +4,8 @@
 #include "core/DataBaseHttpCallController.h"
 #include "core/GameConfigurationManager.h"
 #include "core/ShipDefinition.h"
-#include "engine/Localisation.h"
-#include "engine/Log.h"
+#include "engine/core/Log.h"
+#include "engine/services/Localisation.h"
 
 #include <array>
 #include <charconv>

@@ -3,10 +3,10 @@
 #include "account/AccountScenes.h"
 #include "account/GuestIdentity.h"
 #include "core/GameGenericMethods.h"
-#include "engine/Application.h"
-#include "engine/GameInstance.h"
-#include "engine/Scene.h"
-#include "engine/SceneManager.h"
+#include "engine/core/GameInstance.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
+#include "engine/services/Application.h"
 
 namespace game
 {

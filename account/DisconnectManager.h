@@ -1,7 +1,7 @@
 #pragma once
 // The "Disconnected" scene: restart from the splash, play offline as a guest, or quit.
-#include "engine/Component.h"
-#include "engine/Handle.h"
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
 
 namespace engine
 {

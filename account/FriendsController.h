@@ -4,7 +4,7 @@
 // a captain by name to send a friend request. The list and the requests belong to the top bar hub.
 #include "core/DataBaseHttpCallController.h"
 #include "core/GameConfigurationManager.h"
-#include "engine/Handle.h"
+#include "engine/core/Handle.h"
 
 #include <memory>
 #include <string>

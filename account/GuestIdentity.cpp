@@ -5,7 +5,7 @@
 #include "core/HealthController.h"
 #include "core/SaveData.h"
 #include "core/SaveDataManager.h"
-#include "engine/GameInstance.h"
+#include "engine/core/GameInstance.h"
 
 #include <memory>
 

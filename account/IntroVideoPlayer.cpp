@@ -1,8 +1,8 @@
 #include "account/IntroVideoPlayer.h"
 
-#include "engine/AudioSource.h"
-#include "engine/GameObject.h"
-#include "engine/Text.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/GameObject.h"
+#include "engine/ui/Text.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,8 +2,8 @@
 // The intro "video": no clip is decoded; the game's own animated title card plays for a set
 // length with a generated chord, and offers what the splash needs of a video (length, audio track
 // volume, hiding).
-#include "engine/Component.h"
-#include "engine/Handle.h"
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
 
 namespace engine
 {

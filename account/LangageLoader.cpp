@@ -4,8 +4,8 @@
 #include "core/SaveData.h"
 #include "core/SaveDataManager.h"
 #include "core/ZarnDatabaseController.h"
-#include "engine/GameInstance.h"
-#include "engine/Localisation.h"
+#include "engine/core/GameInstance.h"
+#include "engine/services/Localisation.h"
 
 namespace game
 {

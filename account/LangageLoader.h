@@ -1,7 +1,7 @@
 #pragma once
 // Sets the interface language when the game starts: the language saved in the record, else the
 // device's (French gives French, anything else English, which is then saved).
-#include "engine/Component.h"
+#include "engine/core/Component.h"
 
 #include <functional>
 #include <string>

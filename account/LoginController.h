@@ -4,9 +4,9 @@
 // login with its remember-me option, the guest entry and the account requests, on one state
 // advanced each frame.
 #include "core/DataBaseHttpCallController.h"
-#include "engine/Crypto.h"
-#include "engine/Handle.h"
-#include "engine/Routine.h"
+#include "engine/core/Handle.h"
+#include "engine/core/Routine.h"
+#include "engine/services/Crypto.h"
 
 #include <array>
 #include <optional>

@@ -2,12 +2,12 @@
 // deletion, and how each answer is handled.
 #include "account/LoginController.h"
 #include "account/LoginScreenNames.h"
-#include "engine/Application.h"
-#include "engine/GameInstance.h"
-#include "engine/GameObject.h"
-#include "engine/Log.h"
-#include "engine/Scene.h"
-#include "engine/Toggle.h"
+#include "engine/core/GameInstance.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/services/Application.h"
+#include "engine/ui/Toggle.h"
 
 #include <cstdlib>
 #include <filesystem>

@@ -7,9 +7,9 @@
 #include "core/SaveData.h"
 #include "core/SaveDataManager.h"
 #include "core/UpgradableShipDefinition.h"
-#include "engine/GameInstance.h"
-#include "engine/Localisation.h"
-#include "engine/Log.h"
+#include "engine/core/GameInstance.h"
+#include "engine/core/Log.h"
+#include "engine/services/Localisation.h"
 
 namespace game
 {

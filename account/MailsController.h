@@ -4,7 +4,7 @@
 // from a mail to the shops, the lair and the lobby. Reading and erasing go through the top bar hub.
 #include "core/DataBaseHttpCallController.h"
 #include "core/PlayerMailInGame.h"
-#include "engine/Handle.h"
+#include "engine/core/Handle.h"
 
 #include <memory>
 #include <string_view>

@@ -2,11 +2,11 @@
 
 #include "account/AccountScenes.h"
 #include "core/GameConfigurationManager.h"
-#include "engine/Application.h"
-#include "engine/GameInstance.h"
-#include "engine/InputDevices.h"
-#include "engine/Log.h"
-#include "engine/SceneManager.h"
+#include "engine/core/GameInstance.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneManager.h"
+#include "engine/input/InputDevices.h"
+#include "engine/services/Application.h"
 
 #include <map>
 #include <set>

@@ -2,8 +2,8 @@
 
 #include "core/GameConfigurationManager.h"
 #include "core/GameSettings.h"
-#include "engine/GameInstance.h"
-#include "engine/Log.h"
+#include "engine/core/GameInstance.h"
+#include "engine/core/Log.h"
 
 namespace game
 {

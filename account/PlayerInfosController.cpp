@@ -3,10 +3,10 @@
 #include "core/GameConfigurationManager.h"
 #include "core/SaveData.h"
 #include "core/SaveDataManager.h"
-#include "engine/GameObject.h"
-#include "engine/Image.h"
-#include "engine/Slider.h"
-#include "engine/Text.h"
+#include "engine/core/GameObject.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
 
 #include <array>
 #include <string>

@@ -2,8 +2,8 @@
 // The header widgets of the main menu: the captain's name, avatar, level and experience, the gold
 // in the lair and the ingots, refreshed from the save record once a second.
 #include "core/TimedUpdateClass.h"
-#include "engine/Handle.h"
-#include "engine/Math.h"
+#include "engine/core/Handle.h"
+#include "engine/core/Math.h"
 
 #include <vector>
 

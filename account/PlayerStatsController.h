@@ -1,8 +1,8 @@
 #pragma once
 // The player panel of the main menu's top bar: the captain's name, avatar, level and experience,
 // the mail counter and the ways to the mails, friends and transactions screens.
-#include "engine/Component.h"
-#include "engine/Handle.h"
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
 
 namespace engine
 {

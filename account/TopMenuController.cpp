@@ -10,12 +10,12 @@
 #include "core/SaveData.h"
 #include "core/SaveDataManager.h"
 #include "core/UpgradableShipDefinition.h"
-#include "engine/GameInstance.h"
-#include "engine/GameObject.h"
-#include "engine/HttpRequest.h"
-#include "engine/Localisation.h"
-#include "engine/Log.h"
-#include "engine/Scene.h"
+#include "engine/core/GameInstance.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/http/HttpRequest.h"
+#include "engine/services/Localisation.h"
 
 #include <array>
 

@@ -5,8 +5,8 @@
 // each presence report.
 #include "core/DataBaseHttpCallController.h"
 #include "core/HtmlResponseFormatController.h"
-#include "engine/Handle.h"
-#include "engine/Routine.h"
+#include "engine/core/Handle.h"
+#include "engine/core/Routine.h"
 
 #include <functional>
 #include <memory>

@@ -2,8 +2,8 @@
 // The ingots panel of the main menu's top bar: ingots converted into gold at a fixed rate, and the
 // ingot packs. The backend makes every change; a desktop has no store, so the packs are granted
 // only by a development backend, as their buttons say.
-#include "engine/Component.h"
-#include "engine/Handle.h"
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
 
 namespace engine
 {

@@ -3,13 +3,13 @@
 #include "account/AccountScenes.h"
 #include "account/ApplicationVersion.h"
 #include "account/GuestIdentity.h"
-#include "engine/Application.h"
-#include "engine/GameInstance.h"
-#include "engine/GameObject.h"
-#include "engine/Localisation.h"
-#include "engine/Log.h"
-#include "engine/Scene.h"
-#include "engine/Text.h"
+#include "engine/core/GameInstance.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/services/Application.h"
+#include "engine/services/Localisation.h"
+#include "engine/ui/Text.h"
 
 namespace game
 {

@@ -2,7 +2,7 @@
 // The version-obsolete scene: shows the released versions, offers offline play as a guest or
 // quitting.
 #include "core/DataBaseHttpCallController.h"
-#include "engine/Handle.h"
+#include "engine/core/Handle.h"
 
 #include <string>
 

@@ -3,8 +3,8 @@
 // intro, asks the backend which versions are released, shows the orientation choice or the
 // advice, then opens the login scene, the "Disconnected" scene or the version-obsolete scene.
 #include "core/DataBaseHttpCallController.h"
-#include "engine/Handle.h"
-#include "engine/Routine.h"
+#include "engine/core/Handle.h"
+#include "engine/core/Routine.h"
 
 namespace engine
 {

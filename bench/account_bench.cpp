@@ -9,12 +9,12 @@
 #include "backend/ServerLog.h"
 #include "backend/SqliteStorage.h"
 #include "core/DataBaseHttpCallController.h"
-#include "engine/GameInstance.h"
-#include "engine/GameObject.h"
-#include "engine/Log.h"
-#include "engine/Scene.h"
-#include "engine/SceneManager.h"
-#include "engine/Settings.h"
+#include "engine/core/GameInstance.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
+#include "engine/services/Settings.h"
 #include "scenes/GameScenes.h"
 
 #include <benchmark/benchmark.h>

@@ -3,21 +3,21 @@
 // (the bodies then fall asleep), so the shares of the engine core and of Box2D can be told apart.
 // The budget is 1 ms a frame on one core. Beside them, the same bodies, forces and rays in a bare Box2D
 // world with no engine around it, stepped in turns with the engine's, and the ratio of the two.
-#include "engine/CapsuleCollider2D.h"
-#include "engine/CircleCollider2D.h"
-#include "engine/Collision.h"
-#include "engine/Component.h"
-#include "engine/EdgeCollider2D.h"
-#include "engine/GameInstance.h"
-#include "engine/GameObject.h"
-#include "engine/Layers.h"
-#include "engine/Log.h"
-#include "engine/Physics.h"
-#include "engine/PhysicsWorld.h"
-#include "engine/PolygonCollider2D.h"
-#include "engine/Random.h"
-#include "engine/Rigidbody2D.h"
-#include "engine/Scene.h"
+#include "engine/core/Component.h"
+#include "engine/core/GameInstance.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Layers.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/physics/CapsuleCollider2D.h"
+#include "engine/physics/CircleCollider2D.h"
+#include "engine/physics/Collision.h"
+#include "engine/physics/EdgeCollider2D.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/PolygonCollider2D.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "engine/services/Random.h"
 
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>

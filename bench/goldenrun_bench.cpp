@@ -1,17 +1,17 @@
 // One frame of the "GoldenRun" scene headless with 40 cannon balls in flight: the ship, the gold
 // economy, the HUD, the camera rig and every ball's flight, rays and wake.
-#include "scenes/GoldenRunScene.h"
 #include "core/GameConfigurationManager.h"
 #include "core/HealthController.h"
 #include "core/SaveData.h"
 #include "core/SaveDataManager.h"
-#include "engine/GameInstance.h"
-#include "engine/GameObject.h"
-#include "engine/HeadlessRunner.h"
-#include "engine/Log.h"
-#include "engine/Math.h"
-#include "engine/Scene.h"
-#include "engine/SceneManager.h"
+#include "engine/core/GameInstance.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/HeadlessRunner.h"
+#include "engine/core/Log.h"
+#include "engine/core/Math.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
+#include "scenes/GoldenRunScene.h"
 #include "solo/CannonBulletMove.h"
 
 #include <benchmark/benchmark.h>

@@ -2,11 +2,11 @@
 // the music rotation and the menu's per-frame step, with the pad moving the focus now and then.
 #include "core/GameConfigurationManager.h"
 #include "core/SaveDataManager.h"
-#include "engine/GameInstance.h"
-#include "engine/HeadlessRunner.h"
-#include "engine/InputDevices.h"
-#include "engine/Keyboard.h"
-#include "engine/SceneManager.h"
+#include "engine/core/GameInstance.h"
+#include "engine/core/HeadlessRunner.h"
+#include "engine/core/SceneManager.h"
+#include "engine/input/InputDevices.h"
+#include "engine/input/Keyboard.h"
 #include "input/InputManagerListener.h"
 #include "scenes/GameScenes.h"
 

@@ -3,7 +3,7 @@
 // message and the delivery latency of the calls. Then the same clients and load against a bare ENet
 // relay (no protocol, no rooms: each packet copied to the other seven of its group), in turns with the
 // room server, and the ratio of the two.
-#include "engine/Log.h"
+#include "engine/core/Log.h"
 #include "net/EnetServer.h"
 #include "net/EnetTransport.h"
 #include "net/Protocol.h"

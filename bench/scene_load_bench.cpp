@@ -3,10 +3,10 @@
 // 50 ms a load.
 #include "core/GameConfigurationManager.h"
 #include "core/SaveDataManager.h"
-#include "engine/GameInstance.h"
-#include "engine/Log.h"
-#include "engine/Scene.h"
-#include "engine/SceneManager.h"
+#include "engine/core/GameInstance.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
 #include "scenes/GoldenRunScene.h"
 
 #include <benchmark/benchmark.h>

@@ -5,7 +5,7 @@
 // phase is bounded in time and count and the program stops by itself.
 //
 // usage: siege [--seconds N] [backend|rooms]...   (default: both, 20 s each)
-#include "engine/Log.h"
+#include "engine/core/Log.h"
 #include "net/EnetTransport.h"
 #include "net/Protocol.h"
 

@@ -1,11 +1,11 @@
 // One frame of the FreeMode solo scene, headless: the ship sailing and steering, its health and
 // cannons, the camera rig and the HUD's UI pass.
+#include "engine/core/GameInstance.h"
+#include "engine/core/HeadlessRunner.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneManager.h"
+#include "engine/input/InputDevices.h"
 #include "scenes/FreeModeScene.h"
-#include "engine/GameInstance.h"
-#include "engine/HeadlessRunner.h"
-#include "engine/InputDevices.h"
-#include "engine/Log.h"
-#include "engine/SceneManager.h"
 
 #include <benchmark/benchmark.h>
 #include <filesystem>

@@ -3,12 +3,12 @@
 #include "core/GameSettings.h"
 #include "core/MatchPresence.h"
 #include "core/SoundPlayerManager.h"
-#include "engine/Animator.h"
-#include "engine/GameInstance.h"
-#include "engine/GameObject.h"
-#include "engine/Image.h"
-#include "engine/Scene.h"
-#include "engine/SpriteRenderer.h"
+#include "engine/core/GameInstance.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/render/Animator.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Image.h"
 
 namespace game
 {

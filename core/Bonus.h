@@ -3,9 +3,9 @@
 // takes it, and in solo play its removal 30 s after it appeared. The ships decide whether they
 // can take it and store the item themselves, then call PickBonus.
 #include "core/TimedUpdateClass.h"
-#include "engine/AudioClip.h"
-#include "engine/Handle.h"
-#include "engine/Routine.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/core/Handle.h"
+#include "engine/core/Routine.h"
 
 namespace engine
 {

@@ -3,12 +3,12 @@
 // buttons built from the sailed ship's storage, the effect of each consumable when used, and the
 // per-side flags that arm the next special shot of each broadside.
 #include "core/SoundPlayerManager.h"
-#include "engine/AudioClip.h"
-#include "engine/Component.h"
-#include "engine/Handle.h"
-#include "engine/Math.h"
-#include "engine/Routine.h"
-#include "engine/Sprite.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
+#include "engine/core/Math.h"
+#include "engine/core/Routine.h"
+#include "engine/render/Sprite.h"
 
 #include <string>
 #include <vector>

@@ -2,9 +2,9 @@
 
 #include "core/GameConfigurationManager.h"
 #include "core/SoundPlayerManager.h"
-#include "engine/AudioSource.h"
-#include "engine/GameInstance.h"
-#include "engine/GameObject.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/GameInstance.h"
+#include "engine/core/GameObject.h"
 
 namespace game
 {

@@ -1,9 +1,9 @@
 #pragma once
 // The flight sound of a projectile, on a child of the projectile: a clip chosen by the kind of
 // shot, kept at the projectile's distance and side from the local ship while it plays.
-#include "engine/AudioClip.h"
-#include "engine/Component.h"
-#include "engine/Handle.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
 
 #include <vector>
 

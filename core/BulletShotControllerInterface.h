@@ -1,8 +1,8 @@
 #pragma once
 // How a broadside reaches the ship that fires it: the solo ship makes local balls, the online ship
 // networked ones. The cannons decide what and when; the ship makes the projectile.
-#include "engine/Math.h"
-#include "engine/Routine.h"
+#include "engine/core/Math.h"
+#include "engine/core/Routine.h"
 
 #include <string>
 

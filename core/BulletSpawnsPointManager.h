@@ -1,8 +1,8 @@
 #pragma once
 // A hull's container of cannon points: its child points split into the left and the right side by
 // the sign of their local x.
-#include "engine/Component.h"
-#include "engine/Handle.h"
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
 
 #include <vector>
 

@@ -1,7 +1,7 @@
 #pragma once
 // An item pick-up lying on the water (objects named "Bonus_..."): which consumable it holds and
 // whether a ship has already taken it.
-#include "engine/Component.h"
+#include "engine/core/Component.h"
 
 namespace game
 {

@@ -1,16 +1,16 @@
 #include "core/DataBaseHttpCallController.h"
 
 #include "core/GameConfigurationManager.h"
-#include "engine/Assert.h"
-#include "engine/GameInstance.h"
-#include "engine/HttpClient.h"
-#include "engine/HttpRequest.h"
-#include "engine/Localisation.h"
-#include "engine/Log.h"
-#include "engine/Resources.h"
-#include "engine/Scene.h"
-#include "engine/Settings.h"
-#include "engine/TextHelpers.h"
+#include "engine/core/Assert.h"
+#include "engine/core/GameInstance.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/TextHelpers.h"
+#include "engine/http/HttpClient.h"
+#include "engine/http/HttpRequest.h"
+#include "engine/services/Localisation.h"
+#include "engine/services/Resources.h"
+#include "engine/services/Settings.h"
 
 #include <algorithm>
 #include <array>

@@ -2,11 +2,11 @@
 // Base of every component that talks to the game's backend: the request URL, forms, GET and form
 // POST as routines, the wait panel, the tag answer read into fields the component polls each
 // frame, the 5 s time-out, and the e-mail, password, number and Base64 helpers.
-#include "engine/Component.h"
-#include "engine/Crypto.h"
-#include "engine/Handle.h"
-#include "engine/Routine.h"
-#include "engine/Url.h"
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
+#include "engine/core/Routine.h"
+#include "engine/http/Url.h"
+#include "engine/services/Crypto.h"
 
 #include <cstdint>
 #include <functional>

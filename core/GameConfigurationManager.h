@@ -7,10 +7,10 @@
 #include "core/PlayerMailInGame.h"
 #include "core/ShipDefinition.h"
 #include "core/UpgradableShipDefinition.h"
-#include "engine/Display.h"
-#include "engine/Handle.h"
-#include "engine/Math.h"
-#include "engine/Routine.h"
+#include "engine/core/Handle.h"
+#include "engine/core/Math.h"
+#include "engine/core/Routine.h"
+#include "engine/services/Display.h"
 
 #include <functional>
 #include <memory>

@@ -1,10 +1,10 @@
 #include "core/GameGenericMethods.h"
 
 #include "core/GameConfigurationManager.h"
-#include "engine/Button.h"
-#include "engine/GameObject.h"
-#include "engine/Log.h"
-#include "engine/Selectable.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Selectable.h"
 
 namespace game
 {

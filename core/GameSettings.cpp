@@ -1,6 +1,6 @@
 #include "core/GameSettings.h"
 
-#include "engine/GameInstance.h"
+#include "engine/core/GameInstance.h"
 
 namespace game
 {

@@ -4,10 +4,10 @@
 // definition. Death, display and physics stay with the ship controller (LifeGeneralController).
 #include "core/ShipDefinition.h"
 #include "core/UpgradableShipDefinition.h"
-#include "engine/Component.h"
-#include "engine/Handle.h"
-#include "engine/Routine.h"
-#include "engine/Sprite.h"
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
+#include "engine/core/Routine.h"
+#include "engine/render/Sprite.h"
 
 #include <memory>
 #include <string>

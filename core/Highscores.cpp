@@ -6,10 +6,10 @@
 #include "core/PendingResults.h"
 #include "core/SaveData.h"
 #include "core/SaveDataManager.h"
-#include "engine/GameInstance.h"
-#include "engine/HttpRequest.h"
-#include "engine/Log.h"
-#include "engine/Scene.h"
+#include "engine/core/GameInstance.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/http/HttpRequest.h"
 
 #include <algorithm>
 #include <memory>

@@ -4,10 +4,10 @@
 // statistics of a solo run when it ends. Lives on the object "LeaderboardManager".
 #include "core/Highscore.h"
 #include "core/names/SceneNames.h"
-#include "engine/Component.h"
-#include "engine/Handle.h"
-#include "engine/Routine.h"
-#include "engine/Url.h"
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
+#include "engine/core/Routine.h"
+#include "engine/http/Url.h"
 
 #include <cstdint>
 #include <string>

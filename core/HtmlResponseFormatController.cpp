@@ -1,7 +1,7 @@
 #include "core/HtmlResponseFormatController.h"
 
 #include "core/DataBaseHttpCallController.h"
-#include "engine/Log.h"
+#include "engine/core/Log.h"
 
 #include <string_view>
 #include <system_error>

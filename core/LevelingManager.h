@@ -1,6 +1,6 @@
 #pragma once
 // Placeholder a scene may carry; it has no behaviour.
-#include "engine/Component.h"
+#include "engine/core/Component.h"
 
 namespace game
 {

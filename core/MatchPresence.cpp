@@ -1,7 +1,7 @@
 #include "core/MatchPresence.h"
 
-#include "engine/Component.h"
-#include "engine/GameInstance.h"
+#include "engine/core/Component.h"
+#include "engine/core/GameInstance.h"
 
 namespace game
 {

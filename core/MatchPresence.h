@@ -1,7 +1,7 @@
 #pragma once
 // Whether an online match runs in this game instance: the match manager registers itself here, so
 // the ship model can tell solo from online without linking to the online folder.
-#include "engine/Handle.h"
+#include "engine/core/Handle.h"
 
 namespace engine
 {

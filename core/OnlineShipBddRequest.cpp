@@ -2,9 +2,9 @@
 
 #include "core/GameConfigurationManager.h"
 #include "core/UpgradableShipDefinition.h"
-#include "engine/GameInstance.h"
-#include "engine/Log.h"
-#include "engine/Time.h"
+#include "engine/core/GameInstance.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
 
 #include <string>
 

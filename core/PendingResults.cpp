@@ -1,8 +1,8 @@
 #include "core/PendingResults.h"
 
 #include "core/DataBaseHttpCallController.h"
-#include "engine/GameInstance.h"
-#include "engine/Log.h"
+#include "engine/core/GameInstance.h"
+#include "engine/core/Log.h"
 
 #include <fstream>
 #include <system_error>

@@ -2,7 +2,7 @@
 // Solo results not yet taken by the backend, kept in a file of the data folder so a run's banked
 // gold and records are not lost to an outage: written before the upload leaves, removed once the
 // backend has answered it, sent again when the main menu opens. One store per game instance.
-#include "engine/Url.h"
+#include "engine/http/Url.h"
 
 #include <cstdint>
 #include <filesystem>

@@ -2,10 +2,10 @@
 // The broadsides of a player ship, solo and online: a cool-down per side against one shared reload
 // time, a charge held on a fire button, the staggered salvo, the long shot and the special
 // ammunition. Every projectile is made by the ship through BulletShotControllerInterface.
-#include "engine/Component.h"
-#include "engine/Handle.h"
-#include "engine/Math.h"
-#include "engine/Routine.h"
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
+#include "engine/core/Math.h"
+#include "engine/core/Routine.h"
 
 #include <string>
 #include <vector>

@@ -1,7 +1,7 @@
 #pragma once
 // One mail of the player's mail list, as the backend lists it. Kept with the configuration's
 // mail list so the mail queries and the mail screens share one record.
-#include "engine/Math.h"
+#include "engine/core/Math.h"
 
 #include <string>
 

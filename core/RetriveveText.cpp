@@ -1,9 +1,9 @@
 #include "core/RetriveveText.h"
 
 #include "core/StringExtensions.h"
-#include "engine/GameInstance.h"
-#include "engine/Localisation.h"
-#include "engine/Text.h"
+#include "engine/core/GameInstance.h"
+#include "engine/services/Localisation.h"
+#include "engine/ui/Text.h"
 
 namespace game
 {

@@ -1,8 +1,8 @@
 #pragma once
 // A fixed label: it shows the localised text of its key before its first frame, and again at
 // once whenever the player picks another language.
-#include "engine/Component.h"
-#include "engine/Handle.h"
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
 
 #include <cstdint>
 #include <string>

@@ -1,11 +1,11 @@
 #include "core/SandFrictionController.h"
 
 #include "core/HealthController.h"
-#include "engine/CapsuleCollider2D.h"
-#include "engine/GameObject.h"
-#include "engine/Layers.h"
-#include "engine/Physics.h"
-#include "engine/Rigidbody2D.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Layers.h"
+#include "engine/physics/CapsuleCollider2D.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody2D.h"
 
 #include <cmath>
 

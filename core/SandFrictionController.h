@@ -1,7 +1,7 @@
 #pragma once
 // Slows a ship sailing along a sand bank: two sideways rays beside the hull measure how close the
 // bank is and set the ship's friction.
-#include "engine/Component.h"
+#include "engine/core/Component.h"
 
 namespace game
 {

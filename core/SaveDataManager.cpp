@@ -3,9 +3,9 @@
 #include "core/GameConfigurationManager.h"
 #include "core/SaveData.h"
 #include "core/ZarnDatabaseController.h"
-#include "engine/GameInstance.h"
-#include "engine/Log.h"
-#include "engine/Random.h"
+#include "engine/core/GameInstance.h"
+#include "engine/core/Log.h"
+#include "engine/services/Random.h"
 
 #include <string>
 

@@ -1,7 +1,7 @@
 #pragma once
 // The player's save record in memory: loaded on first use, created with first-run values, and
 // written whole by one writer per group of settings. One cache per game instance.
-#include "engine/Display.h"
+#include "engine/services/Display.h"
 
 #include <memory>
 #include <optional>

@@ -1,7 +1,7 @@
 #include "core/SaveFileCodec.h"
 
 #include "core/UpgradableShipDefinition.h"
-#include "engine/Json.h"
+#include "engine/core/Json.h"
 
 #include <climits>
 #include <cmath>

@@ -1,9 +1,9 @@
 #include "core/ShiftParticleSprite.h"
 
-#include "engine/GameInstance.h"
-#include "engine/GameObject.h"
-#include "engine/ParticleSystem.h"
-#include "engine/Scene.h"
+#include "engine/core/GameInstance.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/render/ParticleSystem.h"
 
 #include <string>
 

@@ -2,9 +2,9 @@
 // Varies a death or impact effect when it appears: a random look for its particles and, for a
 // sunk ship, one wreck that fits the hull class, with sailors in the water by class.
 #include "core/ShipDefinition.h"
-#include "engine/Component.h"
-#include "engine/Handle.h"
-#include "engine/Sprite.h"
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
+#include "engine/render/Sprite.h"
 
 #include <vector>
 

@@ -1,7 +1,7 @@
 #include "core/ShipDefinition.h"
 
 #include "core/GameConfigurationManager.h"
-#include "engine/GameInstance.h"
+#include "engine/core/GameInstance.h"
 
 namespace game
 {

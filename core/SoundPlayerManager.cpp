@@ -2,12 +2,12 @@
 
 #include "core/GameConfigurationManager.h"
 #include "core/OnlineShipPowers.h"
-#include "engine/AudioSource.h"
-#include "engine/Camera.h"
-#include "engine/GameInstance.h"
-#include "engine/GameObject.h"
-#include "engine/Log.h"
-#include "engine/Scene.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/GameInstance.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/render/Camera.h"
 #include "net/Client.h"
 
 #include <algorithm>

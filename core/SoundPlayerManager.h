@@ -2,9 +2,9 @@
 // The game's effects heard from the local player's ship: volume falls with distance, pan follows
 // the sideways offset. Sits on the scene object "SoundManager"; plays hit one-shots on a pool of
 // sources under its child "HitSource" and the looping player sound on "Player_Source".
-#include "engine/AudioClip.h"
-#include "engine/Component.h"
-#include "engine/Math.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
 
 #include <optional>
 #include <vector>

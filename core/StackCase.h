@@ -1,6 +1,6 @@
 #pragma once
 // The record on one item stack button: which consumable the slot holds and the ship's stack size.
-#include "engine/Component.h"
+#include "engine/core/Component.h"
 
 #include <string>
 

@@ -1,6 +1,6 @@
 #pragma once
 // Placeholder a scene may carry; this build has no store platform.
-#include "engine/Component.h"
+#include "engine/core/Component.h"
 
 namespace game
 {

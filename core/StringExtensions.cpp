@@ -1,7 +1,7 @@
 #include "core/StringExtensions.h"
 
-#include "engine/GameInstance.h"
-#include "engine/Localisation.h"
+#include "engine/core/GameInstance.h"
+#include "engine/services/Localisation.h"
 
 namespace game
 {

@@ -2,7 +2,7 @@
 // Base of components that step slower than every frame (culling, buildings, population, loot,
 // device hints...). The beat is Period x Period seconds of scaled time, and the first frame
 // always fires: other tunings rely on exactly this.
-#include "engine/Component.h"
+#include "engine/core/Component.h"
 
 namespace game
 {

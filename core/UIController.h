@@ -1,9 +1,9 @@
 #pragma once
 // Base of the two in-play HUDs (solo and online): where the item stack puts its slots, and what
 // a used slot calls.
-#include "engine/Component.h"
-#include "engine/GameObject.h"
-#include "engine/Handle.h"
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Handle.h"
 
 namespace game
 {

@@ -1,9 +1,9 @@
 #include "core/UpgradableShipDefinition.h"
 
 #include "core/GameConfigurationManager.h"
-#include "engine/GameInstance.h"
-#include "engine/Log.h"
-#include "engine/TextHelpers.h"
+#include "engine/core/GameInstance.h"
+#include "engine/core/Log.h"
+#include "engine/core/TextHelpers.h"
 
 #include <algorithm>
 #include <array>

@@ -2,9 +2,9 @@
 
 #include "core/SaveData.h"
 #include "core/SaveFileCodec.h"
-#include "engine/DataFolder.h"
-#include "engine/GameInstance.h"
-#include "engine/Log.h"
+#include "engine/core/GameInstance.h"
+#include "engine/core/Log.h"
+#include "engine/services/DataFolder.h"
 
 #include <string>
 #include <system_error>

@@ -4,8 +4,8 @@
 // crash mid-write leaves the last good file; the file replaced becomes "Dovk_Datas.dovk.bak".
 // Placed in a scene, it also downloads the complete high-score list once when it starts.
 #include "core/Highscore.h"
-#include "engine/Component.h"
-#include "engine/Routine.h"
+#include "engine/core/Component.h"
+#include "engine/core/Routine.h"
 
 #include <filesystem>
 #include <memory>

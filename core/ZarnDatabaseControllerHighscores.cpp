@@ -1,8 +1,8 @@
 // The high-score half of ZarnDatabaseController; the save-file half is in ZarnDatabaseController.cpp.
 #include "core/DataBaseHttpCallController.h"
 #include "core/ZarnDatabaseController.h"
-#include "engine/HttpRequest.h"
-#include "engine/Log.h"
+#include "engine/core/Log.h"
+#include "engine/http/HttpRequest.h"
 
 #include <string>
 

@@ -1,9 +1,9 @@
 #include "input/CheckControllerType.h"
 
-#include "engine/GameInstance.h"
-#include "engine/GameObject.h"
-#include "engine/InputDevices.h"
-#include "engine/Scene.h"
+#include "engine/core/GameInstance.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/input/InputDevices.h"
 
 #include <cmath>
 

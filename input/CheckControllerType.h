@@ -3,8 +3,8 @@
 // keyboard and mouse, a pad or the touchscreen, so screens pick their keyboard or pad branch,
 // rebinding starts only from the keyboard and rumble plays only for a pad player.
 #include "core/GameConfigurationManager.h"
-#include "engine/Component.h"
-#include "engine/Handle.h"
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
 
 namespace engine
 {

@@ -1,9 +1,9 @@
 #pragma once
 // One row of the keyboard controls page: shows the key of one keyboard binding and, when its
 // button is pressed, waits for the player to release a key and moves the command to it.
-#include "engine/Component.h"
-#include "engine/Handle.h"
-#include "engine/ImmediateGuiClient.h"
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
+#include "engine/ui/ImmediateGuiClient.h"
 
 #include <optional>
 #include <string>

@@ -1,8 +1,8 @@
 #pragma once
 // The keyboard page of the controls options: its rows, the "press a key" bubble beside the row
 // that waits, and the "SameInput" panel that asks before two rows swap their keys.
-#include "engine/Component.h"
-#include "engine/Handle.h"
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
 
 #include <string>
 #include <vector>

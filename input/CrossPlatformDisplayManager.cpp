@@ -1,11 +1,11 @@
 #include "input/CrossPlatformDisplayManager.h"
 
 #include "core/GameConfigurationManager.h"
-#include "engine/GameInstance.h"
-#include "engine/GameObject.h"
-#include "engine/Image.h"
-#include "engine/Scene.h"
-#include "engine/Text.h"
+#include "engine/core/GameInstance.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 
 namespace game
 {

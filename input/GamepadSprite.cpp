@@ -1,10 +1,10 @@
 #include "input/GamepadSprite.h"
 
 #include "core/GameConfigurationManager.h"
-#include "engine/GameObject.h"
-#include "engine/Image.h"
-#include "engine/InputDevices.h"
-#include "engine/Scene.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/input/InputDevices.h"
+#include "engine/ui/Image.h"
 
 namespace game
 {

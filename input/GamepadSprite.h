@@ -2,7 +2,7 @@
 // A pad hint that shows the picture of the pad family in use (PlayStation or Xbox) on the web
 // build; phones have no pad hints and drop it.
 #include "core/TimedUpdateClass.h"
-#include "engine/Sprite.h"
+#include "engine/render/Sprite.h"
 
 namespace game
 {

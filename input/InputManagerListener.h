@@ -2,8 +2,8 @@
 // The input dispatch: hands the player's buttons, axis and touches to whichever screen or ship is
 // the current listener, and keeps the player's key rebinds. One per game instance, reached through
 // Get(); it lives as long as its instance.
-#include "engine/Handle.h"
-#include "engine/InputAction.h"
+#include "engine/core/Handle.h"
+#include "engine/input/InputAction.h"
 #include "input/InputManagerListenerInterface.h"
 
 #include <functional>

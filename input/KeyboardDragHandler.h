@@ -1,8 +1,8 @@
 #pragma once
 // Lets the player drag the on-screen keyboard panel: while dragged, the panel's pivot follows
 // the pointer, kept on the screen so the panel cannot be lost off its edge.
-#include "engine/Component.h"
-#include "engine/UiEventHandler.h"
+#include "engine/core/Component.h"
+#include "engine/ui/UiEventHandler.h"
 
 namespace game
 {

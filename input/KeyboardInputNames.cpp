@@ -1,8 +1,8 @@
 #include "input/KeyboardInputNames.h"
 
-#include "engine/GameObject.h"
-#include "engine/InputActionMap.h"
-#include "engine/Text.h"
+#include "engine/core/GameObject.h"
+#include "engine/input/InputActionMap.h"
+#include "engine/ui/Text.h"
 #include "input/InputManagerListener.h"
 #include "input/VarnholtControls.h"
 

@@ -2,7 +2,7 @@
 // Writes the keyboard key of each command into the keyboard hints of a screen, so the hints
 // follow the player's rebinds.
 #include "core/TimedUpdateClass.h"
-#include "engine/Handle.h"
+#include "engine/core/Handle.h"
 
 #include <vector>
 

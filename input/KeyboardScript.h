@@ -2,8 +2,8 @@
 // The on-screen keyboard for typing with a pad: five key layouts (English and French in both
 // cases, symbols), accents on a held letter, a caret, a mirror field and a character count.
 // The pad's south button types the focused key; the owning screen maps the other buttons.
-#include "engine/Component.h"
-#include "engine/Handle.h"
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
 
 #include <string>
 #include <vector>

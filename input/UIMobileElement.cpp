@@ -1,12 +1,12 @@
 #include "input/UIMobileElement.h"
 
 #include "core/GameConfigurationManager.h"
-#include "engine/AxisLayoutGroup.h"
-#include "engine/GameObject.h"
-#include "engine/GridLayoutGroup.h"
-#include "engine/Image.h"
-#include "engine/RectTransform.h"
-#include "engine/Text.h"
+#include "engine/core/GameObject.h"
+#include "engine/ui/AxisLayoutGroup.h"
+#include "engine/ui/GridLayoutGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 
 #include <algorithm>
 #include <utility>

@@ -2,8 +2,8 @@
 // A UI element that looks different in portrait and in landscape: it keeps both variants of the
 // properties that differ (H_ landscape, V_ portrait) and applies the one of the current
 // orientation when its UIMobileManager asks.
-#include "engine/Component.h"
-#include "engine/Sprite.h"
+#include "engine/core/Component.h"
+#include "engine/render/Sprite.h"
 
 #include <string>
 #include <vector>

@@ -1,7 +1,7 @@
 #include "input/UIMobileManager.h"
 
 #include "core/GameConfigurationManager.h"
-#include "engine/GameObject.h"
+#include "engine/core/GameObject.h"
 #include "input/UIMobileElement.h"
 
 namespace game

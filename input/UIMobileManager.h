@@ -2,8 +2,8 @@
 // Re-lays the UI elements below it for the screen's orientation: when it is made, before its
 // first frame, and whenever the configuration signals an orientation change. Every manager of
 // the scene reacts to one change.
-#include "engine/Component.h"
-#include "engine/Handle.h"
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
 
 #include <vector>
 

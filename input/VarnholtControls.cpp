@@ -1,8 +1,8 @@
 #include "input/VarnholtControls.h"
 
-#include "engine/GameInstance.h"
-#include "engine/InputActionMap.h"
-#include "engine/Log.h"
+#include "engine/core/GameInstance.h"
+#include "engine/core/Log.h"
+#include "engine/input/InputActionMap.h"
 
 #include <array>
 #include <utility>

@@ -1,10 +1,10 @@
 #pragma once
 // The game's controls: the "Gameplay" action map with every key, pad, mouse and touch binding,
 // built into the binary so it cannot go missing, and typed access to each of its actions.
-#include "engine/Handle.h"
-#include "engine/InputAction.h"
-#include "engine/InputActionAsset.h"
-#include "engine/InputBinding.h"
+#include "engine/core/Handle.h"
+#include "engine/input/InputAction.h"
+#include "engine/input/InputActionAsset.h"
+#include "engine/input/InputBinding.h"
 
 #include <memory>
 #include <optional>

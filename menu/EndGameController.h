@@ -2,9 +2,9 @@
 // The end-of-match experience panel of the online HUD: after a short pause the bar fills with the
 // match's gain over three seconds, levelling up (effect and sound) each time it passes a level's
 // span, then shows the way back to the lobby and records the new level and experience.
-#include "engine/AudioClip.h"
-#include "engine/Component.h"
-#include "engine/Handle.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
 
 #include <functional>
 #include <vector>

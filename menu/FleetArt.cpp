@@ -1,7 +1,7 @@
 #include "menu/FleetArt.h"
 
-#include "engine/GameInstance.h"
-#include "engine/Resources.h"
+#include "engine/core/GameInstance.h"
+#include "engine/services/Resources.h"
 
 #include <algorithm>
 #include <cmath>

@@ -3,7 +3,7 @@
 // above under sail and parked at the quay, item icons, registered at the resource paths the
 // screens ask for.
 #include "core/ShipDefinition.h"
-#include "engine/Sprite.h"
+#include "engine/render/Sprite.h"
 
 #include <string>
 

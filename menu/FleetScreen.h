@@ -3,7 +3,7 @@
 // time-out, which counts as a failed answer) handled in the screen's own per-frame step, and the
 // ship displays the fleet screens share (statistics, storage slots, tier, experience, condition).
 #include "core/DataBaseHttpCallController.h"
-#include "engine/Math.h"
+#include "engine/core/Math.h"
 
 #include <optional>
 #include <string>

@@ -1,14 +1,14 @@
 #include "menu/GuestMode.h"
 
 #include "core/GameConfigurationManager.h"
-#include "engine/Button.h"
-#include "engine/GameInstance.h"
-#include "engine/GameObject.h"
-#include "engine/Image.h"
-#include "engine/Localisation.h"
-#include "engine/RectTransform.h"
-#include "engine/Scene.h"
-#include "engine/Text.h"
+#include "engine/core/GameInstance.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/services/Localisation.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 
 namespace game
 {

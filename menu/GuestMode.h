@@ -1,8 +1,8 @@
 #pragma once
 // Locks the main-menu buttons that need an account and, for a guest, explains them in a bubble
 // while the pointer is over one.
-#include "engine/Component.h"
-#include "engine/Handle.h"
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
 
 #include <string>
 #include <vector>

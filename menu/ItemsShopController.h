@@ -1,7 +1,7 @@
 #pragma once
 // The items shop: shot and powers bought with the lair's gold into the hold of an owned ship,
 // within the ship's slots and stack size.
-#include "engine/Handle.h"
+#include "engine/core/Handle.h"
 #include "menu/FleetScreen.h"
 
 #include <memory>

@@ -3,7 +3,7 @@
 // experience, condition, storage, tier, repair cost), a paid repair through the backend, the way
 // to the upgrade and ship shops, and setting sail with the chosen ship.
 #include "core/ShipDefinition.h"
-#include "engine/Handle.h"
+#include "engine/core/Handle.h"
 #include "menu/FleetScreen.h"
 
 #include <memory>

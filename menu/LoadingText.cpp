@@ -1,8 +1,8 @@
 #include "menu/LoadingText.h"
 
-#include "engine/GameInstance.h"
-#include "engine/Localisation.h"
-#include "engine/Text.h"
+#include "engine/core/GameInstance.h"
+#include "engine/services/Localisation.h"
+#include "engine/ui/Text.h"
 
 namespace game
 {

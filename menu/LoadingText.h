@@ -1,7 +1,7 @@
 #pragma once
 // The tips of the loading screen: one picked at random, another every few seconds.
-#include "engine/Component.h"
-#include "engine/Handle.h"
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
 
 #include <string>
 #include <vector>

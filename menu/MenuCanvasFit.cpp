@@ -1,8 +1,8 @@
 #include "menu/MenuCanvasFit.h"
 
-#include "engine/Canvas.h"
-#include "engine/Display.h"
-#include "engine/GameInstance.h"
+#include "engine/core/GameInstance.h"
+#include "engine/services/Display.h"
+#include "engine/ui/Canvas.h"
 
 #include <algorithm>
 

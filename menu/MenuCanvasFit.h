@@ -1,7 +1,7 @@
 #pragma once
 // Scales a menu canvas so it is at least 960 units wide and 720 high: 1280 x 720 gives a 1280 x 720
 // canvas, a 720 x 1280 portrait screen a 960 x 1707 one, and larger screens grow everything alike.
-#include "engine/Component.h"
+#include "engine/core/Component.h"
 
 namespace game
 {

@@ -4,9 +4,9 @@
 // panels, mode launching behind the loading bar, the pad and keyboard shortcuts as the scene's
 // input listener, and log-out and quit.
 #include "core/SoloMode.h"
-#include "engine/Component.h"
-#include "engine/Handle.h"
-#include "engine/Routine.h"
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
+#include "engine/core/Routine.h"
 #include "input/ControlsMenu.h"
 #include "input/InputManagerListenerInterface.h"
 

@@ -3,9 +3,9 @@
 #include "core/GameConfigurationManager.h"
 #include "core/SaveData.h"
 #include "core/SaveDataManager.h"
-#include "engine/GameInstance.h"
-#include "engine/HttpRequest.h"
-#include "engine/Log.h"
+#include "engine/core/GameInstance.h"
+#include "engine/core/Log.h"
+#include "engine/http/HttpRequest.h"
 #include "menu/MenuManager.h"
 #include "menu/OwnedFleetRows.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 // The menus' generated sounds: two short shanty tunes for the music rotation and the button click.
-#include "engine/AudioClip.h"
+#include "engine/audio/AudioClip.h"
 
 #include <vector>
 

@@ -1,8 +1,8 @@
 #include "menu/MoveScrollRect.h"
 
-#include "engine/EventSystem.h"
-#include "engine/GameObject.h"
-#include "engine/ScrollRect.h"
+#include "engine/core/GameObject.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/ScrollRect.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,8 +1,8 @@
 #pragma once
 // A scroll view that the pad's moves scroll smoothly: each move in one direction speeds it up, and
 // the speed dies away by a tenth each frame. Sits beside the object's ScrollRect.
-#include "engine/Component.h"
-#include "engine/UiEventHandler.h"
+#include "engine/core/Component.h"
+#include "engine/ui/UiEventHandler.h"
 
 namespace game
 {

@@ -1,7 +1,7 @@
 #pragma once
 // Links a scene object to a selectable element (the element to focus for it); no behaviour.
-#include "engine/Component.h"
-#include "engine/Handle.h"
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
 
 namespace engine
 {

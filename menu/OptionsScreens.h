@@ -2,9 +2,9 @@
 // The main menu's option pages beside the menu on its canvas: the volumes with their samples,
 // the language, the tutorials, the screen orientation and the keyboard controls page with its
 // reset. The menu opens and closes the pages; this component acts on what they hold.
-#include "engine/AudioClip.h"
-#include "engine/Component.h"
-#include "engine/Handle.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
 
 #include <optional>
 #include <string>

@@ -3,7 +3,7 @@
 #include "core/ConsumableDefinition.h"
 #include "core/DataBaseHttpCallController.h"
 #include "core/GameConfigurationManager.h"
-#include "engine/Log.h"
+#include "engine/core/Log.h"
 
 #include <array>
 

@@ -3,7 +3,7 @@
 // statistics, tier and price, bought with the lair's gold through the backend or tried first in
 // a solo trial.
 #include "core/ShipDefinition.h"
-#include "engine/Handle.h"
+#include "engine/core/Handle.h"
 #include "menu/FleetScreen.h"
 
 #include <map>

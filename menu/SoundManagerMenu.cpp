@@ -1,10 +1,10 @@
 #include "menu/SoundManagerMenu.h"
 
 #include "core/GameConfigurationManager.h"
-#include "engine/AudioSource.h"
-#include "engine/GameInstance.h"
-#include "engine/GameObject.h"
-#include "engine/Scene.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/GameInstance.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
 
 namespace game
 {

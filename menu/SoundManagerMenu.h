@@ -1,9 +1,9 @@
 #pragma once
 // The menu's music, effects and voices sources at the player's volumes, and a music rotation that
 // starts another track within a few seconds of the last one ending.
-#include "engine/AudioClip.h"
-#include "engine/Component.h"
-#include "engine/Handle.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
 
 #include <vector>
 

@@ -2,8 +2,8 @@
 
 #include "core/SaveData.h"
 #include "core/SaveDataManager.h"
-#include "engine/GameInstance.h"
-#include "engine/Text.h"
+#include "engine/core/GameInstance.h"
+#include "engine/ui/Text.h"
 
 #include <cmath>
 #include <cstdio>

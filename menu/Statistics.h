@@ -1,8 +1,8 @@
 #pragma once
 // The player panel's personal statistics: play time, kills, shots and accuracy from the save
 // record.
-#include "engine/Component.h"
-#include "engine/Handle.h"
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
 
 #include <string>
 

@@ -2,8 +2,8 @@
 // The shops' switcher: three buttons, the current shop's first, with an icon row and the focused
 // button's description. Remembers the shop shown last and the owned ship the upgrade and items
 // shops showed last.
-#include "engine/Component.h"
-#include "engine/Handle.h"
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
 
 #include <array>
 #include <cstdint>

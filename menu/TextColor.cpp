@@ -1,9 +1,9 @@
 #include "menu/TextColor.h"
 
-#include "engine/Button.h"
-#include "engine/EventTrigger.h"
-#include "engine/GameObject.h"
-#include "engine/Text.h"
+#include "engine/core/GameObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/EventTrigger.h"
+#include "engine/ui/Text.h"
 #include "input/CheckControllerType.h"
 
 namespace game

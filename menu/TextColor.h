@@ -1,9 +1,9 @@
 #pragma once
 // The caption colour of a menu button: bright while the button is focused or pointed at, plain
 // otherwise, so the pad's focus can be seen.
-#include "engine/Component.h"
-#include "engine/Handle.h"
-#include "engine/Math.h"
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
+#include "engine/core/Math.h"
 
 #include <string_view>
 

@@ -5,8 +5,8 @@
 //
 // Layout units are canvas units; a menu canvas is at least 960 units wide and 720 high, so a panel
 // up to 940 x 700 fits landscape and portrait screens.
-#include "engine/Math.h"
-#include "engine/TextAnchor.h"
+#include "engine/core/Math.h"
+#include "engine/ui/TextAnchor.h"
 
 #include <functional>
 #include <string>

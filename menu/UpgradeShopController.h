@@ -1,7 +1,7 @@
 #pragma once
 // The upgrade shop: the eight statistics of an owned ship, each raised by up to four levels with
 // the lair's gold, with the gain of the next level previewed and its price marked.
-#include "engine/Handle.h"
+#include "engine/core/Handle.h"
 #include "menu/FleetScreen.h"
 
 #include <memory>

@@ -4,12 +4,12 @@
 #include "core/GameGenericMethods.h"
 #include "core/SaveData.h"
 #include "core/SaveDataManager.h"
-#include "engine/GameInstance.h"
-#include "engine/GameObject.h"
-#include "engine/Localisation.h"
-#include "engine/Slider.h"
-#include "engine/Text.h"
-#include "engine/Time.h"
+#include "engine/core/GameInstance.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/services/Localisation.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
 #include "menu/MenuManager.h"
 
 #include <array>

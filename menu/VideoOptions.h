@@ -2,9 +2,9 @@
 // The video page of the options: window mode, resolution and refresh on the screen tab, crowd
 // density and bloom on the graphics tab. A change shows at once and asks to be kept; without an
 // answer it reverts by itself, so a mode the screen cannot show never strands the player.
-#include "engine/Component.h"
-#include "engine/Display.h"
-#include "engine/Handle.h"
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
+#include "engine/services/Display.h"
 
 #include <optional>
 #include <string>

@@ -1,11 +1,11 @@
 #include "net/Client.h"
 
-#include "engine/GameInstance.h"
-#include "engine/GameObject.h"
-#include "engine/Log.h"
-#include "engine/Resources.h"
-#include "engine/Scene.h"
-#include "engine/SceneManager.h"
+#include "engine/core/GameInstance.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
+#include "engine/services/Resources.h"
 #include "net/NetworkView.h"
 
 #include <algorithm>

@@ -2,8 +2,8 @@
 // The game instance's link to the room service: regions, lobby, rooms, master client, network
 // objects and remote calls. One per game instance, installed as its service and pumped at the
 // start of every frame; transform samples go out after the frame's updates.
-#include "engine/Handle.h"
-#include "engine/Math.h"
+#include "engine/core/Handle.h"
+#include "engine/core/Math.h"
 #include "net/ClientListener.h"
 #include "net/ClientTransport.h"
 #include "net/Protocol.h"

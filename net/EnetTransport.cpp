@@ -1,6 +1,6 @@
 #include "net/EnetTransport.h"
 
-#include "engine/Log.h"
+#include "engine/core/Log.h"
 
 #include <deque>
 #include <enet/enet.h>

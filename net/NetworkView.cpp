@@ -1,8 +1,8 @@
 #include "net/NetworkView.h"
 
-#include "engine/GameInstance.h"
-#include "engine/GameObject.h"
-#include "engine/Log.h"
+#include "engine/core/GameInstance.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "net/Client.h"
 
 #include <algorithm>

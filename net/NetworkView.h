@@ -1,9 +1,9 @@
 #pragma once
 // Marks a scene object as shared by the room: an id equal on every client, an owner, remote calls
 // by name, and optional transform synchronisation.
-#include "engine/Component.h"
-#include "engine/Handle.h"
-#include "engine/Math.h"
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
+#include "engine/core/Math.h"
 #include "net/RoomTypes.h"
 #include "net/Value.h"
 

@@ -1,6 +1,6 @@
 #include "net/RoomCore.h"
 
-#include "engine/Log.h"
+#include "engine/core/Log.h"
 
 #include <algorithm>
 #include <set>

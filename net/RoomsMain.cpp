@@ -1,6 +1,6 @@
 // varnholt-rooms: the room server. Usage: varnholt-rooms [--port N] [--bind ADDRESS] [--peers N] [--peers-per-address
 // N]
-#include "engine/Log.h"
+#include "engine/core/Log.h"
 #include "net/EnetServer.h"
 
 #include <charconv>

@@ -1,7 +1,7 @@
 #pragma once
 // Typed values carried by remote calls and room properties: int, float, string, bool, 2D vector.
 // Enumerations travel as int.
-#include "engine/Math.h"
+#include "engine/core/Math.h"
 
 #include <cstdint>
 #include <map>

@@ -1,8 +1,8 @@
 #include "online/ButtonRequestManager.h"
 
-#include "engine/Button.h"
-#include "engine/GameObject.h"
-#include "engine/Log.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/ui/Button.h"
 #include "online/GameManager.h"
 
 namespace game

@@ -1,7 +1,7 @@
 #pragma once
 // On a player's kick button (its object named by the player's user id): a click asks the match
 // to kick that player, which only the master does and only in the gold run.
-#include "engine/Component.h"
+#include "engine/core/Component.h"
 
 namespace game
 {

@@ -2,8 +2,8 @@
 // The match chat on "ChatManager": the local player types (the ship takes no input meanwhile) and
 // sends with Enter; every client shows the last three lines in the bubble and the chat line,
 // which fades after a while.
-#include "engine/Component.h"
-#include "engine/Handle.h"
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
 
 #include <string>
 

@@ -1,8 +1,8 @@
 #pragma once
 // The lists of the players in the match: one row per player (named by the player's user id), the
 // local player's first and in green; rows go when their player leaves.
-#include "engine/Component.h"
-#include "engine/Handle.h"
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
 
 #include <string>
 

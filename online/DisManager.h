@@ -2,8 +2,8 @@
 // The match's connection watchdog: after 3 s without internet (counted while it is missing, and
 // counted afresh once it is back) it drops the room connection and sends the game to
 // "Disconnected". One per scene: the online scenes each hold their own.
-#include "engine/Component.h"
-#include "engine/Handle.h"
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
 
 namespace engine
 {

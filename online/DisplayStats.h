@@ -1,10 +1,10 @@
 #pragma once
 // A row of the match score board (named by its player's user id), which also serves as the data
 // of a networked gold drop: who dropped it, its value and whether a ship has touched it.
-#include "engine/Component.h"
-#include "engine/Handle.h"
-#include "engine/Math.h"
-#include "engine/Sprite.h"
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
+#include "engine/core/Math.h"
+#include "engine/render/Sprite.h"
 
 #include <string>
 

@@ -4,10 +4,10 @@
 // the spawn handshake with the master choosing the point, the win checks, end rewards and
 // victory, the room status, joins and leaves, the hand-over of the master role and leaving.
 #include "core/GameStatus.h"
-#include "engine/Component.h"
-#include "engine/Handle.h"
-#include "engine/Math.h"
-#include "engine/Routine.h"
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
+#include "engine/core/Math.h"
+#include "engine/core/Routine.h"
 #include "net/ClientListener.h"
 #include "net/RoomTypes.h"
 

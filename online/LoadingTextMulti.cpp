@@ -1,9 +1,9 @@
 #include "online/LoadingTextMulti.h"
 
-#include "engine/GameInstance.h"
-#include "engine/Localisation.h"
-#include "engine/Random.h"
-#include "engine/Text.h"
+#include "engine/core/GameInstance.h"
+#include "engine/services/Localisation.h"
+#include "engine/services/Random.h"
+#include "engine/ui/Text.h"
 #include "online/OnlineNames.h"
 
 #include <vector>

@@ -1,7 +1,7 @@
 #pragma once
 // A tip line of the lobby's banner: one piece of the "|"-separated tips text, changed every few seconds.
-#include "engine/Component.h"
-#include "engine/Handle.h"
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
 
 #include <string>
 

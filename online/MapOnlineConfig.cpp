@@ -1,7 +1,7 @@
 #include "online/MapOnlineConfig.h"
 
-#include "engine/GameObject.h"
-#include "engine/Scene.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
 #include "online/GameManager.h"
 
 namespace game

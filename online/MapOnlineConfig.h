@@ -1,8 +1,8 @@
 #pragma once
 // On each online map: whether the megalodon roams it and what it sounds like. When the map is
 // made, on every client, it goes under the scene object "Maps" and becomes the match's map.
-#include "engine/AudioClip.h"
-#include "engine/Component.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/core/Component.h"
 
 #include <vector>
 

@@ -5,8 +5,8 @@
 // with the loading banner and the failures shown. It is also the scene's input listener.
 #include "core/MatchLimits.h"
 #include "core/OnlineMode.h"
-#include "engine/Component.h"
-#include "engine/Handle.h"
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
 #include "input/InputManagerListenerInterface.h"
 #include "net/ClientListener.h"
 #include "net/RoomTypes.h"

@@ -1,8 +1,8 @@
 #pragma once
 // Small text and widget helpers the online screens share.
-#include "engine/GameObject.h"
-#include "engine/Handle.h"
-#include "engine/Text.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Handle.h"
+#include "engine/ui/Text.h"
 
 #include <string>
 #include <vector>

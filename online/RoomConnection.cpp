@@ -1,8 +1,8 @@
 #include "online/RoomConnection.h"
 
-#include "engine/GameInstance.h"
-#include "engine/Log.h"
-#include "engine/Settings.h"
+#include "engine/core/GameInstance.h"
+#include "engine/core/Log.h"
+#include "engine/services/Settings.h"
 #include "net/Client.h"
 #include "net/EnetTransport.h"
 

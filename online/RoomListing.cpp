@@ -1,11 +1,11 @@
 #include "online/RoomListing.h"
 
-#include "engine/Button.h"
-#include "engine/GameInstance.h"
-#include "engine/GameObject.h"
-#include "engine/Localisation.h"
-#include "engine/Scene.h"
-#include "engine/Text.h"
+#include "engine/core/GameInstance.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/services/Localisation.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
 #include "online/OnlineNames.h"
 
 #include <sstream>

@@ -1,8 +1,8 @@
 #pragma once
 // The lobby's room list: one row per listed room under the grid, rebuilt whole on each list the
 // service reports (name, mode and limit, map, players), a closed room's row not clickable.
-#include "engine/Component.h"
-#include "engine/Handle.h"
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
 #include "net/ClientListener.h"
 #include "net/RoomTypes.h"
 

@@ -1,9 +1,9 @@
 #include "online/RoomNameBtn.h"
 
-#include "engine/Button.h"
-#include "engine/GameObject.h"
-#include "engine/Scene.h"
-#include "engine/Text.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
 #include "net/Client.h"
 #include "online/OnlineMenuManager.h"
 #include "online/OnlineNames.h"

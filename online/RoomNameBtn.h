@@ -1,7 +1,7 @@
 #pragma once
 // On a row of the room list: a click joins the room the row names.
-#include "engine/Component.h"
-#include "engine/Handle.h"
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
 
 #include <string>
 

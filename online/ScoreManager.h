@@ -4,7 +4,7 @@
 // ships), ranked and broadcast to every client every 31 frames, with the big announcements and
 // the kill feed. Other clients keep copies from the broadcast.
 #include "core/DataBaseHttpCallController.h"
-#include "engine/Handle.h"
+#include "engine/core/Handle.h"
 
 #include <optional>
 #include <string>

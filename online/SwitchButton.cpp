@@ -1,7 +1,7 @@
 #include "online/SwitchButton.h"
 
-#include "engine/GameObject.h"
-#include "engine/Text.h"
+#include "engine/core/GameObject.h"
+#include "engine/ui/Text.h"
 
 namespace game
 {

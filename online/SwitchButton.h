@@ -1,6 +1,6 @@
 #pragma once
 // A two-state mode label: "FFA" or "GoldDrop", switched by its button.
-#include "engine/Component.h"
+#include "engine/core/Component.h"
 
 #include <string>
 

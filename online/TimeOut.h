@@ -1,8 +1,8 @@
 #pragma once
 // The match's idle watchdog: after a long first grace, 10 s without any key, button, touch or stick
 // bring a 5 s warning; a touch cancels it, else the player leaves the room for the splash.
-#include "engine/Component.h"
-#include "engine/Handle.h"
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
 
 #include <functional>
 

@@ -1,8 +1,8 @@
 #include "online_ship/BuildingColliderPun.h"
 
-#include "engine/GameObject.h"
-#include "engine/Log.h"
-#include "engine/Scene.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
 #include "net/Client.h"
 #include "net/NetworkView.h"
 #include "world/BuildingCollider.h"

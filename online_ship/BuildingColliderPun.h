@@ -2,7 +2,7 @@
 // The room's side of a destructible building on an online map: the master decides the hits and
 // sends the building's hit count to everyone, buffered, so a player who joins later catches up on
 // every damaged building as soon as his map is made.
-#include "engine/Component.h"
+#include "engine/core/Component.h"
 
 namespace engine
 {

@@ -2,8 +2,8 @@
 // A networked cannon ball of an online match: every client holds a copy. The shooter's copy
 // flies and counts the life; each copy looks ahead for ships, and only the client that sails the
 // ship it meets reports the hit, so a hit is counted once however many clients see it.
-#include "engine/Component.h"
-#include "engine/Math.h"
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
 
 #include <string>
 

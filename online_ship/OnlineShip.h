@@ -6,10 +6,10 @@
 #include "core/BulletShotControllerInterface.h"
 #include "core/LifeGeneralController.h"
 #include "core/OnlineShipPowers.h"
-#include "engine/Component.h"
-#include "engine/Handle.h"
-#include "engine/Math.h"
-#include "engine/Routine.h"
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
+#include "engine/core/Math.h"
+#include "engine/core/Routine.h"
 #include "input/InputManagerListenerInterface.h"
 
 #include <cstdint>

@@ -1,10 +1,10 @@
 #pragma once
 // The match HUD on "CanvasHUDOnline": its panels, buttons, texts and bars, held for the match
 // manager and the scoring, which show, hide and fill them. Any of them may be missing.
-#include "engine/AudioClip.h"
-#include "engine/Component.h"
-#include "engine/Handle.h"
-#include "engine/Routine.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
+#include "engine/core/Routine.h"
 
 #include <functional>
 #include <memory>

@@ -1,7 +1,7 @@
 #include "samples/SampleScenes.h"
 
-#include "engine/GameInstance.h"
-#include "engine/SceneManager.h"
+#include "engine/core/GameInstance.h"
+#include "engine/core/SceneManager.h"
 #include "samples/DemoScene.h"
 #include "samples/UiDemoScene.h"
 

@@ -1,11 +1,11 @@
 #include "scenes/LegendaryChallengeScene.h"
 
 #include "core/GameSettings.h"
-#include "engine/GameInstance.h"
-#include "engine/GameObject.h"
-#include "engine/Math.h"
-#include "engine/Scene.h"
-#include "engine/SceneManager.h"
+#include "engine/core/GameInstance.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Math.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
 #include "scenes/SoloSceneKit.h"
 #include "world/WorldTemplates.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 // The widgets the online scenes are built from: boxes, labels, buttons, panels, sliders, toggles
 // and text fields in one look, and a canvas that keeps a landscape layout whole on a portrait screen.
-#include "engine/Math.h"
-#include "engine/TextAnchor.h"
+#include "engine/core/Math.h"
+#include "engine/ui/TextAnchor.h"
 
 #include <functional>
 #include <string>

@@ -2,8 +2,8 @@
 // What the three solo scenes share: the player's ship with its cannons and weapon templates, the
 // audio hub, the HUD canvas with its pause, options, language and end screens, the camera rig,
 // the leaderboard manager, and the placeholder sea art (coasts, rocks, waves).
-#include "engine/MapLoader.h"
-#include "engine/Math.h"
+#include "engine/core/MapLoader.h"
+#include "engine/core/Math.h"
 
 #include <optional>
 #include <string>

@@ -1,7 +1,7 @@
 #include "scenes/SoloShore.h"
 
-#include "engine/GameObject.h"
-#include "engine/Scene.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
 #include "world/Buffer.h"
 #include "world/BufferedElements.h"
 #include "world/BuildingCollider.h"

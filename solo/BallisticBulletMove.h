@@ -3,11 +3,11 @@
 // blows up there, hurting every ship in its rings (the one that fired it too), then hands the
 // mortar back to the player's ship for reloading.
 #include "core/SoundPlayerManager.h"
-#include "engine/AudioClip.h"
-#include "engine/Component.h"
-#include "engine/Handle.h"
-#include "engine/Math.h"
-#include "engine/Routine.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
+#include "engine/core/Math.h"
+#include "engine/core/Routine.h"
 
 #include <string>
 

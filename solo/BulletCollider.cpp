@@ -1,12 +1,12 @@
 #include "solo/BulletCollider.h"
 
-#include "engine/Collider.h"
-#include "engine/Collision.h"
-#include "engine/GameInstance.h"
-#include "engine/GameObject.h"
-#include "engine/Log.h"
-#include "engine/Resources.h"
-#include "engine/Scene.h"
+#include "engine/core/GameInstance.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Collision.h"
+#include "engine/services/Resources.h"
 
 #include <cmath>
 

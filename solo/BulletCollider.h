@@ -3,8 +3,8 @@
 // end: the miss for that surface, or a hit on a boat, a building or a rock. It sits on every ball,
 // solo and online, so it reads nothing of the solo scenes.
 #include "core/SoundPlayerManager.h"
-#include "engine/AudioClip.h"
-#include "engine/Component.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/core/Component.h"
 
 #include <string>
 

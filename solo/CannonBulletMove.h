@@ -3,10 +3,10 @@
 // firebrands, and every ball of the solo world's shooters. It flies straight, finds what it is
 // inside of by rays on the ship and shore layers, hits it, and ends with a miss when it hits nothing.
 #include "core/SoundPlayerManager.h"
-#include "engine/Component.h"
-#include "engine/Handle.h"
-#include "engine/Math.h"
-#include "engine/Routine.h"
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
+#include "engine/core/Math.h"
+#include "engine/core/Routine.h"
 
 #include <string>
 

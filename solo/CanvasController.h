@@ -4,10 +4,10 @@
 // minimap view, the item stack, and the end of the run with its leaderboard and results upload.
 #include "core/Highscores.h"
 #include "core/UIController.h"
-#include "engine/AudioClip.h"
-#include "engine/Handle.h"
-#include "engine/Layers.h"
-#include "engine/Routine.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/core/Handle.h"
+#include "engine/core/Layers.h"
+#include "engine/core/Routine.h"
 
 #include <array>
 #include <optional>

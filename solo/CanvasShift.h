@@ -1,8 +1,8 @@
 #pragma once
 // Layout settings of the solo HUD kept on the canvas: which boxes and texts move or scale
 // between screen layouts. It holds values only; the layout code reads them.
-#include "engine/Component.h"
-#include "engine/Handle.h"
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
 
 #include <vector>
 

@@ -1,8 +1,8 @@
 #include "solo/FrameCounter.h"
 
-#include "engine/GameObject.h"
-#include "engine/Text.h"
-#include "engine/Time.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/ui/Text.h"
 
 #include <cmath>
 #include <string>

@@ -1,7 +1,7 @@
 #pragma once
 // The frame counter of the solo HUD: frames per second of real time, averaged over half a second,
 // written into the first text below its object.
-#include "engine/Component.h"
+#include "engine/core/Component.h"
 
 namespace game
 {

@@ -2,7 +2,7 @@
 // Builds the gold run's economy objects into a scene: the HUD canvas with the purse, the money
 // panel, the merchant's shop and the tutorial panel, and in the world the lair, the shop's zone,
 // the tutorial lair and their guides. The "GoldenRun" scene and the tests share it.
-#include "engine/Math.h"
+#include "engine/core/Math.h"
 
 namespace engine
 {

@@ -1,7 +1,7 @@
 #pragma once
 // What the gold run's economy (banking, treasure, shop, tutorial) needs of the solo player ship.
 // The ship's controller implements it; the economy finds it on the object tagged "Player".
-#include "engine/AudioClip.h"
+#include "engine/audio/AudioClip.h"
 
 #include <memory>
 

@@ -1,7 +1,7 @@
 #pragma once
 // Small helpers the gold run's panels share: HUD buttons by name, selection, texts by key, and
 // the voice and music sources of "AUDIO_SOURCES".
-#include "engine/AudioClip.h"
+#include "engine/audio/AudioClip.h"
 
 #include <string>
 #include <string_view>

@@ -1,11 +1,11 @@
 #pragma once
 // The gold run's purse on the HUD canvas: the gold carried and the gold banked this run, the
 // multiplier milestones, the guides to the lair and the shop, and the banking at the lair.
-#include "engine/AudioClip.h"
-#include "engine/Component.h"
-#include "engine/Handle.h"
-#include "engine/Routine.h"
-#include "engine/Sprite.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
+#include "engine/core/Routine.h"
+#include "engine/render/Sprite.h"
 
 #include <string>
 #include <vector>

@@ -2,9 +2,9 @@
 
 #include "core/GameConfigurationManager.h"
 #include "core/GameSettings.h"
-#include "engine/GameObject.h"
-#include "engine/Rigidbody2D.h"
-#include "engine/Scene.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/physics/Rigidbody2D.h"
 #include "solo/GoldRunUi.h"
 
 namespace game

@@ -1,8 +1,8 @@
 #pragma once
 // The tutorial's arrow toward the lair: it turns on its own body while the first gold run's
 // lessons run, and stays hidden in the other modes.
-#include "engine/Component.h"
-#include "engine/Handle.h"
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
 
 namespace engine
 {

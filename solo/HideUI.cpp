@@ -1,12 +1,12 @@
 #include "solo/HideUI.h"
 
-#include "engine/GameInstance.h"
-#include "engine/GameObject.h"
-#include "engine/Image.h"
-#include "engine/InputDevices.h"
-#include "engine/Log.h"
-#include "engine/Scene.h"
-#include "engine/Text.h"
+#include "engine/core/GameInstance.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/input/InputDevices.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "input/CrossPlatformDisplayManager.h"
 
 namespace game

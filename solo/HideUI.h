@@ -2,8 +2,8 @@
 // A capture aid over the solo HUD: O and P hide and show the device hints, K and L make the HUD
 // invisible and visible again, for clean pictures of the sea. The scenes add it only to
 // development launches, where those keys cannot hide a player's HUD by accident.
-#include "engine/Component.h"
-#include "engine/Handle.h"
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
 
 #include <vector>
 

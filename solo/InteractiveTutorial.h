@@ -3,10 +3,10 @@
 // captain's voiced lines and animated pictures of the controls, following what the player does
 // (first merchant, in range, kills, pillage, gold back to the lair). The last one records the
 // tutorial as done in the save file.
-#include "engine/AudioClip.h"
-#include "engine/Component.h"
-#include "engine/Handle.h"
-#include "engine/Routine.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
+#include "engine/core/Routine.h"
 
 #include <string>
 #include <vector>

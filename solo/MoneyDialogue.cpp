@@ -1,9 +1,9 @@
 #include "solo/MoneyDialogue.h"
 
-#include "engine/GameInstance.h"
-#include "engine/Random.h"
-#include "engine/Scene.h"
-#include "engine/Text.h"
+#include "engine/core/GameInstance.h"
+#include "engine/core/Scene.h"
+#include "engine/services/Random.h"
+#include "engine/ui/Text.h"
 #include "solo/GoldRunShip.h"
 #include "solo/GoldRunUi.h"
 

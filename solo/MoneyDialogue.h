@@ -1,8 +1,8 @@
 #pragma once
 // The banker on the lair's money panel: a matching set of welcome and answer lines, and the run's
 // multiplier in gold (or red while it is back at 1).
-#include "engine/Component.h"
-#include "engine/Handle.h"
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
 
 #include <array>
 #include <string>

@@ -1,6 +1,6 @@
 #include "solo/PauseOwners.h"
 
-#include "engine/GameInstance.h"
+#include "engine/core/GameInstance.h"
 
 namespace game
 {

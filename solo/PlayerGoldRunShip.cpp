@@ -1,7 +1,7 @@
 #include "solo/PlayerGoldRunShip.h"
 
-#include "engine/Assert.h"
-#include "engine/GameObject.h"
+#include "engine/core/Assert.h"
+#include "engine/core/GameObject.h"
 #include "solo/PlayerController.h"
 
 namespace game

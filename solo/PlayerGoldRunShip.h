@@ -1,8 +1,8 @@
 #pragma once
 // The gold run's view of the solo ship: sits beside PlayerController on the object tagged
 // "Player" and hands the economy (banking, treasure, shop, tutorial) the controller's own fields.
-#include "engine/Component.h"
-#include "engine/Handle.h"
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
 #include "solo/GoldRunShip.h"
 
 namespace game

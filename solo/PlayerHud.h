@@ -3,7 +3,7 @@
 // the loaders, the hull gauges, and in the gold run the banker's, shop's and gain panels. The
 // scene fills it from the HUD it built (PlayerController::SetHud); a ship whose scene did not
 // finds them by their names when it is created.
-#include "engine/Handle.h"
+#include "engine/core/Handle.h"
 
 namespace engine
 {

@@ -2,8 +2,8 @@
 // The heavy mortar's aiming pointer. While it exists it takes the player's input: a touch or a
 // click on the sea picks the target and fires at once, the map button fires at the pointer, and
 // the anchor button cancels.
-#include "engine/Component.h"
-#include "engine/Handle.h"
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
 #include "input/InputManagerListenerInterface.h"
 
 #include <string>

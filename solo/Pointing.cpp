@@ -1,14 +1,14 @@
 #include "solo/Pointing.h"
 
 #include "core/GameConfigurationManager.h"
-#include "engine/Camera.h"
-#include "engine/EventSystem.h"
-#include "engine/GameInstance.h"
-#include "engine/InputDevices.h"
-#include "engine/Mouse.h"
-#include "engine/Resources.h"
-#include "engine/Scene.h"
-#include "engine/Touchscreen.h"
+#include "engine/core/GameInstance.h"
+#include "engine/core/Scene.h"
+#include "engine/input/InputDevices.h"
+#include "engine/input/Mouse.h"
+#include "engine/input/Touchscreen.h"
+#include "engine/render/Camera.h"
+#include "engine/services/Resources.h"
+#include "engine/ui/EventSystem.h"
 
 namespace game
 {

@@ -1,6 +1,6 @@
 #pragma once
 // Marks with a short-lived pointer the place on the sea where the player tapped or clicked.
-#include "engine/Component.h"
+#include "engine/core/Component.h"
 
 #include <string>
 

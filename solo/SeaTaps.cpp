@@ -1,11 +1,11 @@
 #include "solo/SeaTaps.h"
 
 #include "core/GameConfigurationManager.h"
-#include "engine/EventSystem.h"
-#include "engine/GameInstance.h"
-#include "engine/InputDevices.h"
-#include "engine/Mouse.h"
-#include "engine/Touchscreen.h"
+#include "engine/core/GameInstance.h"
+#include "engine/input/InputDevices.h"
+#include "engine/input/Mouse.h"
+#include "engine/input/Touchscreen.h"
+#include "engine/ui/EventSystem.h"
 
 namespace game
 {

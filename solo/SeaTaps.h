@@ -2,7 +2,7 @@
 // Where the player tapped (mobile) or left-clicked (desktop) on the sea this frame, in screen
 // points, leaving out taps and clicks that land on the HUD. The ship's course and the mortar's
 // aim both steer by them.
-#include "engine/Math.h"
+#include "engine/core/Math.h"
 
 #include <vector>
 

@@ -1,6 +1,6 @@
 #pragma once
 // The goal of a solo mode, shown under the run timer when the run starts, then put away.
-#include "engine/Component.h"
+#include "engine/core/Component.h"
 
 namespace game
 {

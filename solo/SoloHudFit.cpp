@@ -1,10 +1,10 @@
 #include "solo/SoloHudFit.h"
 
-#include "engine/Canvas.h"
-#include "engine/Display.h"
-#include "engine/GameInstance.h"
-#include "engine/GameObject.h"
-#include "engine/RectTransform.h"
+#include "engine/core/GameInstance.h"
+#include "engine/core/GameObject.h"
+#include "engine/services/Display.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "solo/names/SoloHudNames.h"
 
 #include <string>

@@ -3,9 +3,9 @@
 // canvas narrows to 960 units so texts stay large, each element is pinned to the side of the
 // screen it sits on (left, centre or right; top or bottom), and the hull gauges, timer and
 // multiplier drop below the top row of buttons. Sits on the HUD canvas.
-#include "engine/Component.h"
-#include "engine/Handle.h"
-#include "engine/Math.h"
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
+#include "engine/core/Math.h"
 
 #include <vector>
 

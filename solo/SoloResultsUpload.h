@@ -2,9 +2,9 @@
 // The results upload of a solo run that ended. It lives on its own object kept across scene
 // loads, so leaving the run at once (retry, menu) does not drop it, and the save record keeps
 // the run's figures (gold banked, best gold, multiplier) until the backend has confirmed them.
-#include "engine/Component.h"
-#include "engine/Routine.h"
-#include "engine/Url.h"
+#include "engine/core/Component.h"
+#include "engine/core/Routine.h"
+#include "engine/http/Url.h"
 
 #include <functional>
 #include <string>

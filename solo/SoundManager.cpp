@@ -2,11 +2,11 @@
 
 #include "core/GameConfigurationManager.h"
 #include "core/GameSettings.h"
-#include "engine/AudioSource.h"
-#include "engine/GameInstance.h"
-#include "engine/GameObject.h"
-#include "engine/Random.h"
-#include "engine/Scene.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/GameInstance.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/services/Random.h"
 
 #include <string_view>
 

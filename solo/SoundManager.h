@@ -2,9 +2,9 @@
 // The sound hub of the solo scenes, on "AUDIO_SOURCES": the scene's named sources by role, each
 // at the volume of its group (music, effects, voices), the background music that never stays
 // silent long, and the gold run's two alternating choir lines.
-#include "engine/AudioClip.h"
-#include "engine/Component.h"
-#include "engine/Handle.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
 
 #include <vector>
 

@@ -2,10 +2,10 @@
 // What lies still on the water: a mine (armed after 4 s, it blows up a hull that touches it and
 // explodes by itself at the end of its life) and an oil slick (it catches fire after a third of its
 // life and burns every ship near it each second). Both hurt every ship, the one that laid them too.
-#include "engine/AudioClip.h"
-#include "engine/Component.h"
-#include "engine/Handle.h"
-#include "engine/Routine.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
+#include "engine/core/Routine.h"
 
 #include <string>
 #include <vector>

@@ -1,9 +1,9 @@
 #pragma once
 // One buyable row of the in-run merchant's shop: an upgrade of the live ship, or an item for its
 // stack, with its price per level and the merchant's answers.
-#include "engine/AudioClip.h"
-#include "engine/Component.h"
-#include "engine/Handle.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
 
 #include <optional>
 #include <string>

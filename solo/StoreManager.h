@@ -2,11 +2,11 @@
 // The merchant's shop of the gold run, on the HUD canvas: the question on entering its zone,
 // the upgrades and items tabs, their statistic sliders and explanations, and the purchases paid
 // from the gold banked this run.
-#include "engine/AudioClip.h"
-#include "engine/Component.h"
-#include "engine/Handle.h"
-#include "engine/Routine.h"
-#include "engine/Sprite.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
+#include "engine/core/Routine.h"
+#include "engine/render/Sprite.h"
 
 #include <array>
 #include <string>

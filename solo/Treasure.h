@@ -3,9 +3,9 @@
 // ship sails through. Contacts are tested once a second of game time, so a frozen game picks
 // nothing up.
 #include "core/TimedUpdateClass.h"
-#include "engine/AudioClip.h"
-#include "engine/Handle.h"
-#include "engine/Routine.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/core/Handle.h"
+#include "engine/core/Routine.h"
 
 #include <string>
 

@@ -1,8 +1,8 @@
 #include "world/ActorCinematicTimer.h"
 
-#include "engine/GameObject.h"
-#include "engine/Scene.h"
-#include "engine/TargetGroup.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/render/TargetGroup.h"
 #include "world/SpeechBubble.h"
 #include "world/StoryModeController.h"
 #include "world/WayPointGeneric.h"

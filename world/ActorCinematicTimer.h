@@ -1,9 +1,9 @@
 #pragma once
 // One actor of a story cinematic: frame-counted beats, each with an optional speech bubble over
 // the actor and a new weight in the camera's framing; the last beat ends the story's step.
-#include "engine/Component.h"
-#include "engine/Handle.h"
-#include "engine/Routine.h"
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
+#include "engine/core/Routine.h"
 
 #include <string>
 #include <vector>

@@ -1,9 +1,9 @@
 #pragma once
 // A cannon of an allied fort: while the player is near it fires single balls at the pirates in
 // its line of fire, sooner and harder as the gold multiplier grows. It fires in every solo mode.
-#include "engine/AudioClip.h"
-#include "engine/Component.h"
-#include "engine/Handle.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
 
 #include <string>
 #include <vector>

@@ -1,7 +1,7 @@
 #pragma once
 // Caps how many ambushes may stand at once ("AmbushHandler"), by the player's gold multiplier.
 #include "core/TimedUpdateClass.h"
-#include "engine/Handle.h"
+#include "engine/core/Handle.h"
 
 namespace game
 {

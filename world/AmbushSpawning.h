@@ -3,9 +3,9 @@
 // still 120 to 140 units off, if it carries gold and the luck draw allows, and are gone again
 // once it has sailed beyond 140.
 #include "core/TimedUpdateClass.h"
-#include "engine/AudioClip.h"
-#include "engine/Handle.h"
-#include "engine/Routine.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/core/Handle.h"
+#include "engine/core/Routine.h"
 
 #include <string>
 #include <vector>

@@ -2,9 +2,9 @@
 // Waves of pirate bots for a story's assault step, launched from fixed slots one wave a beat until
 // the waves are spent; it keeps the ships of its waves that are still afloat.
 #include "core/TimedUpdateClass.h"
-#include "engine/Handle.h"
-#include "engine/Math.h"
-#include "engine/Routine.h"
+#include "engine/core/Handle.h"
+#include "engine/core/Math.h"
+#include "engine/core/Routine.h"
 
 #include <string>
 #include <vector>

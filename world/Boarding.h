@@ -2,9 +2,9 @@
 // One of a merchant's two boarding points ("LeftBoardingPoint", "RightBoardingPoint"): the player
 // ship coming within 2 units of it boards the merchant there. The pillage itself runs on the
 // merchant, so it outlives the points, which go as the boarding starts and ends. Gold run only.
-#include "engine/AudioClip.h"
-#include "engine/Component.h"
-#include "engine/Handle.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
 
 #include <string>
 

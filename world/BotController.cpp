@@ -1,10 +1,10 @@
 #include "world/BotController.h"
 
 #include "core/GameSettings.h"
-#include "engine/GameInstance.h"
-#include "engine/GameObject.h"
-#include "engine/Random.h"
-#include "engine/Scene.h"
+#include "engine/core/GameInstance.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/services/Random.h"
 #include "solo/PlayerController.h"
 
 namespace game

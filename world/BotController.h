@@ -1,6 +1,6 @@
 #pragma once
 // Base of the computer-driven pirate ships: the luck draw their loot was once tuned with.
-#include "engine/Component.h"
+#include "engine/core/Component.h"
 
 namespace game
 {

@@ -3,8 +3,8 @@
 // sails it keeps the buildings, forts, caverns, people and decor under the root switched on within
 // a radius and off beyond it, and applies the remote hits queued for buildings out of range.
 #include "core/TimedUpdateClass.h"
-#include "engine/Handle.h"
-#include "engine/Routine.h"
+#include "engine/core/Handle.h"
+#include "engine/core/Routine.h"
 
 #include <deque>
 #include <vector>

@@ -1,9 +1,9 @@
 #include "world/BufferedElements.h"
 
-#include "engine/GameObject.h"
-#include "engine/ShapeRenderer.h"
-#include "engine/SpriteRenderer.h"
-#include "engine/Time.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/render/ShapeRenderer.h"
+#include "engine/render/SpriteRenderer.h"
 
 #include <algorithm>
 

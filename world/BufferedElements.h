@@ -1,8 +1,8 @@
 #pragma once
 // A decor element the map's culling shows and hides by its own radius, snapping or fading.
-#include "engine/Component.h"
-#include "engine/Math.h"
-#include "engine/Routine.h"
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/core/Routine.h"
 
 #include <string>
 

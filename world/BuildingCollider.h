@@ -2,10 +2,10 @@
 // A destructible building on the shore (house, warehouse, hut): three damage states at thirds of
 // its hit points, smoke and flames, a fire that keeps eating it, then ruins.
 #include "core/TimedUpdateClass.h"
-#include "engine/AudioClip.h"
-#include "engine/Handle.h"
-#include "engine/Routine.h"
-#include "engine/Sprite.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/core/Handle.h"
+#include "engine/core/Routine.h"
+#include "engine/render/Sprite.h"
 #include "solo/ShoreHitReceiver.h"
 
 #include <array>

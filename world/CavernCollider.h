@@ -2,10 +2,10 @@
 // A cavern mouth in the shore rocks: intact until a heavy blast spends its hit points, then caved
 // in, with dust, a collapse sound and its box collider gone. Cannon balls pass it by.
 #include "core/TimedUpdateClass.h"
-#include "engine/AudioClip.h"
-#include "engine/Handle.h"
-#include "engine/Routine.h"
-#include "engine/Sprite.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/core/Handle.h"
+#include "engine/core/Routine.h"
+#include "engine/render/Sprite.h"
 #include "solo/ShoreHitReceiver.h"
 
 #include <string>

@@ -5,10 +5,10 @@
 // and the player's experience.
 #include "core/LifeGeneralController.h"
 #include "core/SoloMode.h"
-#include "engine/AudioClip.h"
-#include "engine/Handle.h"
-#include "engine/Math.h"
-#include "engine/Routine.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/core/Handle.h"
+#include "engine/core/Math.h"
+#include "engine/core/Routine.h"
 #include "world/BotController.h"
 
 #include <cstdint>

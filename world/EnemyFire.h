@@ -3,11 +3,11 @@
 // the keel fire to port, right to starboard). Each side watches for the player with two rays and
 // fires when it is in its arc; the bot's level decides how often a special shot replaces a volley.
 #include "core/ShipDefinition.h"
-#include "engine/AudioClip.h"
-#include "engine/Component.h"
-#include "engine/Handle.h"
-#include "engine/Math.h"
-#include "engine/Routine.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
+#include "engine/core/Math.h"
+#include "engine/core/Routine.h"
 
 #include <string>
 #include <vector>

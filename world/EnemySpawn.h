@@ -4,9 +4,9 @@
 // out at once; a direction sweeping round the player, 4 degrees a frame, finds open water 50
 // units out for each launch.
 #include "core/SoloMode.h"
-#include "engine/Component.h"
-#include "engine/Handle.h"
-#include "engine/Math.h"
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
+#include "engine/core/Math.h"
 
 #include <string>
 

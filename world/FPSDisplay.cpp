@@ -1,10 +1,10 @@
 #include "world/FPSDisplay.h"
 
 #include "core/GameConfigurationManager.h"
-#include "engine/Display.h"
-#include "engine/GameInstance.h"
-#include "engine/ImGuiPass.h"
-#include "engine/Time.h"
+#include "engine/core/GameInstance.h"
+#include "engine/core/Time.h"
+#include "engine/services/Display.h"
+#include "engine/ui/ImGuiPass.h"
 
 #include <cmath>
 #include <cstdio>

@@ -1,7 +1,7 @@
 #pragma once
 // Debug aid: a frame-time label at the top left, and the player's frame-rate choice applied.
-#include "engine/Component.h"
-#include "engine/ImmediateGuiClient.h"
+#include "engine/core/Component.h"
+#include "engine/ui/ImmediateGuiClient.h"
 
 #include <string>
 

@@ -1,8 +1,8 @@
 #include "world/FortHealthController.h"
 
-#include "engine/GameObject.h"
-#include "engine/ShapeRenderer.h"
-#include "engine/Slider.h"
+#include "engine/core/GameObject.h"
+#include "engine/render/ShapeRenderer.h"
+#include "engine/ui/Slider.h"
 #include "world/FortressCollider.h"
 
 namespace game

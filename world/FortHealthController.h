@@ -1,8 +1,8 @@
 #pragma once
 // A fort's health bar: the hit points of its segments less the damage they have taken, drawn over
 // the fort.
-#include "engine/Component.h"
-#include "engine/Handle.h"
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
 
 #include <vector>
 

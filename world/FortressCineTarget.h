@@ -1,7 +1,7 @@
 #pragma once
 // Camera aid on a fort: the camera frames the fort with the ship while the ship sails by it.
-#include "engine/Component.h"
-#include "engine/Handle.h"
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
 
 namespace engine
 {

@@ -3,10 +3,10 @@
 // cannons, silences them while it lies in ruins, and rebuilds itself: 30 s after its collapse a
 // repair site refills the fort's bar, then the segment stands intact with its cannons again.
 #include "core/TimedUpdateClass.h"
-#include "engine/AudioClip.h"
-#include "engine/Handle.h"
-#include "engine/Routine.h"
-#include "engine/Sprite.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/core/Handle.h"
+#include "engine/core/Routine.h"
+#include "engine/render/Sprite.h"
 #include "solo/ShoreHitReceiver.h"
 
 #include <array>

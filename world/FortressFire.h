@@ -2,10 +2,10 @@
 // A hostile fort cannon: when the player's ship comes near and lies in its line of fire, a salvo
 // of cannon balls leaves its muzzle points, then it reloads. The gold multiplier shortens the
 // reload and lengthens the range.
-#include "engine/AudioClip.h"
-#include "engine/Component.h"
-#include "engine/Handle.h"
-#include "engine/Math.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
+#include "engine/core/Math.h"
 
 #include <string>
 #include <vector>

@@ -2,11 +2,11 @@
 
 #include "core/GameConfigurationManager.h"
 #include "core/GameSettings.h"
-#include "engine/GameInstance.h"
-#include "engine/GameObject.h"
-#include "engine/Random.h"
-#include "engine/Resources.h"
-#include "engine/Scene.h"
+#include "engine/core/GameInstance.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/services/Random.h"
+#include "engine/services/Resources.h"
 #include "solo/PlayerController.h"
 
 namespace game

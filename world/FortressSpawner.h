@@ -2,9 +2,9 @@
 // The gold run's coast fortifies itself as the multiplier climbs: forts of four tiers and
 // strongholds rise at their positions, each group once per run. A stronghold that would rise too
 // close to the player stays hidden until the player has sailed away.
-#include "engine/Component.h"
-#include "engine/Handle.h"
-#include "engine/Routine.h"
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
+#include "engine/core/Routine.h"
 
 #include <string>
 #include <vector>

@@ -1,10 +1,10 @@
 #include "world/HiddenPath.h"
 
 #include "core/SoundPlayerManager.h"
-#include "engine/GameObject.h"
-#include "engine/Scene.h"
-#include "engine/ShapeRenderer.h"
-#include "engine/SpriteRenderer.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/render/ShapeRenderer.h"
+#include "engine/render/SpriteRenderer.h"
 
 #include <algorithm>
 

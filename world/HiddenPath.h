@@ -2,8 +2,8 @@
 // A covered passage (trees, roofs, an overhang) that turns half transparent while the player's
 // ship is close to it, so the ship stays visible underneath.
 #include "core/TimedUpdateClass.h"
-#include "engine/Handle.h"
-#include "engine/Routine.h"
+#include "engine/core/Handle.h"
+#include "engine/core/Routine.h"
 
 #include <vector>
 

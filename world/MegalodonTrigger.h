@@ -3,11 +3,11 @@
 // outside sees its shadow surface nearby, hunt it, and dive; unless the ship gets back inside
 // before the shadow is gone, the shark takes it. Online, the kill is a call to the room's master,
 // sent by the hunted ship's own client only.
-#include "engine/AudioClip.h"
-#include "engine/Component.h"
-#include "engine/Handle.h"
-#include "engine/Math.h"
-#include "engine/Routine.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
+#include "engine/core/Math.h"
+#include "engine/core/Routine.h"
 
 #include <string>
 #include <vector>

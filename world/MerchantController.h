@@ -5,11 +5,11 @@
 // pillaged by boarding (the player is paid). The pillage is kept here, on the ship, so that its
 // reward is paid once whichever side was boarded, even after the boarding points are gone.
 #include "core/LifeGeneralController.h"
-#include "engine/AudioClip.h"
-#include "engine/Component.h"
-#include "engine/Handle.h"
-#include "engine/Math.h"
-#include "engine/Routine.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
+#include "engine/core/Math.h"
+#include "engine/core/Routine.h"
 
 #include <string>
 #include <vector>

@@ -2,11 +2,11 @@
 // One side of a merchant's guns, on its side trigger ("LeftTrigger" or "RightTrigger"): while the
 // player's ship stays in the trigger, from multiplier 2 on, the side fires its cannons one after
 // the other, 0.2 s apart, along the trigger's right axis.
-#include "engine/AudioClip.h"
-#include "engine/Component.h"
-#include "engine/Handle.h"
-#include "engine/Math.h"
-#include "engine/Routine.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
+#include "engine/core/Math.h"
+#include "engine/core/Routine.h"
 
 #include <string>
 #include <vector>

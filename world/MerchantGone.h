@@ -2,10 +2,10 @@
 // Counts the merchants that reach the port in the gold run ("MerchantSpawnerHandler"): the first
 // two arrivals pause the game on the crew's warning, the third on the mutiny, whose four lines end
 // the run.
-#include "engine/AudioClip.h"
-#include "engine/Component.h"
-#include "engine/Handle.h"
-#include "engine/Sprite.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
+#include "engine/render/Sprite.h"
 
 namespace engine
 {

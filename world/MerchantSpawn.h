@@ -2,10 +2,10 @@
 // Launches the gold run's merchants one at a time ("MerchantSpawnerHandler"): a countdown that
 // runs only while the ship is away from its lair, then a merchant from one of the three spawn
 // points farthest from the ship, sailing that point's children as its route.
-#include "engine/AudioClip.h"
-#include "engine/Component.h"
-#include "engine/Handle.h"
-#include "engine/Routine.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
+#include "engine/core/Routine.h"
 #include "solo/TutorialWorld.h"
 
 #include <string>

@@ -3,8 +3,8 @@
 // the merchant out at sea, hides once the merchant is within 20, and raises the lookout's alert
 // the first time in a run that a merchant comes that close. The arrow's art points along its
 // local down, the way the pointer turns it.
-#include "engine/Component.h"
-#include "engine/Handle.h"
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
 #include "solo/TutorialWorld.h"
 
 namespace engine

@@ -1,7 +1,7 @@
 #include "world/MissionController.h"
 
-#include "engine/GameObject.h"
-#include "engine/Scene.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
 #include "world/MissionsGenericTarget.h"
 #include "world/WayPointGeneric.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // One story mission: its steps in order, and the arrow aimed at the current one.
-#include "engine/Component.h"
-#include "engine/Handle.h"
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
 
 #include <vector>
 

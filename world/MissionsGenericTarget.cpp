@@ -1,10 +1,10 @@
 #include "world/MissionsGenericTarget.h"
 
 #include "core/HealthController.h"
-#include "engine/GameObject.h"
-#include "engine/Rigidbody2D.h"
-#include "engine/Scene.h"
-#include "engine/SpriteRenderer.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "engine/render/SpriteRenderer.h"
 #include "solo/PlayerController.h"
 
 #include <algorithm>

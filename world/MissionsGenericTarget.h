@@ -1,7 +1,7 @@
 #pragma once
 // The arrow by the player's ship that points at the current story step.
-#include "engine/Component.h"
-#include "engine/Handle.h"
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
 
 namespace engine
 {

@@ -1,7 +1,7 @@
 #include "world/ParallaxBackground.h"
 
-#include "engine/Camera.h"
-#include "engine/GameObject.h"
+#include "engine/core/GameObject.h"
+#include "engine/render/Camera.h"
 
 namespace game
 {

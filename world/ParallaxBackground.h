@@ -1,8 +1,8 @@
 #pragma once
 // A background layer that moves at a fraction of the camera's motion.
-#include "engine/Component.h"
-#include "engine/Handle.h"
-#include "engine/Math.h"
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
+#include "engine/core/Math.h"
 
 namespace engine
 {

@@ -3,10 +3,10 @@
 // and turns from obstacles, runs from the player's balls and from burning buildings, catches fire
 // too close to one, and dies when a projectile strikes it.
 #include "core/TimedUpdateClass.h"
-#include "engine/AudioClip.h"
-#include "engine/Handle.h"
-#include "engine/Math.h"
-#include "engine/Routine.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/core/Handle.h"
+#include "engine/core/Math.h"
+#include "engine/core/Routine.h"
 #include "solo/ShoreHitReceiver.h"
 
 #include <string>

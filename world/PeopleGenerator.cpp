@@ -1,11 +1,11 @@
 #include "world/PeopleGenerator.h"
 
 #include "core/GameConfigurationManager.h"
-#include "engine/GameInstance.h"
-#include "engine/GameObject.h"
-#include "engine/Random.h"
-#include "engine/Resources.h"
-#include "engine/Scene.h"
+#include "engine/core/GameInstance.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/services/Random.h"
+#include "engine/services/Resources.h"
 #include "world/PeopleController.h"
 
 namespace game

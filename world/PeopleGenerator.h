@@ -1,9 +1,9 @@
 #pragma once
 // Peoples a stretch of shore: natives and civilians placed round its spawn points at load, topped
 // up every minute toward the generator's number.
-#include "engine/Component.h"
-#include "engine/Handle.h"
-#include "engine/Routine.h"
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
+#include "engine/core/Routine.h"
 
 #include <string>
 #include <vector>

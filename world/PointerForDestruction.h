@@ -1,7 +1,7 @@
 #pragma once
 // The marker over a building a story step asks the player to destroy.
-#include "engine/Component.h"
-#include "engine/Handle.h"
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
 
 namespace engine
 {

@@ -1,11 +1,11 @@
 #include "world/PortSpeakers.h"
 
-#include "engine/AudioSource.h"
-#include "engine/Collider.h"
-#include "engine/GameInstance.h"
-#include "engine/GameObject.h"
-#include "engine/Random.h"
-#include "engine/Scene.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/GameInstance.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/physics/Collider.h"
+#include "engine/services/Random.h"
 #include "solo/SoundManager.h"
 
 namespace game

@@ -1,8 +1,8 @@
 #pragma once
 // A harbour voice heard when the player's ship sails into the zone.
-#include "engine/AudioClip.h"
-#include "engine/Component.h"
-#include "engine/Handle.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
 
 #include <vector>
 

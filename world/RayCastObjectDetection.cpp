@@ -1,10 +1,10 @@
 #include "world/RayCastObjectDetection.h"
 
-#include "engine/GameInstance.h"
-#include "engine/GameObject.h"
-#include "engine/Layers.h"
-#include "engine/Log.h"
-#include "engine/Physics.h"
+#include "engine/core/GameInstance.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Layers.h"
+#include "engine/core/Log.h"
+#include "engine/physics/Physics.h"
 
 #include <string>
 

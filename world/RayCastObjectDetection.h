@@ -1,8 +1,8 @@
 #pragma once
 // Debug aid: logs the screen's size and supported resolutions at start, and can cast three test
 // rays ahead of its object.
-#include "engine/Component.h"
-#include "engine/Display.h"
+#include "engine/core/Component.h"
+#include "engine/services/Display.h"
 
 #include <vector>
 

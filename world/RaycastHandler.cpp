@@ -1,11 +1,11 @@
 #include "world/RaycastHandler.h"
 
-#include "engine/CapsuleCollider2D.h"
-#include "engine/Collider.h"
-#include "engine/GameObject.h"
-#include "engine/Physics.h"
-#include "engine/Rigidbody2D.h"
-#include "engine/Scene.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/physics/CapsuleCollider2D.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody2D.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,10 +1,10 @@
 #pragma once
 // The megalodon shadow's steering, and the whisker test it shares with the bots: five short rays
 // round the bow bend the heading away from shore, rocks and other hulls.
-#include "engine/Component.h"
-#include "engine/Handle.h"
-#include "engine/Layers.h"
-#include "engine/Math.h"
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
+#include "engine/core/Layers.h"
+#include "engine/core/Math.h"
 
 #include <optional>
 

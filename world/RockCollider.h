@@ -1,8 +1,8 @@
 #pragma once
 // Marks a rock of the shore; balls that strike it find it by its "Rock" tag.
-#include "engine/AudioClip.h"
-#include "engine/Component.h"
-#include "engine/Handle.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
 
 #include <string>
 

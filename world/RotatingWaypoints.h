@@ -1,6 +1,6 @@
 #pragma once
 // A slow turntable: its object, and its children with it, turn counter-clockwise.
-#include "engine/Component.h"
+#include "engine/core/Component.h"
 
 namespace game
 {

@@ -1,12 +1,12 @@
 #include "world/Screenshot.h"
 
-#include "engine/Display.h"
-#include "engine/GameInstance.h"
-#include "engine/Gamepad.h"
-#include "engine/InputDevices.h"
-#include "engine/Keyboard.h"
-#include "engine/Log.h"
-#include "engine/Mouse.h"
+#include "engine/core/GameInstance.h"
+#include "engine/core/Log.h"
+#include "engine/input/Gamepad.h"
+#include "engine/input/InputDevices.h"
+#include "engine/input/Keyboard.h"
+#include "engine/input/Mouse.h"
+#include "engine/services/Display.h"
 
 #include <chrono>
 #include <system_error>

@@ -1,7 +1,7 @@
 #pragma once
 // Debug aid: K, the middle mouse button or the pad's right trigger saves the screen as a PNG in
 // the game's data folder, named by the local date and time.
-#include "engine/Component.h"
+#include "engine/core/Component.h"
 
 #include <ctime>
 #include <filesystem>

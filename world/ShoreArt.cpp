@@ -1,8 +1,8 @@
 #include "world/ShoreArt.h"
 
-#include "engine/GameInstance.h"
-#include "engine/Resources.h"
-#include "engine/Sprite.h"
+#include "engine/core/GameInstance.h"
+#include "engine/render/Sprite.h"
+#include "engine/services/Resources.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,11 +1,11 @@
 #include "world/ShoreFire.h"
 
-#include "engine/AudioSource.h"
-#include "engine/GameInstance.h"
-#include "engine/GameObject.h"
-#include "engine/ParticleSystem.h"
-#include "engine/Resources.h"
-#include "engine/Scene.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/GameInstance.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/services/Resources.h"
 #include "world/ShoreSound.h"
 
 namespace game

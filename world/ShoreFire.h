@@ -2,8 +2,8 @@
 // The effects a burning shore structure shares between buildings and fort segments: effect
 // instances placed at the structure, the burning effect raised, and the fire loop started and put
 // out.
-#include "engine/AudioClip.h"
-#include "engine/Handle.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/core/Handle.h"
 
 #include <string>
 

@@ -1,6 +1,6 @@
 #pragma once
 // Sorting layers of the shore, and the collision layer the balls look for it on.
-#include "engine/Layers.h"
+#include "engine/core/Layers.h"
 
 namespace game
 {

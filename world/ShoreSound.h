@@ -1,7 +1,7 @@
 #pragma once
 // Where a shore structure's fire loop and collapse are heard from: the pan and volume family shared
 // by buildings, caverns and fort segments, and their one-shots through the scene's sound hub.
-#include "engine/AudioClip.h"
+#include "engine/audio/AudioClip.h"
 
 #include <vector>
 

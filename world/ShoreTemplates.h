@@ -2,7 +2,7 @@
 // The shore's object templates, registered by resource path so scenes and map files can place
 // them: buildings (map parameters "id", and "maxHits" to change their hit points), caverns, forts
 // (hostile and allied) and strongholds, the fort spawner, the debug aids, and their effects.
-#include "engine/Math.h"
+#include "engine/core/Math.h"
 #include "world/ShoreArt.h"
 
 #include <string>

@@ -1,9 +1,9 @@
 #include "world/SpeechBubble.h"
 
-#include "engine/GameObject.h"
-#include "engine/Scene.h"
-#include "engine/ShapeRenderer.h"
-#include "engine/TextRenderer.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/render/ShapeRenderer.h"
+#include "engine/render/TextRenderer.h"
 
 namespace game
 {

@@ -2,10 +2,10 @@
 // The drop shadow of a sprite: a child object "Shadow" + the caster's name that draws the caster's
 // current sprite, darkened, at an offset, one sorting order behind. Buildings, forts, ships and
 // people cast one.
-#include "engine/Component.h"
-#include "engine/Handle.h"
-#include "engine/Math.h"
-#include "engine/Sprite.h"
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
+#include "engine/core/Math.h"
+#include "engine/render/Sprite.h"
 
 namespace engine
 {

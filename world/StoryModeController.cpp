@@ -1,8 +1,8 @@
 #include "world/StoryModeController.h"
 
 #include "core/HealthController.h"
-#include "engine/GameObject.h"
-#include "engine/Scene.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
 #include "world/MissionController.h"
 #include "world/SpeechBubble.h"
 #include "world/WayPointGeneric.h"

@@ -1,7 +1,7 @@
 #pragma once
 // A story: its missions one after the other, each running its steps.
-#include "engine/Component.h"
-#include "engine/Handle.h"
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
 
 #include <vector>
 

@@ -2,9 +2,9 @@
 
 #include "core/GameSettings.h"
 #include "core/SoundPlayerManager.h"
-#include "engine/GameObject.h"
-#include "engine/Rigidbody2D.h"
-#include "engine/Scene.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/physics/Rigidbody2D.h"
 
 namespace game
 {

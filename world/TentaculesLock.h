@@ -1,8 +1,8 @@
 #pragma once
 // A homing mover locked on the player's ship (tentacles of the deep): it turns toward its target
 // and swims along its bow, with no obstacle avoidance.
-#include "engine/Component.h"
-#include "engine/Handle.h"
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
 
 namespace engine
 {

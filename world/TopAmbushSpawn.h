@@ -1,10 +1,10 @@
 #pragma once
 // A trigger zone that drops a ready-made ambush round the player as it sails in, pulls the camera
 // to frame it, and takes it away once the player has left.
-#include "engine/AudioClip.h"
-#include "engine/Component.h"
-#include "engine/Handle.h"
-#include "engine/Routine.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
+#include "engine/core/Routine.h"
 
 #include <string>
 #include <vector>

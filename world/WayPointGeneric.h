@@ -1,9 +1,9 @@
 #pragma once
 // One step of a story mission: reach a point, survive an assault, destroy buildings, watch a
 // cinematic, or wait for a signal from the scene.
-#include "engine/Component.h"
-#include "engine/Handle.h"
-#include "engine/Routine.h"
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
+#include "engine/core/Routine.h"
 
 #include <string>
 #include <vector>

@@ -1,10 +1,10 @@
 #include "world/WaypointRig.h"
 
-#include "engine/CircleCollider2D.h"
-#include "engine/GameObject.h"
-#include "engine/Layers.h"
-#include "engine/Rigidbody2D.h"
-#include "engine/Scene.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Layers.h"
+#include "engine/core/Scene.h"
+#include "engine/physics/CircleCollider2D.h"
+#include "engine/physics/Rigidbody2D.h"
 #include "world/WorldNames.h"
 
 #include <cmath>

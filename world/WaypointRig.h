@@ -2,8 +2,8 @@
 // The ring the bots close in on ("EnemyWaypoints"): the chase point, the shoot zone and the inner
 // and outer waypoints, kept on the player's ship and turning slowly round it so that bots holding
 // a waypoint sweep their broadsides past the ship.
-#include "engine/Component.h"
-#include "engine/Handle.h"
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
 
 namespace engine
 {

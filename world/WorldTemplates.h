@@ -2,7 +2,7 @@
 // The solo world's object templates, registered by resource path so that a scene or a map file
 // can place them: the pirate bot, its loot, chest and effects, the bot rig round the player, the
 // enemy spawner and the ambush pieces.
-#include "engine/Math.h"
+#include "engine/core/Math.h"
 
 #include <string>
 

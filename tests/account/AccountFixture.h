@@ -2,7 +2,7 @@
 // A headless game with every scene of the game registered, a small stand-in for the main menu at
 // build index 2, scripted reachability, and either a scripted HTTP transport or the stand-in
 // backend on a loopback port.
-#include "engine/FakeHttpTransport.h"
+#include "engine/http/FakeHttpTransport.h"
 #include "tests/core/LoopbackBackend.h"
 #include "tests/support/HeadlessFixture.h"
 

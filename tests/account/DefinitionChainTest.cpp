@@ -8,10 +8,10 @@
 #include "core/SaveData.h"
 #include "core/SaveDataManager.h"
 #include "core/ShipDefinition.h"
-#include "engine/GameObject.h"
-#include "engine/Localisation.h"
-#include "engine/Scene.h"
-#include "engine/Text.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/services/Localisation.h"
+#include "engine/ui/Text.h"
 #include "tests/account/AccountFixture.h"
 
 #include <gtest/gtest.h>

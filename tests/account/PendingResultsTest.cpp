@@ -7,9 +7,9 @@
 #include "core/Highscores.h"
 #include "core/SaveData.h"
 #include "core/SaveDataManager.h"
-#include "engine/GameObject.h"
-#include "engine/Scene.h"
-#include "engine/SceneManager.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
 #include "tests/account/AccountFixture.h"
 
 #include <filesystem>

@@ -3,10 +3,10 @@
 #include "core/DataBaseHttpCallController.h"
 #include "core/GameConfigurationManager.h"
 #include "core/GameSettings.h"
-#include "engine/GameObject.h"
-#include "engine/HttpClient.h"
-#include "engine/Scene.h"
-#include "engine/SceneManager.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
+#include "engine/http/HttpClient.h"
 #include "tests/account/AccountFixture.h"
 
 #include <gtest/gtest.h>

@@ -8,11 +8,11 @@
 #include "core/HealthController.h"
 #include "core/SaveData.h"
 #include "core/SaveDataManager.h"
-#include "engine/Application.h"
-#include "engine/GameObject.h"
-#include "engine/InputDevices.h"
-#include "engine/Scene.h"
-#include "engine/SceneManager.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
+#include "engine/input/InputDevices.h"
+#include "engine/services/Application.h"
 #include "tests/account/AccountFixture.h"
 
 #include <gtest/gtest.h>

@@ -1,10 +1,11 @@
 # Fails when a file of the game's folders includes a header of a library that only the engine (and
 # net/, backend/ for theirs) may use: SDL, Box2D, curl, ENet, ImGui, nlohmann-json.
+# The engine's own platform headers (engine/platform/) include them, so they are refused too.
 # Run as: cmake -DROOT=<repository> -DFOLDERS="core;input;..." -P IncludeBoundary.cmake
 if(NOT ROOT OR NOT FOLDERS)
     message(FATAL_ERROR "IncludeBoundary needs ROOT and FOLDERS")
 endif()
-set(forbidden "^[ \t]*#[ \t]*include[ \t]*[<\"](SDL[^/]*[.]h|SDL2/|box2d/|curl/|enet/|imgui|nlohmann/)")
+set(forbidden "^[ \t]*#[ \t]*include[ \t]*[<\"](SDL[^/]*[.]h|SDL2/|box2d/|curl/|enet/|imgui|nlohmann/|engine/platform/)")
 set(offenders "")
 set(scanned 0)
 foreach(folder IN LISTS FOLDERS)

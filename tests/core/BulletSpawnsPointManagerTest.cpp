@@ -1,6 +1,6 @@
 #include "core/BulletSpawnsPointManager.h"
 
-#include "engine/Log.h"
+#include "engine/core/Log.h"
 #include "tests/support/HeadlessFixture.h"
 
 #include <gtest/gtest.h>

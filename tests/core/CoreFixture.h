@@ -4,8 +4,8 @@
 #include "core/ConsumableDefinition.h"
 #include "core/GameConfigurationManager.h"
 #include "core/ShipDefinition.h"
-#include "engine/GameInstance.h"
-#include "engine/Resources.h"
+#include "engine/core/GameInstance.h"
+#include "engine/services/Resources.h"
 #include "tests/support/HeadlessFixture.h"
 
 #include <memory>

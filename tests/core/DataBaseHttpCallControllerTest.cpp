@@ -1,11 +1,11 @@
 #include "core/DataBaseHttpCallController.h"
 
 #include "core/GameConfigurationManager.h"
-#include "engine/FakeHttpTransport.h"
-#include "engine/HttpClient.h"
-#include "engine/Resources.h"
-#include "engine/SceneManager.h"
-#include "engine/Settings.h"
+#include "engine/core/SceneManager.h"
+#include "engine/http/FakeHttpTransport.h"
+#include "engine/http/HttpClient.h"
+#include "engine/services/Resources.h"
+#include "engine/services/Settings.h"
 #include "tests/core/LoopbackBackend.h"
 #include "tests/support/HeadlessFixture.h"
 

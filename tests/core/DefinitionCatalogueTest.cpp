@@ -2,7 +2,7 @@
 #include "core/GameConfigurationManager.h"
 #include "core/SaveData.h"
 #include "core/UpgradableShipDefinition.h"
-#include "engine/Localisation.h"
+#include "engine/services/Localisation.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>

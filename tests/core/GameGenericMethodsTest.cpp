@@ -1,8 +1,8 @@
 #include "core/GameGenericMethods.h"
 
 #include "core/GameConfigurationManager.h"
-#include "engine/Button.h"
-#include "engine/EventSystem.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/EventSystem.h"
 #include "tests/support/HeadlessFixture.h"
 
 #include <gtest/gtest.h>

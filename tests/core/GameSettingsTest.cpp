@@ -1,7 +1,7 @@
 #include "core/GameSettings.h"
 
 #include "core/MatchLimits.h"
-#include "engine/GameInstance.h"
+#include "engine/core/GameInstance.h"
 
 #include <gtest/gtest.h>
 #include <string>

@@ -1,10 +1,10 @@
 #include "core/HealthController.h"
 
 #include "core/GameConfigurationManager.h"
-#include "engine/CapsuleCollider2D.h"
-#include "engine/Log.h"
-#include "engine/Slider.h"
-#include "engine/Sprite.h"
+#include "engine/core/Log.h"
+#include "engine/physics/CapsuleCollider2D.h"
+#include "engine/render/Sprite.h"
+#include "engine/ui/Slider.h"
 #include "tests/core/ShipTestSupport.h"
 
 #include <gtest/gtest.h>

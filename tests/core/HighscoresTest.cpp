@@ -7,9 +7,9 @@
 #include "core/SaveDataManager.h"
 #include "core/UpgradableShipDefinition.h"
 #include "core/ZarnDatabaseController.h"
-#include "engine/FakeHttpTransport.h"
-#include "engine/HttpClient.h"
-#include "engine/SceneManager.h"
+#include "engine/core/SceneManager.h"
+#include "engine/http/FakeHttpTransport.h"
+#include "engine/http/HttpClient.h"
 #include "tests/core/LoopbackBackend.h"
 #include "tests/support/HeadlessFixture.h"
 

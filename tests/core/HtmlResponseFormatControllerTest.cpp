@@ -1,8 +1,8 @@
 #include "core/HtmlResponseFormatController.h"
 
 #include "core/GameConfigurationManager.h"
-#include "engine/Component.h"
-#include "engine/SceneManager.h"
+#include "engine/core/Component.h"
+#include "engine/core/SceneManager.h"
 #include "tests/support/HeadlessFixture.h"
 
 #include <gtest/gtest.h>

@@ -2,8 +2,8 @@
 // stand-in, never a trap, and the running instance's state is left alone.
 #include "core/DataBaseHttpCallController.h"
 #include "core/GameSettings.h"
-#include "engine/GameInstance.h"
-#include "engine/Log.h"
+#include "engine/core/GameInstance.h"
+#include "engine/core/Log.h"
 #include "tests/support/HeadlessFixture.h"
 
 #include <gtest/gtest.h>

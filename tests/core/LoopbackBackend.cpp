@@ -1,9 +1,9 @@
 #include "tests/core/LoopbackBackend.h"
 
 #include "core/DataBaseHttpCallController.h"
-#include "engine/Crypto.h"
-#include "engine/HttpClient.h"
-#include "engine/HttpRequest.h"
+#include "engine/http/HttpClient.h"
+#include "engine/http/HttpRequest.h"
+#include "engine/services/Crypto.h"
 
 #include <arpa/inet.h>
 #include <chrono>
@@ -161,7 +161,11 @@ namespace
 {
 std::string Wait(engine::HeadlessRunner& runner, const std::shared_ptr<engine::HttpRequest>& request)
 {
-    runner.StepUntil([&] { return request->IsDone(); }, 2000);
+    for (int frame = 0; frame < 2000 && !request->IsDone(); ++frame)
+    {
+        runner.Step();
+        BackendLoopbackFixture::PaceForBackend();
+    }
     if (request->NoAnswer() || !request->IsDone())
         return "(no answer)";
     return request->Body();
@@ -219,6 +223,11 @@ std::string BackendCalls::Register(LoopbackBackend& backend, const std::string& 
     if (token == "(absent)")
         lastFailure = login;
     return token == "(absent)" ? std::string() : token;
+}
+
+void BackendLoopbackFixture::PaceForBackend()
+{
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
 void BackendLoopbackFixture::SetUp()

@@ -1,9 +1,9 @@
 #pragma once
 // The stand-in backend executable on a free loopback port with a fresh database, for tests of the
 // game's backend clients over real HTTP. Development mode, so e-mail codes reach its log.
-#include "engine/GameInstance.h"
-#include "engine/HeadlessRunner.h"
-#include "engine/Url.h"
+#include "engine/core/GameInstance.h"
+#include "engine/core/HeadlessRunner.h"
+#include "engine/http/Url.h"
 #include "tests/support/HeadlessFixture.h"
 
 #include <filesystem>
@@ -67,6 +67,26 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
+    // As the headless fixture's, but each frame also gives the backend process a millisecond of
+    // the wall clock: an answer from another process takes wall time, while frames of a small scene
+    // pass in microseconds, so a busy machine would otherwise run out the game's own 5 s time-out
+    // (counted in frame time here) before the answer could come.
+    template <class F> bool StepUntil(F&& condition, int maxFrames = 600)
+    {
+        for (int i = 0; i < maxFrames; ++i)
+        {
+            if (condition())
+                return true;
+            Step();
+            PaceForBackend();
+        }
+        return condition();
+    }
+
+public:
+    static void PaceForBackend();
+
+protected:
     std::unique_ptr<LoopbackBackend> backend_;
     std::unique_ptr<engine::HeadlessRunner> runner_;
     std::unique_ptr<BackendCalls> calls_;

@@ -3,8 +3,8 @@
 #include "core/ConsumableDefinition.h"
 #include "core/GameConfigurationManager.h"
 #include "core/UpgradableShipDefinition.h"
-#include "engine/FakeHttpTransport.h"
-#include "engine/HttpClient.h"
+#include "engine/http/FakeHttpTransport.h"
+#include "engine/http/HttpClient.h"
 #include "tests/core/LoopbackBackend.h"
 #include "tests/support/HeadlessFixture.h"
 

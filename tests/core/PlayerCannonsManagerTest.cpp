@@ -1,9 +1,9 @@
 #include "core/PlayerCannonsManager.h"
 
 #include "core/BulletSpawnsPointManager.h"
-#include "engine/Button.h"
-#include "engine/RectTransform.h"
-#include "engine/Slider.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
 #include "tests/core/ShipTestSupport.h"
 
 #include <algorithm>

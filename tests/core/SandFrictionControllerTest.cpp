@@ -1,8 +1,8 @@
 #include "core/SandFrictionController.h"
 
-#include "engine/BoxCollider2D.h"
-#include "engine/CapsuleCollider2D.h"
-#include "engine/Layers.h"
+#include "engine/core/Layers.h"
+#include "engine/physics/BoxCollider2D.h"
+#include "engine/physics/CapsuleCollider2D.h"
 #include "tests/core/ShipTestSupport.h"
 
 #include <gtest/gtest.h>

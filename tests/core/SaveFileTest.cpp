@@ -5,11 +5,11 @@
 #include "core/SaveFileCodec.h"
 #include "core/UpgradableShipDefinition.h"
 #include "core/ZarnDatabaseController.h"
-#include "engine/DataFolder.h"
-#include "engine/Display.h"
-#include "engine/GameInstance.h"
-#include "engine/Random.h"
-#include "engine/Settings.h"
+#include "engine/core/GameInstance.h"
+#include "engine/services/DataFolder.h"
+#include "engine/services/Display.h"
+#include "engine/services/Random.h"
+#include "engine/services/Settings.h"
 
 #include <filesystem>
 #include <fstream>

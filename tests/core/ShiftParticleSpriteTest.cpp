@@ -1,6 +1,6 @@
 #include "core/ShiftParticleSprite.h"
 
-#include "engine/ParticleSystem.h"
+#include "engine/render/ParticleSystem.h"
 #include "tests/support/HeadlessFixture.h"
 
 #include <gtest/gtest.h>

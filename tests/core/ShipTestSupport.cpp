@@ -1,7 +1,7 @@
 #include "tests/core/ShipTestSupport.h"
 
-#include "engine/CapsuleCollider2D.h"
-#include "engine/Rigidbody2D.h"
+#include "engine/physics/CapsuleCollider2D.h"
+#include "engine/physics/Rigidbody2D.h"
 
 namespace core_tests
 {

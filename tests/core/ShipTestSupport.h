@@ -12,11 +12,11 @@
 #include "core/SoloShipPowers.h"
 #include "core/UIController.h"
 #include "core/UpgradableShipDefinition.h"
-#include "engine/GameInstance.h"
-#include "engine/GameObject.h"
-#include "engine/ParticleSystem.h"
-#include "engine/Resources.h"
-#include "engine/Scene.h"
+#include "engine/core/GameInstance.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/services/Resources.h"
 #include "tests/support/HeadlessFixture.h"
 
 #include <memory>

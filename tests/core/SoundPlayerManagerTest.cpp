@@ -2,8 +2,8 @@
 
 #include "core/BulletRealTimeSoundManager.h"
 #include "core/GameConfigurationManager.h"
-#include "engine/AudioDevice.h"
-#include "engine/AudioSource.h"
+#include "engine/audio/AudioDevice.h"
+#include "engine/audio/AudioSource.h"
 #include "tests/support/HeadlessFixture.h"
 
 #include <cmath>

@@ -1,6 +1,6 @@
 #include "core/TimedUpdateClass.h"
 
-#include "engine/GameObject.h"
+#include "engine/core/GameObject.h"
 #include "tests/support/HeadlessFixture.h"
 
 #include <cmath>

@@ -1,10 +1,10 @@
-#include "engine/Component.h"
-#include "engine/Crypto.h"
-#include "engine/FakeHttpTransport.h"
-#include "engine/HttpClient.h"
-#include "engine/HttpRequest.h"
-#include "engine/Routine.h"
-#include "engine/Url.h"
+#include "engine/core/Component.h"
+#include "engine/core/Routine.h"
+#include "engine/http/FakeHttpTransport.h"
+#include "engine/http/HttpClient.h"
+#include "engine/http/HttpRequest.h"
+#include "engine/http/Url.h"
+#include "engine/services/Crypto.h"
 #include "tests/support/HeadlessFixture.h"
 
 #include <arpa/inet.h>

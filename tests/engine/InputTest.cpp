@@ -1,5 +1,5 @@
-#include "engine/InputActionAsset.h"
-#include "engine/InputDevices.h"
+#include "engine/input/InputActionAsset.h"
+#include "engine/input/InputDevices.h"
 #include "tests/support/HeadlessFixture.h"
 
 #include <cmath>

@@ -1,8 +1,8 @@
-#include "engine/Component.h"
-#include "engine/GameObject.h"
-#include "engine/Resources.h"
-#include "engine/Scene.h"
-#include "engine/SceneManager.h"
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
+#include "engine/services/Resources.h"
 #include "tests/support/HeadlessFixture.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
-#include "engine/MapLoader.h"
+#include "engine/core/MapLoader.h"
 
-#include "engine/GameObject.h"
-#include "engine/Resources.h"
-#include "engine/TemplateParams.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/TemplateParams.h"
+#include "engine/services/Resources.h"
 #include "tests/support/HeadlessFixture.h"
 
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
-#include "engine/Application.h"
-#include "engine/DataFolder.h"
-#include "engine/Localisation.h"
-#include "engine/Preferences.h"
-#include "engine/Resources.h"
-#include "engine/Settings.h"
+#include "engine/services/Application.h"
+#include "engine/services/DataFolder.h"
+#include "engine/services/Localisation.h"
+#include "engine/services/Preferences.h"
+#include "engine/services/Resources.h"
+#include "engine/services/Settings.h"
 #include "tests/support/HeadlessFixture.h"
 
 #include <algorithm>

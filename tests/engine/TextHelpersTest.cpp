@@ -1,4 +1,4 @@
-#include "engine/TextHelpers.h"
+#include "engine/core/TextHelpers.h"
 
 #include <gtest/gtest.h>
 #include <string>

@@ -1,9 +1,9 @@
 #include "input/CheckControllerType.h"
 
 #include "core/GameConfigurationManager.h"
-#include "engine/GameObject.h"
-#include "engine/Scene.h"
-#include "engine/SceneManager.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
 #include "tests/input/ScopedFixture.h"
 
 #include <algorithm>

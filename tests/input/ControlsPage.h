@@ -2,7 +2,7 @@
 // A small keyboard controls page as the main menu holds it: a "Canvas" object with the device
 // tracker, the "ControlsMenu" page with its rows under "Keyboard/Scroll View/Viewport/Content",
 // the "SameInput" swap panel and the "press a key" bubble template.
-#include "engine/Handle.h"
+#include "engine/core/Handle.h"
 
 #include <functional>
 #include <string>

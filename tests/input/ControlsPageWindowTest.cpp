@@ -1,13 +1,13 @@
 // The controls page in the window runner: a key rebound by key presses sent to the window, and
 // the saved frame shows the new key on the row. Under Xvfb (DISPLAY set) the real X11 window is
 // used; elsewhere SDL's dummy driver stands in.
-#include "engine/EventSystem.h"
-#include "engine/FrameCapture.h"
-#include "engine/GameObject.h"
-#include "engine/InputDevices.h"
-#include "engine/Scene.h"
-#include "engine/Text.h"
-#include "engine/WindowRunner.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/core/WindowRunner.h"
+#include "engine/input/InputDevices.h"
+#include "engine/render/FrameCapture.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Text.h"
 #include "input/ControlsManager.h"
 #include "tests/input/ControlsPage.h"
 #include "tests/support/HeadlessFixture.h"

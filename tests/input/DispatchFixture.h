@@ -1,11 +1,11 @@
 #pragma once
 // A headless game with the input dispatch and a recording listener, for tests that inject key,
 // pad and touch events and check what the listener is told.
-#include "engine/Component.h"
-#include "engine/GameObject.h"
-#include "engine/InputActionMap.h"
-#include "engine/InputDevices.h"
-#include "engine/Scene.h"
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/input/InputActionMap.h"
+#include "engine/input/InputDevices.h"
 #include "input/InputManagerListener.h"
 #include "input/InputManagerListenerInterface.h"
 #include "input/VarnholtControls.h"

@@ -1,9 +1,9 @@
 #include "input/GamepadSprite.h"
 
 #include "core/GameConfigurationManager.h"
-#include "engine/GameObject.h"
-#include "engine/Image.h"
-#include "engine/Scene.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/ui/Image.h"
 #include "tests/input/ScopedFixture.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "input/InputManagerListener.h"
 
 #include "core/GameConfigurationManager.h"
-#include "engine/SceneManager.h"
+#include "engine/core/SceneManager.h"
 #include "tests/input/DispatchFixture.h"
 
 #include <algorithm>

@@ -1,8 +1,8 @@
 #include "input/KeyboardInputNames.h"
 
-#include "engine/GameObject.h"
-#include "engine/Scene.h"
-#include "engine/Text.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/ui/Text.h"
 #include "input/InputManagerListener.h"
 #include "tests/input/ScopedFixture.h"
 

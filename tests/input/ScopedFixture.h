@@ -1,7 +1,7 @@
 #pragma once
 // The headless fixture with its game instance made current for the whole test, as it is inside
 // a frame: code that reaches the running instance works between steps too.
-#include "engine/InputDevices.h"
+#include "engine/input/InputDevices.h"
 #include "tests/support/HeadlessFixture.h"
 
 #include <optional>

@@ -1,8 +1,8 @@
 // The real path from SDL to the listener: SDL's dummy video driver gives a window runner with no
 // screen, and a virtual joystick stands in for a PlayStation pad.
-#include "engine/Component.h"
-#include "engine/InputDevices.h"
-#include "engine/WindowRunner.h"
+#include "engine/core/Component.h"
+#include "engine/core/WindowRunner.h"
+#include "engine/input/InputDevices.h"
 #include "input/InputManagerListener.h"
 #include "tests/input/DispatchFixture.h"
 

@@ -1,9 +1,9 @@
 #include "input/VarnholtControls.h"
 
-#include "engine/Component.h"
-#include "engine/InputActionAsset.h"
-#include "engine/InputActionMap.h"
-#include "engine/InputDevices.h"
+#include "engine/core/Component.h"
+#include "engine/input/InputActionAsset.h"
+#include "engine/input/InputActionMap.h"
+#include "engine/input/InputDevices.h"
 #include "tests/input/DispatchFixture.h"
 #include "tests/support/HeadlessFixture.h"
 

@@ -5,12 +5,12 @@
 #include "core/ConsumableDefinition.h"
 #include "core/GameConfigurationManager.h"
 #include "core/UpgradableShipDefinition.h"
-#include "engine/GameObject.h"
-#include "engine/Image.h"
-#include "engine/RectTransform.h"
-#include "engine/Scene.h"
-#include "engine/Slider.h"
-#include "engine/Text.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
 #include "tests/menu/MainMenuFixture.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // The lair against the real backend on a loopback port: the fleet read at opening, a paid repair
 // and setting sail with the chosen ship.
-#include "engine/Button.h"
+#include "engine/ui/Button.h"
 #include "tests/menu/FleetBackendFixture.h"
 
 #include <gtest/gtest.h>

@@ -3,9 +3,9 @@
 // with a scripted backend and a stand-in for the account screens that share its canvas.
 #include "core/GameConfigurationManager.h"
 #include "core/SaveData.h"
-#include "engine/FakeHttpTransport.h"
-#include "engine/GameInstance.h"
-#include "engine/Keyboard.h"
+#include "engine/core/GameInstance.h"
+#include "engine/http/FakeHttpTransport.h"
+#include "engine/input/Keyboard.h"
 #include "menu/MenuHubServices.h"
 #include "menu/MenuManager.h"
 #include "tests/support/HeadlessFixture.h"

@@ -1,10 +1,10 @@
 // Opening the main menu: the profile download, guest locks, language, device branches and the
 // profile row reader.
 #include "core/SaveData.h"
-#include "engine/Button.h"
-#include "engine/GameObject.h"
-#include "engine/Localisation.h"
-#include "engine/Text.h"
+#include "engine/core/GameObject.h"
+#include "engine/services/Localisation.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
 #include "tests/menu/MainMenuFixture.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 // From the main menu into a gold run and, once the ship has sunk, back through the end screen.
 #include "core/HealthController.h"
-#include "engine/Button.h"
-#include "engine/GameObject.h"
-#include "engine/Scene.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/ui/Button.h"
 #include "solo/PlayerController.h"
 #include "tests/menu/MainMenuFixture.h"
 

@@ -3,12 +3,12 @@
 #include "menu/VideoOptions.h"
 
 #include "core/SaveData.h"
-#include "engine/Button.h"
-#include "engine/Display.h"
-#include "engine/GameObject.h"
-#include "engine/Scene.h"
-#include "engine/Selectable.h"
-#include "engine/Slider.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/services/Display.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Slider.h"
 #include "tests/menu/MainMenuFixture.h"
 
 #include <gtest/gtest.h>

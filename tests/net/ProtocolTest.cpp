@@ -1,6 +1,6 @@
 #include "net/Protocol.h"
 
-#include "engine/Log.h"
+#include "engine/core/Log.h"
 #include "net/RoomCore.h"
 
 #include <gtest/gtest.h>

@@ -1,13 +1,13 @@
 #pragma once
 // Several game instances, each with its own room client, stepped in turn. Subclasses pick the
 // transport (the in-process hub or ENet) and what happens between rounds.
-#include "engine/Component.h"
-#include "engine/GameInstance.h"
-#include "engine/GameObject.h"
-#include "engine/HeadlessRunner.h"
-#include "engine/Resources.h"
-#include "engine/Scene.h"
-#include "engine/SceneManager.h"
+#include "engine/core/Component.h"
+#include "engine/core/GameInstance.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/HeadlessRunner.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
+#include "engine/services/Resources.h"
 #include "net/Client.h"
 #include "net/ClientListener.h"
 #include "net/NetworkView.h"

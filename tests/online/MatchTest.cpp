@@ -2,9 +2,9 @@
 // the spawn handshake, scoring events, the broadcast, announcements, the three modes' ends and the
 // master's authority.
 #include "core/GameSettings.h"
-#include "engine/GameObject.h"
-#include "engine/Random.h"
-#include "engine/Text.h"
+#include "engine/core/GameObject.h"
+#include "engine/services/Random.h"
+#include "engine/ui/Text.h"
 #include "net/NetworkView.h"
 #include "online/DisplayStats.h"
 #include "online/GameManager.h"

@@ -5,7 +5,7 @@
 #include "core/GameConfigurationManager.h"
 #include "core/GameSettings.h"
 #include "core/UpgradableShipDefinition.h"
-#include "engine/GameObject.h"
+#include "engine/core/GameObject.h"
 #include "net/NetworkView.h"
 #include "online/GameManager.h"
 #include "online/OnlineNames.h"

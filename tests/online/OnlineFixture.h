@@ -1,9 +1,9 @@
 #pragma once
 // Several game instances with the real online scenes, each with its own room client on one
 // in-process hub, stepped in turn with the fixed step.
-#include "engine/GameInstance.h"
-#include "engine/HeadlessRunner.h"
-#include "engine/Scene.h"
+#include "engine/core/GameInstance.h"
+#include "engine/core/HeadlessRunner.h"
+#include "engine/core/Scene.h"
 #include "net/Client.h"
 #include "net/InProcessHub.h"
 #include "tests/support/HeadlessFixture.h"

@@ -1,7 +1,7 @@
 // Which room server serves a region: the settings' default, or a region's own address.
 #include "online/RoomConnection.h"
 
-#include "engine/Settings.h"
+#include "engine/services/Settings.h"
 #include "tests/support/HeadlessFixture.h"
 
 #include <gtest/gtest.h>

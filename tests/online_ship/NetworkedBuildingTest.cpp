@@ -1,7 +1,7 @@
 // Building damage on an online map: decided by the master, replayed to every client, and caught
 // up at once by a player who joins later.
-#include "engine/GameObject.h"
-#include "engine/SpriteRenderer.h"
+#include "engine/core/GameObject.h"
+#include "engine/render/SpriteRenderer.h"
 #include "net/NetworkView.h"
 #include "online/GameManager.h"
 #include "online/OnlineNames.h"

@@ -1,6 +1,6 @@
 // The remote copy of a ship on a hub with latency and loss: it follows the owner's course
 // smoothly, never jumping, a fixed delay behind.
-#include "engine/GameObject.h"
+#include "engine/core/GameObject.h"
 #include "online/ScoreManager.h"
 #include "online_ship/OnlineShip.h"
 #include "tests/online/OnlineFixture.h"

@@ -3,7 +3,7 @@
 #include "core/GameConfigurationManager.h"
 #include "core/GameSettings.h"
 #include "core/UpgradableShipDefinition.h"
-#include "engine/GameObject.h"
+#include "engine/core/GameObject.h"
 #include "online/GameManager.h"
 #include "online/ScoreManager.h"
 #include "online_ship/OnlineUIController.h"

@@ -2,7 +2,7 @@
 // and a scene left with a shell in the air.
 #include "solo/BallisticBulletMove.h"
 
-#include "engine/SceneManager.h"
+#include "engine/core/SceneManager.h"
 #include "input/InputManagerListener.h"
 #include "tests/solo/WeaponsFixture.h"
 

@@ -3,8 +3,8 @@
 #include "solo/BulletCollider.h"
 
 #include "core/SoundPlayerManager.h"
-#include "engine/CircleCollider2D.h"
-#include "engine/Rigidbody2D.h"
+#include "engine/physics/CircleCollider2D.h"
+#include "engine/physics/Rigidbody2D.h"
 #include "tests/solo/WeaponsFixture.h"
 
 #include <cmath>

@@ -2,8 +2,8 @@
 // shows the balls in flight. It goes to the test's own folder, or to VARNHOLT_SCREENSHOT_DIR for
 // a person to look at. Under a virtual display (xvfb-run) it is a real window; without one SDL's
 // dummy driver stands in.
-#include "engine/FrameCapture.h"
-#include "engine/WindowRunner.h"
+#include "engine/core/WindowRunner.h"
+#include "engine/render/FrameCapture.h"
 #include "tests/solo/WeaponsFixture.h"
 
 #include <cstdlib>

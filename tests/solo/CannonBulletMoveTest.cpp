@@ -3,9 +3,9 @@
 #include "solo/CannonBulletMove.h"
 
 #include "core/PlayerCannonsManager.h"
-#include "engine/InputDevices.h"
-#include "engine/Keyboard.h"
-#include "engine/SceneManager.h"
+#include "engine/core/SceneManager.h"
+#include "engine/input/InputDevices.h"
+#include "engine/input/Keyboard.h"
 #include "solo/BulletCollider.h"
 #include "tests/solo/WeaponsFixture.h"
 

@@ -1,6 +1,6 @@
 // What a player sees of the banking: the deposit panel drawn over the sea.
-#include "engine/Camera.h"
-#include "engine/FrameCapture.h"
+#include "engine/render/Camera.h"
+#include "engine/render/FrameCapture.h"
 #include "tests/solo/GoldRunFixture.h"
 
 #include <cstdlib>

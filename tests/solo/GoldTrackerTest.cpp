@@ -1,7 +1,7 @@
 #include "solo/GoldTracker.h"
 
-#include "engine/CircleCollider2D.h"
-#include "engine/EventSystem.h"
+#include "engine/physics/CircleCollider2D.h"
+#include "engine/ui/EventSystem.h"
 #include "solo/MoneyDialogue.h"
 #include "tests/solo/GoldRunFixture.h"
 

@@ -1,7 +1,7 @@
 #include "solo/InteractiveTutorial.h"
 
-#include "engine/ShapeRenderer.h"
-#include "engine/Slider.h"
+#include "engine/render/ShapeRenderer.h"
+#include "engine/ui/Slider.h"
 #include "tests/solo/GoldRunFixture.h"
 
 #include <gtest/gtest.h>

@@ -1,12 +1,12 @@
 // The solo ship's side of the broadside: the special ammunition armed in the item stack, charged
 // and double broadsides, the reload signal on the fire buttons, and the challenge upgrades.
 #include "core/PlayerCannonsManager.h"
-#include "engine/Animator.h"
-#include "engine/AudioClip.h"
-#include "engine/InputDevices.h"
-#include "engine/Mouse.h"
-#include "engine/Resources.h"
-#include "engine/Rigidbody2D.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/input/InputDevices.h"
+#include "engine/input/Mouse.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "engine/render/Animator.h"
+#include "engine/services/Resources.h"
 #include "solo/CannonBulletMove.h"
 #include "tests/solo/WeaponsFixture.h"
 

@@ -1,9 +1,9 @@
 #include "solo/Pointing.h"
 
-#include "engine/Camera.h"
-#include "engine/InputDevices.h"
-#include "engine/Mouse.h"
-#include "engine/Resources.h"
+#include "engine/input/InputDevices.h"
+#include "engine/input/Mouse.h"
+#include "engine/render/Camera.h"
+#include "engine/services/Resources.h"
 #include "tests/solo/GoldRunFixture.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "engine/GameInstance.h"
+#include "engine/core/GameInstance.h"
 
 #include <gtest/gtest.h>
 

@@ -1,15 +1,15 @@
 // The solo HUD of the real scenes as a player reads it: which control has the focus on the pause
 // and options panels, the frame-counter box, and captions that follow a language change at once.
-#include "engine/Button.h"
-#include "engine/Display.h"
-#include "engine/EventSystem.h"
-#include "engine/GameObject.h"
-#include "engine/Image.h"
-#include "engine/Localisation.h"
-#include "engine/RectTransform.h"
-#include "engine/Scene.h"
-#include "engine/Text.h"
-#include "engine/Toggle.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/services/Display.h"
+#include "engine/services/Localisation.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
 #include "tests/solo/SoloRunFixture.h"
 
 #include <cmath>

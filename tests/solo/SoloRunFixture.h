@@ -3,9 +3,9 @@
 // and a scripted backend that records what the run sends.
 #include "core/GameConfigurationManager.h"
 #include "core/SaveData.h"
-#include "engine/FakeHttpTransport.h"
-#include "engine/GameInstance.h"
-#include "engine/Math.h"
+#include "engine/core/GameInstance.h"
+#include "engine/core/Math.h"
+#include "engine/http/FakeHttpTransport.h"
 #include "solo/CanvasController.h"
 #include "solo/PlayerController.h"
 #include "tests/support/HeadlessFixture.h"

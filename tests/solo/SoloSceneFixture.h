@@ -5,7 +5,7 @@
 #include "core/GameConfigurationManager.h"
 #include "core/GameSettings.h"
 #include "core/HealthController.h"
-#include "engine/Math.h"
+#include "engine/core/Math.h"
 #include "solo/CanvasController.h"
 #include "solo/PlayerController.h"
 #include "tests/support/HeadlessFixture.h"

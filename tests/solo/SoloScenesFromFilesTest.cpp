@@ -1,12 +1,12 @@
 // The three solo scenes come from their map and UI files: what the files place is in the scene, and
 // a damaged file stops the scene from building instead of leaving half a sea or crashing.
-#include "engine/GameObject.h"
-#include "engine/Localisation.h"
-#include "engine/LocalisedText.h"
-#include "engine/Resources.h"
-#include "engine/Scene.h"
-#include "engine/SceneManager.h"
-#include "engine/Text.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
+#include "engine/services/Localisation.h"
+#include "engine/services/Resources.h"
+#include "engine/ui/LocalisedText.h"
+#include "engine/ui/Text.h"
 #include "tests/solo/SoloRunFixture.h"
 
 #include <gtest/gtest.h>

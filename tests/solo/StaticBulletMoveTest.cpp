@@ -2,8 +2,8 @@
 // the slick's fire and burns, and a scene left with them still lying there.
 #include "solo/StaticBulletMove.h"
 
-#include "engine/AudioSource.h"
-#include "engine/SceneManager.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/SceneManager.h"
 #include "tests/solo/WeaponsFixture.h"
 
 #include <gtest/gtest.h>

@@ -2,8 +2,8 @@
 
 #include "core/ConsumableDefinition.h"
 #include "core/UIController.h"
-#include "engine/Preferences.h"
-#include "engine/Slider.h"
+#include "engine/services/Preferences.h"
+#include "engine/ui/Slider.h"
 #include "solo/StoreItemInfo.h"
 #include "tests/solo/GoldRunFixture.h"
 

@@ -1,7 +1,7 @@
 #include "solo/Treasure.h"
 
-#include "engine/Resources.h"
-#include "engine/Text.h"
+#include "engine/services/Resources.h"
+#include "engine/ui/Text.h"
 #include "tests/solo/GoldRunFixture.h"
 
 #include <gtest/gtest.h>

@@ -3,8 +3,8 @@
 // templates, the mortar shell, pointer and range display, mines and slicks, the "SoundManager"
 // hub, the item stack on the canvas, and static hulks to shoot at.
 #include "core/BonusAndStackController.h"
-#include "engine/AudioDevice.h"
-#include "engine/Layers.h"
+#include "engine/audio/AudioDevice.h"
+#include "engine/core/Layers.h"
 #include "tests/solo/SoloSceneFixture.h"
 
 #include <string>

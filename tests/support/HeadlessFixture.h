@@ -1,10 +1,10 @@
 #pragma once
 // A fresh headless game instance per test: fixed 1/60 s step, reseeded random source, its own
 // temporary data folder, and a log capture that fails the test on any unexpected error line.
-#include "engine/GameInstance.h"
-#include "engine/HeadlessRunner.h"
-#include "engine/Log.h"
-#include "engine/Scene.h"
+#include "engine/core/GameInstance.h"
+#include "engine/core/HeadlessRunner.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>

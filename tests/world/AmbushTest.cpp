@@ -1,10 +1,10 @@
 // Ambushes: the cap, level and chance tables, zones springing in the 120-140 band and going
 // beyond 140, the gold and cap conditions, and the trigger zones' single ambush.
 #include "core/HealthController.h"
-#include "engine/GameObject.h"
-#include "engine/Rigidbody2D.h"
-#include "engine/Scene.h"
-#include "engine/TargetGroup.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "engine/render/TargetGroup.h"
 #include "solo/GoldTracker.h"
 #include "solo/PlayerController.h"
 #include "tests/world/WorldRunFixture.h"

@@ -4,10 +4,10 @@
 // or to VARNHOLT_SCREENSHOT_DIR for a person to look at; without a display SDL's dummy driver
 // stands in.
 #include "core/HealthController.h"
-#include "engine/FrameCapture.h"
-#include "engine/GameObject.h"
-#include "engine/Scene.h"
-#include "engine/WindowRunner.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/core/WindowRunner.h"
+#include "engine/render/FrameCapture.h"
 #include "solo/CannonBulletMove.h"
 #include "solo/CanvasController.h"
 #include "solo/PlayerController.h"

@@ -1,9 +1,9 @@
 // Bots steering on a real sea: whiskers on a rock ahead, the test cadence on open water, the
 // escort's short rays and speed, and the puff they go up in while gold is being banked.
 #include "core/HealthController.h"
-#include "engine/GameObject.h"
-#include "engine/Rigidbody2D.h"
-#include "engine/Scene.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/physics/Rigidbody2D.h"
 #include "solo/GoldTracker.h"
 #include "solo/PlayerController.h"
 #include "tests/world/WorldFixture.h"

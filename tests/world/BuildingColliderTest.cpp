@@ -1,8 +1,8 @@
 #include "world/BuildingCollider.h"
 
-#include "engine/AudioSource.h"
-#include "engine/Collider.h"
-#include "engine/Resources.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/physics/Collider.h"
+#include "engine/services/Resources.h"
 #include "tests/world/ShoreTestKit.h"
 #include "world/ShoreSound.h"
 #include "world/ShoreTemplates.h"

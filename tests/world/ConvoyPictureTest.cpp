@@ -3,11 +3,11 @@
 // "mutiny.png" the crew's panels. The pictures go to the test's own folder, or to
 // VARNHOLT_SCREENSHOT_DIR for a person to look at; without a display SDL's dummy driver stands in.
 #include "core/HealthController.h"
-#include "engine/FrameCapture.h"
-#include "engine/GameObject.h"
-#include "engine/Rigidbody2D.h"
-#include "engine/Scene.h"
-#include "engine/WindowRunner.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/core/WindowRunner.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "engine/render/FrameCapture.h"
 #include "solo/PlayerController.h"
 #include "tests/world/WorldRunFixture.h"
 #include "world/MerchantController.h"

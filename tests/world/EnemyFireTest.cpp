@@ -3,9 +3,9 @@
 #include "world/EnemyFire.h"
 
 #include "core/HealthController.h"
-#include "engine/GameObject.h"
-#include "engine/Rigidbody2D.h"
-#include "engine/Scene.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/physics/Rigidbody2D.h"
 #include "solo/CannonBulletMove.h"
 #include "tests/world/WorldFixture.h"
 #include "world/EnemyController.h"

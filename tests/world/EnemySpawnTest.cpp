@@ -2,9 +2,9 @@
 #include "world/EnemySpawn.h"
 
 #include "core/GameConfigurationManager.h"
-#include "engine/GameObject.h"
-#include "engine/Rigidbody2D.h"
-#include "engine/Scene.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/physics/Rigidbody2D.h"
 #include "solo/PlayerController.h"
 #include "tests/world/WorldFixture.h"
 #include "world/EnemyController.h"

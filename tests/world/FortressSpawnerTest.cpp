@@ -1,9 +1,9 @@
 #include "world/FortressSpawner.h"
 
 #include "core/GameSettings.h"
-#include "engine/GameObject.h"
-#include "engine/Resources.h"
-#include "engine/Scene.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/services/Resources.h"
 #include "solo/PlayerController.h"
 #include "tests/world/ShoreTestKit.h"
 #include "world/FortHealthController.h"

@@ -2,9 +2,9 @@
 // broadsides sink them, the kills pay their experience, and the loot they drop is picked up.
 #include "core/HealthController.h"
 #include "core/UpgradableShipDefinition.h"
-#include "engine/GameObject.h"
-#include "engine/Rigidbody2D.h"
-#include "engine/Scene.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/physics/Rigidbody2D.h"
 #include "solo/CannonBulletMove.h"
 #include "solo/GoldTracker.h"
 #include "solo/PlayerController.h"

@@ -2,10 +2,10 @@
 // sinks the guard, boards the merchant and is paid, banks the gold at the lair; then merchants
 // that make port count toward the mutiny, whose panels end the run.
 #include "core/HealthController.h"
-#include "engine/Button.h"
-#include "engine/GameObject.h"
-#include "engine/Rigidbody2D.h"
-#include "engine/Scene.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "engine/ui/Button.h"
 #include "solo/GoldTracker.h"
 #include "solo/PlayerController.h"
 #include "tests/world/WorldRunFixture.h"

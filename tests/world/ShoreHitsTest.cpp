@@ -1,6 +1,6 @@
 #include "core/HealthController.h"
-#include "engine/GameObject.h"
-#include "engine/Scene.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
 #include "solo/BallisticBulletMove.h"
 #include "solo/CannonBulletMove.h"
 #include "solo/PlayerController.h"

@@ -3,8 +3,8 @@
 // test's own folder, or to VARNHOLT_SCREENSHOT_DIR for a person to look at. Under a virtual
 // display (xvfb-run) it is a real window; without one SDL's dummy driver stands in.
 #include "core/HealthController.h"
-#include "engine/FrameCapture.h"
-#include "engine/WindowRunner.h"
+#include "engine/core/WindowRunner.h"
+#include "engine/render/FrameCapture.h"
 #include "solo/CannonBulletMove.h"
 #include "solo/PlayerController.h"
 #include "tests/world/ShoreTestKit.h"

@@ -2,13 +2,13 @@
 // Small helpers over the world fixture for the shore's tests: structures placed from the game's
 // templates, the sound hub, and what the null audio device heard.
 #include "core/SoundPlayerManager.h"
-#include "engine/AudioDevice.h"
-#include "engine/BoxCollider2D.h"
-#include "engine/GameInstance.h"
-#include "engine/GameObject.h"
-#include "engine/ParticleSystem.h"
-#include "engine/Scene.h"
-#include "engine/SpriteRenderer.h"
+#include "engine/audio/AudioDevice.h"
+#include "engine/core/GameInstance.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/physics/BoxCollider2D.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/SpriteRenderer.h"
 #include "tests/world/ShoreWorldFixture.h"
 
 #include <string>

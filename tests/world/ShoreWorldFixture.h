@@ -2,8 +2,8 @@
 // The solo world's tests: a bare sea built in code for the shore structures, or one of the game's
 // solo scenes loaded headless with the tutorial done, with the world's templates registered.
 #include "core/GameConfigurationManager.h"
-#include "engine/GameInstance.h"
-#include "engine/Math.h"
+#include "engine/core/GameInstance.h"
+#include "engine/core/Math.h"
 #include "tests/support/HeadlessFixture.h"
 
 #include <memory>

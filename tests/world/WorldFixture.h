@@ -4,8 +4,8 @@
 // tutorial is done and the configuration loaded offline, with the twelve lootable consumables.
 #include "core/GameConfigurationManager.h"
 #include "core/SoloMode.h"
-#include "engine/GameInstance.h"
-#include "engine/Math.h"
+#include "engine/core/GameInstance.h"
+#include "engine/core/Math.h"
 #include "tests/support/HeadlessFixture.h"
 #include "world/EnemyController.h"
 

@@ -2,9 +2,9 @@
 // One of the solo scenes as the game builds it, loaded headless with the tutorial done, the
 // twelve lootable consumables in the catalogue and a scripted backend that confirms uploads.
 #include "core/GameConfigurationManager.h"
-#include "engine/FakeHttpTransport.h"
-#include "engine/GameInstance.h"
-#include "engine/Math.h"
+#include "engine/core/GameInstance.h"
+#include "engine/core/Math.h"
+#include "engine/http/FakeHttpTransport.h"
 #include "tests/support/HeadlessFixture.h"
 
 #include <memory>
