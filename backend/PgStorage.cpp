@@ -147,6 +147,15 @@ std::string PgStorage::Translate(std::string_view sql)
     return out;
 }
 
+std::string PgStorage::WithDatabase(const std::string& serverUrl, const std::string& database)
+{
+    const std::size_t scheme = serverUrl.find("://");
+    const std::size_t slash = serverUrl.find('/', scheme == std::string::npos ? 0 : scheme + 3);
+    const std::size_t query = serverUrl.find('?');
+    const std::string base = serverUrl.substr(0, slash == std::string::npos ? query : slash);
+    return base + "/" + database + (query == std::string::npos ? "" : serverUrl.substr(query));
+}
+
 std::optional<PgStorage::Result> PgStorage::Run(std::string_view sql, const std::vector<SqlValue>& params)
 {
     Connection* c = ThreadConnection();

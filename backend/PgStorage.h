@@ -30,6 +30,8 @@ public:
     // The same statement in PostgreSQL's words: "?" places become "$1", "$2"... and the portable
     // table types of the schema become PostgreSQL's (64-bit integers, identity keys).
     static std::string Translate(std::string_view sql);
+    // The same server's URL naming another database: postgresql://user@host:port/db?options.
+    static std::string WithDatabase(const std::string& serverUrl, const std::string& database);
 
     struct Connection;
 

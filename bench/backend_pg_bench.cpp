@@ -5,6 +5,7 @@
 #include "backend/Crypto.h"
 #include "backend/HttpServer.h"
 #include "backend/OpenStorage.h"
+#include "backend/PgStorage.h"
 #include "backend/ServerLog.h"
 
 #include <benchmark/benchmark.h>
@@ -71,8 +72,7 @@ public:
         auto admin = backend::OpenStorage(url_);
         if (!admin || !admin->Execute("CREATE DATABASE " + name))
             return {};
-        const std::size_t slash = url_.find('/', url_.find("://") + 3);
-        return url_.substr(0, slash) + "/" + name;
+        return backend::PgStorage::WithDatabase(url_, name);
     }
 
 private:

@@ -2,22 +2,13 @@
 
 #include "backend/Crypto.h"
 #include "backend/OpenStorage.h"
+#include "backend/PgStorage.h"
 #include "backend/ServerLog.h"
 
 #include <cstdlib>
 #include <random>
 
 using backend::Crypto;
-
-std::string BackendFixture::DatabaseUrl(const std::string& serverUrl, const std::string& database)
-{
-    // postgresql://user@host:port/db?options -> the same server, another database.
-    const std::size_t scheme = serverUrl.find("://");
-    const std::size_t slash = serverUrl.find('/', scheme == std::string::npos ? 0 : scheme + 3);
-    const std::size_t query = serverUrl.find('?');
-    const std::string base = serverUrl.substr(0, slash == std::string::npos ? query : slash);
-    return base + "/" + database + (query == std::string::npos ? "" : serverUrl.substr(query));
-}
 
 void BackendFixture::SetUp()
 {
@@ -35,7 +26,7 @@ void BackendFixture::SetUp()
         auto admin = backend::OpenStorage(pgAdminUrl_);
         ASSERT_TRUE(admin) << "cannot reach " << pgAdminUrl_;
         ASSERT_TRUE(admin->Execute("CREATE DATABASE " + pgDatabase_));
-        storage_ = backend::OpenStorage(DatabaseUrl(pgAdminUrl_, pgDatabase_));
+        storage_ = backend::OpenStorage(backend::PgStorage::WithDatabase(pgAdminUrl_, pgDatabase_));
     }
     else
         storage_ = backend::OpenStorage((dir_ / "backend.db").string());

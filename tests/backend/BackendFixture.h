@@ -35,7 +35,6 @@ protected:
     std::string LatestCode(const std::string& email);
     std::string Query1(const std::string& sql, const std::vector<backend::SqlValue>& params = {});
 
-    static std::string DatabaseUrl(const std::string& serverUrl, const std::string& database);
     static std::string Tag(const std::string& body, const std::string& name);
     static bool IsSuccess(const std::string& body) { return Tag(body, "Status") == "Success"; }
 

@@ -100,7 +100,7 @@ protected:
             return;
         if (pgDatabase_.empty())
             GTEST_SKIP() << "two processes share a database only on PostgreSQL";
-        const std::string db = DatabaseUrl(pgAdminUrl_, pgDatabase_);
+        const std::string db = backend::PgStorage::WithDatabase(pgAdminUrl_, pgDatabase_);
         for (int i = 0; i < 2; ++i)
         {
             processes_.push_back(
