@@ -12,6 +12,7 @@
 #include "net/Client.h"
 #include "net/NetworkView.h"
 #include "online_ship/OnlineShip.h"
+#include "solo/names/SoloSceneNames.h"
 
 #include <array>
 #include <string_view>
@@ -194,10 +195,10 @@ void OnlineShip::OnStart()
     if (IsMine())
     {
         InputManagerListener::Of(Instance()).SetCurrentInputListener(this);
-        if (engine::GameObject* t = GetScene().Find("MouseTarget"))
+        if (engine::GameObject* t = GetScene().Find(named::solo_scene::MOUSE_TARGET))
             target = t;
         else
-            target = &GetScene().CreateObject("MouseTarget");
+            target = &GetScene().CreateObject(named::solo_scene::MOUSE_TARGET);
         deltaAnchor = static_cast<float>(GameConfigurationManager::Of(Instance()).deltaAnchor);
         timeBeforeMove = deltaAnchor;
         isAnchorOn = false;

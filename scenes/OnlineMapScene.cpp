@@ -44,6 +44,7 @@
 #include "online_ship/OnlineUIController.h"
 #include "scenes/OnlineUiKit.h"
 #include "scenes/SoloSceneKit.h"
+#include "solo/names/SoloSceneNames.h"
 #include "world/FPSDisplay.h"
 #include "world/ShoreTemplates.h"
 
@@ -491,7 +492,7 @@ void BuildOnlineMapScene(engine::Scene& scene)
     scene.BeginBatch();
     scene.CreateObject("Maps");
     scene.CreateObject("GoldDropHandler");
-    scene.CreateObject("MouseTarget");
+    scene.CreateObject(named::solo_scene::MOUSE_TARGET);
     GameObject& group = scene.CreateObject("CameraTargetGroup");
     auto& targets = group.AddComponent<engine::TargetGroup>();
     GameObject& cameraObject = scene.CreateObject("Main Camera");
