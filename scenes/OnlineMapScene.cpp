@@ -26,6 +26,7 @@
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UiLoader.h"
 #include "engine/ui/VerticalLayoutGroup.h"
+#include "input/CheckControllerType.h"
 #include "net/Client.h"
 #include "net/NetworkView.h"
 #include "online/ButtonRequestManager.h"
@@ -499,6 +500,7 @@ void BuildOnlineMapScene(engine::Scene& scene)
     auto& camera = cameraObject.AddComponent<engine::Camera>();
     camera.orthographicSize = 30.0f;
     camera.backgroundColor = Color::Rgba8(24, 82, 130);
+    camera.cullingMask &= ~engine::MaskOf(engine::layer::Minimap); // the ships' marks show on the minimap only
     GameObject& rig = scene.CreateObject("CM vcam1", &cameraObject);
     auto& vcam = rig.AddComponent<engine::VirtualCamera>();
     vcam.follow = &targets;
@@ -507,6 +509,8 @@ void BuildOnlineMapScene(engine::Scene& scene)
 
     GameObject& canvas = ui::Canvas(scene, OnlineUIController::OBJECT_NAME);
     auto& hud = canvas.AddComponent<OnlineUIController>();
+    canvas.AddComponent<CheckControllerType>(); // rumble plays for a pad player only
+    BuildPositionalSounds(scene);               // the ships' sounds, heard from this client's own ship
 
     GameObject& scoreObject = scene.CreateObject(ScoreManager::OBJECT_NAME);
     scoreObject.AddComponent<net::NetworkView>().sceneViewId = ScoreManager::VIEW_ID;
