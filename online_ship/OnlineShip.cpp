@@ -29,8 +29,6 @@ constexpr const char* TAG = "online_ship";
 constexpr const char* SCORE_MANAGER = "ScoreManager";
 // The scoring's event numbers the ship reports with.
 constexpr int EVENT_REPAIR = 7;
-constexpr int EVENT_TAKE_ARMOR = 8;
-constexpr int EVENT_CHOIRS = 9;
 constexpr int EVENT_CHOIRS_END = 10;
 constexpr int EVENT_MEGALODON_DEATH = 5;
 constexpr int SHIP_LAYER = 20;
@@ -190,6 +188,7 @@ void OnlineShip::OnCreate()
         },
         this);
     BindCalls();
+    BindWeaponCalls();
 }
 
 engine::Routine OnlineShip::RemoveDeathEffect(int32_t viewId)
@@ -227,29 +226,6 @@ void OnlineShip::Report(int event, int value)
     const std::string id = NetWorkId();
     const bool power = event >= EVENT_REPAIR && event <= EVENT_CHOIRS_END;
     view->Rpc("CallEvent", power ? net::Target::All : net::Target::MasterClient, id, event, id, value);
-}
-
-void OnlineShip::HammerPower()
-{
-    if (auto* health = GetComponent<HealthController>())
-        Report(EVENT_REPAIR, health->MaxHealth / 10);
-}
-
-void OnlineShip::ArmorPower()
-{
-    if (auto* health = GetComponent<HealthController>())
-        Report(EVENT_TAKE_ARMOR, health->MaxArmor);
-}
-
-void OnlineShip::AdrenalineChoirsPower(int adrenalineHealth)
-{
-    Report(EVENT_CHOIRS, adrenalineHealth);
-}
-
-void OnlineShip::AdrenalineChoirsPowerEnd()
-{
-    if (auto* health = GetComponent<HealthController>())
-        Report(EVENT_CHOIRS_END, health->MaxHealth);
 }
 
 void OnlineShip::PlayerFXDisplay(const std::string& fxName, bool play)
@@ -305,7 +281,8 @@ void RegisterOnlineShipTemplate(engine::GameInstance& instance)
                 }
             root.AddComponent<OnlineShip>();
             root.AddComponent<HealthController>();
-            root.AddComponent<PlayerCannonsManager>().BulletePrefab = Bullet::TEMPLATE;
+            SetOnlineShotTemplates(root.AddComponent<PlayerCannonsManager>());
+            AddDoubleCannonPoints(root);
         });
     RegisterOnlineBulletTemplate(instance);
     resources.RegisterTemplate(OnlineShip::DEATH_FX_TEMPLATE,
