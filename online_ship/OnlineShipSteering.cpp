@@ -63,17 +63,7 @@ void OnlineShip::ClickOnScreen()
     if (!camera)
         return;
     for (engine::Vec2 tap : SeaTaps::ThisFrame(Instance(), {.stopAtHudTouch = true, .touchStart = true}))
-    {
-        SteerToward(camera->PointerToWorld(tap));
-        // An order given at sea closes what covers the sea.
-        if (OnlineUIController* hud = Hud(GetScene()))
-        {
-            if (hud->isMapDislayed)
-                hud->DisplayMinimapCamera();
-            if (hud->isScoreDisplayed)
-                hud->DisplayScore();
-        }
-    }
+        SteerFromScreen(camera->PointerToWorld(tap));
 }
 
 void OnlineShip::SteerToward(engine::Vec2 world)
@@ -146,6 +136,7 @@ void OnlineShip::StopButtonUp()
         return;
     isAnchorageDone = false;
     SendSound("PlayOneShot", "anchorageLoopClip");
+    RumbleOwnerPad(0.1f, 0.1f, 3.0f);
     if (isAnchorOn)
     {
         isAnchorOn = false;
