@@ -177,14 +177,4 @@ void OnlineShip::CannonLongShot(const std::string&, engine::Transform& spawnPoin
         ball->teamNumber = health->CurrentTeamNumber;
 }
 
-void OnlineShip::CannonBallisticShot(const std::string&, engine::Transform&, engine::Vec2, float, float, float)
-{
-    engine::Log::Warning(TAG, "the mortar is not in online matches yet");
-}
-
-void OnlineShip::CannonStaticShot(const std::string&, engine::Transform&, float, float, float, const std::string&)
-{
-    engine::Log::Warning(TAG, "mines and oil are not in online matches yet");
-}
-
 } // namespace game

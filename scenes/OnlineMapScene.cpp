@@ -27,6 +27,7 @@
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UiLoader.h"
 #include "engine/ui/VerticalLayoutGroup.h"
+#include "input/CheckControllerType.h"
 #include "menu/EndGameController.h"
 #include "net/Client.h"
 #include "net/NetworkView.h"
@@ -40,13 +41,17 @@
 #include "online/OnlineNames.h"
 #include "online/ScoreManager.h"
 #include "online/TimeOut.h"
+#include "online_ship/BufferPun.h"
 #include "online_ship/BuildingColliderPun.h"
 #include "online_ship/OnlineHudNames.h"
+#include "online_ship/OnlineRockCollider.h"
 #include "online_ship/OnlineShip.h"
 #include "online_ship/OnlineUIController.h"
+#include "online_ship/TDMFortress.h"
 #include "scenes/OnlineUiKit.h"
 #include "scenes/SoloSceneKit.h"
 #include "solo/names/SoloSceneNames.h"
+#include "world/Buffer.h"
 #include "world/FPSDisplay.h"
 #include "world/ShoreTemplates.h"
 
@@ -111,6 +116,12 @@ void BuildMap(GameObject& root, int number)
     for (GameObject* o : map->placed)
     {
         const std::string& name = o->Name();
+        // Each side's turrets in the group the match hides outside team matches.
+        if (const auto* turret = o->GetComponent<TDMFortress>())
+        {
+            o->SetParent(&GroupUnder(root, turret->turretTeamNumber == 2 ? "RedTurrets" : "BlackTurrets"));
+            continue;
+        }
         const char* group = name.starts_with("Respawn")                            ? "Spawns"
                             : name.starts_with("Black") || name.starts_with("Red") ? "TeamSpawners"
                             : name.starts_with("GoldBank")                         ? "GoldBanks"
@@ -121,6 +132,11 @@ void BuildMap(GameObject& root, int number)
     }
     // The master decides building damage; every client, late joiners too, replays it.
     MakeBuildingsNetworked(root);
+    MarkOnlineRocks(root);
+    // The culling around the local ship, over all that stands on the map now; a joiner asks the
+    // master for the buildings' states through its room side.
+    root.AddComponent<Buffer>();
+    MakeBufferNetworked(root);
 }
 
 void RegisterMatchTemplates(engine::GameInstance& instance)
@@ -129,6 +145,7 @@ void RegisterMatchTemplates(engine::GameInstance& instance)
     RegisterOnlineShipTemplate(instance);
     RegisterSoloTemplates(instance);  // the coasts and rocks of the map files
     RegisterShoreTemplates(instance); // the buildings on the islands
+    RegisterTeamTurretTemplate(instance);
     if (r.HasTemplate("Maps/OnlineMap_01"))
         return;
     r.RegisterTemplate("Online/SpawnPoint",
@@ -534,6 +551,8 @@ void BuildOnlineMapScene(engine::Scene& scene)
     scene.BeginBatch();
     scene.CreateObject("Maps");
     scene.CreateObject("GoldDropHandler");
+    scene.CreateObject(OnlineRockCollider::AMBIENT_SOURCE).AddComponent<engine::AudioSource>().group =
+        engine::AudioGroup::Sfx;
     scene.CreateObject(named::solo_scene::MOUSE_TARGET);
     GameObject& group = scene.CreateObject("CameraTargetGroup");
     auto& targets = group.AddComponent<engine::TargetGroup>();
@@ -541,6 +560,7 @@ void BuildOnlineMapScene(engine::Scene& scene)
     auto& camera = cameraObject.AddComponent<engine::Camera>();
     camera.orthographicSize = 30.0f;
     camera.backgroundColor = Color::Rgba8(24, 82, 130);
+    camera.cullingMask &= ~engine::MaskOf(engine::layer::Minimap); // the ships' marks show on the minimap only
     GameObject& rig = scene.CreateObject("CM vcam1", &cameraObject);
     auto& vcam = rig.AddComponent<engine::VirtualCamera>();
     vcam.follow = &targets;
@@ -549,6 +569,8 @@ void BuildOnlineMapScene(engine::Scene& scene)
 
     GameObject& canvas = ui::Canvas(scene, OnlineUIController::OBJECT_NAME);
     auto& hud = canvas.AddComponent<OnlineUIController>();
+    canvas.AddComponent<CheckControllerType>(); // rumble plays for a pad player only
+    BuildPositionalSounds(scene);               // the ships' sounds, heard from this client's own ship
 
     GameObject& scoreObject = scene.CreateObject(ScoreManager::OBJECT_NAME);
     scoreObject.AddComponent<net::NetworkView>().sceneViewId = ScoreManager::VIEW_ID;
