@@ -266,6 +266,7 @@ void OnlineShip::OwnerStep(float dt)
     if (timeBeforeRepair <= RepairTimeOfShip())
         timeBeforeRepair += dt;
     AnchorStep(dt);
+    WeaponGaugesStep();
     InputManagerListener& dispatch = InputManagerListener::Of(Instance());
     dispatch.Update();
     // The dispatch polls clicks only when a touchscreen is there; on a desktop the ship polls the
