@@ -83,6 +83,8 @@ TEST_F(MapObjectsTest, TurretsStandOnlyInTeamMatchesAndEveryRockIsAnOnlineRock)
                 EXPECT_EQ(turrets->ActiveInHierarchy(), k.turrets) << group;
                 EXPECT_EQ(turrets->GetComponentsInChildren<game::TDMFortress>(true).size(), 2u) << group;
             }
+            // The turrets' islets are shore, not places to start from.
+            EXPECT_EQ(Map(*p)->FindChild("TeamSpawners")->Children().size(), 8u);
             int rocks = 0;
             for (engine::GameObject* o : p->GetScene().FindAllWithTag("Rock"))
             {
