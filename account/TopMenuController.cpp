@@ -325,6 +325,7 @@ engine::Routine TopMenuController::SpecificDownLoad(std::string url, Form form, 
 void TopMenuController::OnUpdate(float)
 {
     engine::GameInstance& instance = Instance();
+    FollowDevices();
 
     // Friend list hand-over: the refresh's row runs when its list is in, not 5 s later.
     if (refresh_ && refresh_->IsDone())
@@ -394,6 +395,10 @@ void TopMenuController::RunStatusRow(TopMenuStatus status)
     switch (status)
     {
     case TopMenuStatus::WaitingForLoadPlayerProfilSaveResponse:
+        // A purchase or an avatar change reloads the profile while the panel shows it.
+        if (PlayerStatsController* player = playerStatsControl())
+            if (engine::GameObject* panel = player->mainPanel.Get(); panel && panel->ActiveInHierarchy())
+                player->ShowCaptain();
         TryLoadMailListFromDatabase();
         break;
     case TopMenuStatus::WaitingForLoadMailsListResponse:

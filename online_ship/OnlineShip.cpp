@@ -29,8 +29,6 @@ constexpr const char* TAG = "online_ship";
 constexpr const char* SCORE_MANAGER = "ScoreManager";
 // The scoring's event numbers the ship reports with.
 constexpr int EVENT_REPAIR = 7;
-constexpr int EVENT_TAKE_ARMOR = 8;
-constexpr int EVENT_CHOIRS = 9;
 constexpr int EVENT_CHOIRS_END = 10;
 constexpr int SHIP_LAYER = 20;
 constexpr int CANNON_POINTS_PER_SIDE = 6;
@@ -170,6 +168,7 @@ void OnlineShip::OnCreate()
         },
         this);
     BindCalls();
+    BindWeaponCalls();
 }
 
 void OnlineShip::loadPhysicsDefinition(int maxHealth, int maxShield, float mass, float speed, int turningRadius)
@@ -194,29 +193,6 @@ void OnlineShip::Report(int event, int value)
     const std::string id = NetWorkId();
     const bool power = event >= EVENT_REPAIR && event <= EVENT_CHOIRS_END;
     view->Rpc("CallEvent", power ? net::Target::All : net::Target::MasterClient, id, event, id, value);
-}
-
-void OnlineShip::HammerPower()
-{
-    if (auto* health = GetComponent<HealthController>())
-        Report(EVENT_REPAIR, health->MaxHealth / 10);
-}
-
-void OnlineShip::ArmorPower()
-{
-    if (auto* health = GetComponent<HealthController>())
-        Report(EVENT_TAKE_ARMOR, health->MaxArmor);
-}
-
-void OnlineShip::AdrenalineChoirsPower(int adrenalineHealth)
-{
-    Report(EVENT_CHOIRS, adrenalineHealth);
-}
-
-void OnlineShip::AdrenalineChoirsPowerEnd()
-{
-    if (auto* health = GetComponent<HealthController>())
-        Report(EVENT_CHOIRS_END, health->MaxHealth);
 }
 
 void OnlineShip::EnableInputs()
@@ -268,7 +244,8 @@ void RegisterOnlineShipTemplate(engine::GameInstance& instance)
             AddShipEffectParts(root);
             root.AddComponent<OnlineShip>();
             root.AddComponent<HealthController>();
-            root.AddComponent<PlayerCannonsManager>().BulletePrefab = Bullet::TEMPLATE;
+            SetOnlineShotTemplates(root.AddComponent<PlayerCannonsManager>());
+            AddDoubleCannonPoints(root);
         });
     RegisterOnlineBulletTemplate(instance);
     RegisterOnlineShipEffectTemplates(instance);

@@ -24,7 +24,9 @@ namespace engine
 {
 class AudioSource;
 class GameObject;
+class Image;
 class ShapeRenderer;
+class Slider;
 } // namespace engine
 
 namespace net
@@ -87,10 +89,11 @@ public:
     void JoysticBottom() override {}
     void JoysticVerticallNeutral() override {}
     void StopButtonUp() override;
-    void OptionsButtonUp() override {}
-    void PowerStackButtonUp() override {}
-    void SelectPadButtonUp() override {}
-    void MiniMapButtonUp() override {}
+    // The pause, the item stack, the score board, and the minimap (or the mortar at anchor).
+    void OptionsButtonUp() override;
+    void PowerStackButtonUp() override;
+    void SelectPadButtonUp() override;
+    void MiniMapButtonUp() override;
     void RepairButtonUp() override;
     void FireOneButtonDown() override { SidePressed(true); }
     void FireOneButtonUp() override { SideReleased(true); }
@@ -133,7 +136,8 @@ public:
     void ArmorPower() override;
     void AdrenalineChoirsPower(int adrenalineHealth) override;
     void AdrenalineChoirsPowerEnd() override;
-    void DamageBoostPowerEnd() override {}
+    // Sends the boost's end to every copy.
+    void DamageBoostPowerEnd() override;
     void PlayerFXDisplay(const std::string& fxName, bool play) override;
 
     void EnableInputs();
@@ -178,6 +182,16 @@ public:
     std::string loopingClip;
     // Death effects this copy has put on the network (one per death).
     int deathEffectsSent = 0;
+    // A damage boost runs on this ship (set on every copy): its ramming hurts at the powered value.
+    bool boatDamagedPowered = false;
+    // The HUD's fire gauges (owner's copy; found on its first frame, any may be missing): the reload
+    // bars, their fills and their backgrounds.
+    engine::Handle<engine::Slider> leftLoader;
+    engine::Handle<engine::Slider> rightLoader;
+    engine::Handle<engine::Image> leftFireLoader;
+    engine::Handle<engine::Image> rightFireLoader;
+    engine::Handle<engine::Image> leftFireBack;
+    engine::Handle<engine::Image> rightFireBack;
 
     // What the ship heard, in order (the match's calls); kept for the match HUD and for tests.
     std::vector<std::string> heard;
@@ -216,6 +230,9 @@ private:
     void SidePressed(bool left);
     void SideReleased(bool left);
     std::vector<engine::Transform*> CannonPoints(bool left) const;
+    std::vector<engine::Transform*> DoubleCannonPoints(bool left) const;
+    void BindWeaponCalls();
+    void WeaponGaugesStep();
     void NameObjects();
     void OwnerStep(float dt);
     void AnchorStep(float dt);
@@ -243,6 +260,7 @@ private:
     int definedActor_ = 0;
     int colouredTeam_ = -1;    // the team the plate was last coloured for
     int returnGeneration_ = 0; // counts returns, so an old return routine does nothing after a death
+    bool fireGaugesFound_ = false;
 };
 
 // Registers the ship template "Ships/OnlineShip" with the instance's resources.
@@ -251,5 +269,7 @@ void RegisterOnlineShipTemplate(engine::GameInstance& instance);
 void RegisterOnlineShipEffectTemplates(engine::GameInstance& instance);
 // The template's minimap mark and local sound sources.
 void AddShipEffectParts(engine::GameObject& root);
+// The double-fire cannon points of the ship template, two rows along each side.
+void AddDoubleCannonPoints(engine::GameObject& root);
 
 } // namespace game
