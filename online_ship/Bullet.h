@@ -51,6 +51,8 @@ public:
     engine::Vec2 movement;
     bool isDestroyedByCollision = false;
     bool isLocked = false;
+    // An oil slick: a ship lying in it burns (the ship's contact code reports it).
+    bool IsOilBullet = false;
     float startLife = 0.0f;
     // Ship hits this copy has handled (one per ball).
     int shipHitsHandled = 0;

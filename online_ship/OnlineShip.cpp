@@ -116,6 +116,7 @@ void OnlineShip::OnCreate()
             if (IsMine())
             {
                 DisableInputs = true;
+                startTimeGoldBank = 0.0f; // a deposit under way ends with the ship, banking nothing
                 if (isAnchorOn)
                     StopButtonUp();
                 isAnchorOn = false;
@@ -129,22 +130,6 @@ void OnlineShip::OnCreate()
                 if (onOwnerDeath)
                     onOwnerDeath(how);
             }
-        },
-        this);
-    view->On<std::string>(
-        "UnSetPlayerGoldBank",
-        [this](const net::RpcInfo& info, std::string id)
-        {
-            if (FromMaster(info) && id == NetWorkId())
-                heard.push_back("UnSetPlayerGoldBank");
-        },
-        this);
-    view->On<std::string>(
-        "SetPlayerGoldBank",
-        [this](const net::RpcInfo& info, std::string id)
-        {
-            if (FromMaster(info) && id == NetWorkId())
-                heard.push_back("SetPlayerGoldBank");
         },
         this);
     view->On<std::string, int>(
@@ -177,18 +162,7 @@ void OnlineShip::OnCreate()
                 health->reloadShip(*def);
         },
         this);
-    view->On<std::string, int, int, int>(
-        "UpdateStatDisplay",
-        [this](const net::RpcInfo&, std::string id, int newGold, int multiplier, int bank)
-        {
-            // Only shows figures the master broadcast; the id must be this ship's.
-            if (id != NetWorkId())
-                return;
-            gold = newGold;
-            goldMultiplicator = multiplier;
-            goldInBank = bank;
-        },
-        this);
+    BindTreasureCalls();
     BindCalls();
 }
 
@@ -303,11 +277,15 @@ void RegisterOnlineShipTemplate(engine::GameInstance& instance)
                     point.GetTransform().SetLocalPosition(
                         {left ? -1.3f : 1.3f, 1.2f - 2.4f * static_cast<float>(i) / (CANNON_POINTS_PER_SIDE - 1)});
                 }
-            root.AddComponent<OnlineShip>();
+            auto& ship = root.AddComponent<OnlineShip>();
+            ship.cliffHit = OnlineShip::CLIFF_HIT_TEMPLATE;
+            ship.fullInventory = OnlineShip::FULL_INVENTORY_TEMPLATE;
+            ship.hidingSpotPointerTemplate = OnlineShip::POINTER_TEMPLATE;
             root.AddComponent<HealthController>();
             root.AddComponent<PlayerCannonsManager>().BulletePrefab = Bullet::TEMPLATE;
         });
     RegisterOnlineBulletTemplate(instance);
+    RegisterOnlineShipTreasureTemplates(instance);
     resources.RegisterTemplate(OnlineShip::DEATH_FX_TEMPLATE,
                                [](engine::GameObject& root)
                                {

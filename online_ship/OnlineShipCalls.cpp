@@ -219,6 +219,9 @@ void OnlineShip::OnStart()
 
 void OnlineShip::OnUpdate(float dt)
 {
+    ContactsStep();
+    if (IsMine())
+        TreasureStep();
     if (IsMine() && IsAnyButtonActionAvailable())
         OwnerStep(dt);
     if (engine::GameObject* canvas = playerCanvas.Get())

@@ -1,6 +1,7 @@
 #pragma once
 // The match HUD on "CanvasHUDOnline": its panels, buttons, texts and bars, held for the match
 // manager and the scoring, which show, hide and fill them. Any of them may be missing.
+#include "core/UIController.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
@@ -30,7 +31,7 @@ namespace game
 class FPSDisplay;
 class UpgradableShipDefinition;
 
-class OnlineUIController final : public engine::Component
+class OnlineUIController final : public UIController
 {
 public:
     static constexpr const char* OBJECT_NAME = "CanvasHUDOnline";
@@ -39,6 +40,12 @@ public:
     static void Show(const engine::Handle<engine::GameObject>& panel, bool on);
     static bool Shown(const engine::Handle<engine::GameObject>& panel);
     static void SetText(const engine::Handle<engine::Text>& text, const std::string& value);
+
+    // ---- the item stack (built from the sailed ship's hold by the HUD's BonusAndStackController)
+    // Opens or closes the stack panel, only while the match is in game.
+    void DisplayStack();
+    // A stack slot was used: one item leaves the hold, takes effect and the slots are rebuilt.
+    void ActivateBonus(int entityID) override;
 
     // The boards show their panel; the rows are kept by the scoring.
     void DisplayAndUpdateUniqueScoreList();
