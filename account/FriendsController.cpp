@@ -450,6 +450,8 @@ void FriendsController::DisplayFriendSearchPanel(std::string_view state)
             field->DeactivateInputField();
             field->GetObject().SetActive(false);
         }
+        if (TopMenuController* hub = TopMenu(); hub && hub->IsVirtualKeyboardOn())
+            hub->CloseKeyboard();
     }
     (void)list;
 }
@@ -461,8 +463,14 @@ void FriendsController::DisplayInputField()
     if (engine::InputField* field = friendSearchField.Get())
     {
         field->GetObject().SetActive(true);
-        Select(Instance(), &field->GetObject());
-        field->ActivateInputField();
+        // With a pad the name is typed on the on-screen keyboard.
+        if (TopMenuController* hub = TopMenu(); hub && hub->PadTyping())
+            GetObject(&field->GetObject());
+        else
+        {
+            Select(Instance(), &field->GetObject());
+            field->ActivateInputField();
+        }
     }
     SetActive(cancelSearchFriendButton, true);
 }
@@ -473,9 +481,28 @@ void FriendsController::SearchForFriend()
         hub->SearchForFriend();
 }
 
+void FriendsController::CheckNameLength()
+{
+    DeactivatePlaceholder(0);
+}
+
+void FriendsController::DeactivatePlaceholder(int state)
+{
+    if (TopMenuController* hub = TopMenu())
+        hub->DeactivatePlaceholder(state);
+}
+
+void FriendsController::GetObject(engine::GameObject* selectableObject)
+{
+    if (TopMenuController* hub = TopMenu())
+        hub->FocusInputField(selectableObject);
+}
+
 void FriendsController::CancelFriendSearch()
 {
     isSearchActive = false;
+    if (TopMenuController* hub = TopMenu(); hub && hub->IsVirtualKeyboardOn())
+        hub->CloseKeyboard();
     if (engine::InputField* field = friendSearchField.Get())
     {
         field->SetText("");

@@ -54,6 +54,12 @@ public:
     void DisplayInputField();
     void SearchForFriend();
     void CancelFriendSearch();
+    // The name typed on the on-screen keyboard is done: the field's placeholder goes.
+    void CheckNameLength();
+    // The input-field hooks of the search and the chat (the top bar's, see TopMenuController).
+    using DataBaseHttpCallController::GetObject;
+    void GetObject(engine::GameObject* selectableObject);
+    void DeactivatePlaceholder(int state);
     void CancelSearchResult();
     void FriendRequestResult(bool success);
     void CancelInvite();

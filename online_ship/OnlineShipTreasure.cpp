@@ -7,6 +7,7 @@
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/ShapeRenderer.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/services/Resources.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -42,6 +43,8 @@ constexpr int GOLD_PER_BADGE = 500;
 constexpr int GOLD_PER_TREASURE = 2500;
 constexpr int ALL_GOLD_BELOW = 3000;
 constexpr int POINTER_LAYER = 42;
+constexpr const char* GOLD_SPRITE = "Gold";
+constexpr const char* TREASURE_SPRITE = "Treasure";
 
 bool Contains(std::string_view text, std::string_view part)
 {
@@ -69,20 +72,6 @@ void SetTexts(engine::GameObject* column, std::string_view name, const std::stri
     for (auto* text : column->GetComponentsInChildren<engine::Text>(true))
         if (text->GetObject().Name() == name)
             text->text = value;
-}
-
-void FindBadgeSlots(engine::GameObject& under, std::array<engine::Handle<engine::GameObject>, 5>& slots)
-{
-    for (engine::GameObject* child : under.Children())
-    {
-        if (child->Name() == "Gold" && !under.Name().empty())
-        {
-            const int n = under.Name().back() - '0';
-            if (n >= 1 && n <= BADGE_SLOTS)
-                slots[static_cast<std::size_t>(n - 1)] = &under;
-        }
-        FindBadgeSlots(*child, slots);
-    }
 }
 
 } // namespace
@@ -310,19 +299,14 @@ void OnlineShip::UpdateStatDisplay(const std::string& id, int newGold, int multi
 void OnlineShip::ShowBadges()
 {
     wantedBadges = WantedBadges(gold, GameSettings::Of(Instance()).OnlineMode == game::OnlineMode::GoldenRun);
-    engine::GameObject* canvas = playerCanvas.Get();
-    if (!canvas)
-        return;
-    // The slots are the parents of the canvas's objects named exactly "Gold", numbered 1 to 5.
-    if (!playerWantedDisplay[0])
-        FindBadgeSlots(*canvas, playerWantedDisplay);
+    // Each slot holds a gold and a treasure sprite; at most one of them shows.
     for (std::size_t i = 0; i < playerWantedDisplay.size(); ++i)
         if (engine::GameObject* slot = playerWantedDisplay[i].Get())
-            for (engine::GameObject* sprite : slot->Children())
+            for (auto* sprite : slot->GetComponentsInChildren<engine::SpriteRenderer>(true))
             {
-                const std::string& name = sprite->Name();
-                sprite->SetActive((wantedBadges[i] == WantedBadge::Gold && Contains(name, "Gold")) ||
-                                  (wantedBadges[i] == WantedBadge::Treasure && Contains(name, "Treasure")));
+                const std::string& name = sprite->GetObject().Name();
+                sprite->SetEnabled((wantedBadges[i] == WantedBadge::Gold && Contains(name, GOLD_SPRITE)) ||
+                                   (wantedBadges[i] == WantedBadge::Treasure && Contains(name, TREASURE_SPRITE)));
             }
 }
 

@@ -12,6 +12,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/services/Localisation.h"
+#include "engine/services/Resources.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
@@ -21,6 +22,7 @@
 #include "engine/ui/Text.h"
 #include "menu/MainMenuNames.h"
 #include "menu/UiKit.h"
+#include "scenes/LoginKeyboard.h"
 #include "scenes/OnlineUiKit.h"
 
 #include <functional>
@@ -517,6 +519,12 @@ void BuildPlayerPanel(engine::Scene& scene, GameObject& menuCanvas)
     GameObject& bottom = ui::Box(main, "Bottom", {0.5f, 1.0f}, {0.0f, -260.0f}, {720.0f, 250.0f});
     ui::Label(bottom, "Column1", "", ui::theme::BODY_SIZE, {0.0f, 0.0f}, {}, {720.0f, 250.0f},
               engine::TextAnchor::UpperLeft);
+    engine::Button& statistics = ui::Button(bottom, "StatsButton", Tr(scene, "PlayerPanel.Statistics"), {1.0f, 0.0f},
+                                            {0.0f, 0.0f}, {260.0f, ui::theme::BUTTON_HEIGHT});
+    Click<PlayerStatsController>(statistics, player, [](PlayerStatsController& p) { p.OpenPlayerStatsPanel(); });
+    engine::Button& buyXp = ui::Button(top, "BuyXPButton", Tr(scene, "PlayerPanel.BuyXP.Open"), {1.0f, 0.0f},
+                                       {0.0f, 2.0f}, {110.0f, 44.0f});
+    Click<PlayerStatsController>(buyXp, player, [](PlayerStatsController& p) { p.OpenEndXPPanel(); });
     engine::Button& close = ui::Button(main, PlayerStatsController::CLOSE_BUTTON, Tr(scene, "Mails.Close"),
                                        {0.5f, 0.0f}, {0.0f, 20.0f}, {260.0f, ui::theme::BUTTON_HEIGHT});
     Click<PlayerStatsController>(close, player, [](PlayerStatsController& p) { p.CloseMainPanel(); });
@@ -526,6 +534,8 @@ void BuildPlayerPanel(engine::Scene& scene, GameObject& menuCanvas)
     engine::Button& back = ui::Button(icons, "Back", Tr(scene, "Friends.Back"), {0.5f, 0.0f}, {0.0f, 16.0f},
                                       {240.0f, ui::theme::BUTTON_HEIGHT});
     Click<PlayerStatsController>(back, player, [](PlayerStatsController& p) { p.ClosePlayerIcon(); });
+    BuildStatisticsScreen(scene, panel, player);
+    BuildExperiencePurchase(scene, panel, player);
     player.OnCreate();
     // Hidden as the menu opens: the screens open on demand.
     player.HidePanels();
@@ -538,6 +548,12 @@ void BuildTopBarScreens(engine::Scene& scene, GameObject& menuCanvas)
     BuildFriendsScreen(scene, menuCanvas);
     BuildTransactionsPanel(scene, menuCanvas);
     auto* hub = menuCanvas.GetComponent<TopMenuController>();
+    // The pad types in the top bar's fields on the same on-screen keyboard as the login's.
+    engine::Resources& resources = scene.Instance().GetResources();
+    if (!resources.HasTemplate(LOGIN_KEYBOARD_TEMPLATE))
+        RegisterLoginKeyboard(resources);
+    if (hub)
+        hub->virtualKeyboard = LOGIN_KEYBOARD_TEMPLATE;
     GameObject* name = menuCanvas.FindChild(std::string(main_menu::MAIN_PANEL) + "/" + main_menu::CENTRAL_MENU + "/" +
                                             main_menu::NAME_BUTTON);
     auto* button = name ? name->GetComponent<engine::Button>() : nullptr;

@@ -14,6 +14,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/TemplateParams.h"
 #include "engine/physics/CircleCollider2D.h"
+#include "engine/render/Animator.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/ShapeRenderer.h"
@@ -22,6 +23,7 @@
 #include "engine/render/VirtualCamera.h"
 #include "engine/services/Resources.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/EventTrigger.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
@@ -30,6 +32,8 @@
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UiLoader.h"
 #include "engine/ui/VerticalLayoutGroup.h"
+#include "input/CheckControllerType.h"
+#include "menu/EndGameController.h"
 #include "net/Client.h"
 #include "net/NetworkView.h"
 #include "online/ButtonRequestManager.h"
@@ -42,14 +46,18 @@
 #include "online/OnlineNames.h"
 #include "online/ScoreManager.h"
 #include "online/TimeOut.h"
+#include "online_ship/BufferPun.h"
 #include "online_ship/BuildingColliderPun.h"
 #include "online_ship/OnlineBonus.h"
 #include "online_ship/OnlineHudNames.h"
+#include "online_ship/OnlineRockCollider.h"
 #include "online_ship/OnlineShip.h"
 #include "online_ship/OnlineUIController.h"
+#include "online_ship/TDMFortress.h"
 #include "scenes/OnlineUiKit.h"
 #include "scenes/SoloSceneKit.h"
 #include "solo/names/SoloSceneNames.h"
+#include "world/Buffer.h"
 #include "world/FPSDisplay.h"
 #include "world/ShoreTemplates.h"
 
@@ -70,6 +78,7 @@ namespace ui = online_ui;
 
 constexpr Vec2 CENTER{0.5f, 0.5f};
 constexpr const char* SCORE_ROW = "Online/ScoreRow";
+constexpr const char* TEAM_SCORE_ROW = "Online/TeamScoreRow";
 constexpr const char* FEED_TEXT = "Online/FeedText";
 constexpr const char* POP_FX = "Online/ShipPopFx";
 constexpr const char* PLAYER_ROW = "Online/PlayerRow";
@@ -140,6 +149,12 @@ void BuildMap(GameObject& root, int number)
     for (GameObject* o : map->placed)
     {
         const std::string& name = o->Name();
+        // Each side's turrets in the group the match hides outside team matches.
+        if (const auto* turret = o->GetComponent<TDMFortress>())
+        {
+            o->SetParent(&GroupUnder(root, turret->turretTeamNumber == 2 ? "RedTurrets" : "BlackTurrets"));
+            continue;
+        }
         const char* group = name.starts_with("Respawn")                            ? "Spawns"
                             : name.starts_with("Black") || name.starts_with("Red") ? "TeamSpawners"
                             : name.starts_with("GoldBank")                         ? "GoldBanks"
@@ -150,6 +165,11 @@ void BuildMap(GameObject& root, int number)
     }
     // The master decides building damage; every client, late joiners too, replays it.
     MakeBuildingsNetworked(root);
+    MarkOnlineRocks(root);
+    // The culling around the local ship, over all that stands on the map now; a joiner asks the
+    // master for the buildings' states through its room side.
+    root.AddComponent<Buffer>();
+    MakeBufferNetworked(root);
     // The map's item spawner, by the map's centre.
     GameObject& spawner = scene.CreateObject("OnlineBonus", &root);
     spawner.GetTransform().SetPosition(center.GetTransform().Position());
@@ -163,6 +183,7 @@ void RegisterMatchTemplates(engine::GameInstance& instance)
     RegisterOnlineShipTemplate(instance);
     RegisterSoloTemplates(instance);  // the coasts and rocks of the map files
     RegisterShoreTemplates(instance); // the buildings on the islands
+    RegisterTeamTurretTemplate(instance);
     RegisterOnlineBonusTemplates(instance);
     if (r.HasTemplate("Maps/OnlineMap_01"))
         return;
@@ -253,24 +274,82 @@ void RegisterMatchTemplates(engine::GameInstance& instance)
         [](GameObject& root)
         {
             engine::Scene& scene = root.GetScene();
-            root.AddComponent<engine::RectTransform>().SetFixed({0.5f, 1.0f}, {}, {640, 34});
+            root.AddComponent<engine::RectTransform>().SetFixed({0.5f, 1.0f}, {}, {640, 27});
             root.AddComponent<engine::Image>().color = Color::Rgba8(255, 255, 255, 20);
             root.AddComponent<DisplayStats>();
-            ui::Label(scene, "PlayerName", root, {0.0f, 0.5f}, {10, 0}, {250, 30}, "", 19.0f,
+            ui::Label(scene, "PlayerName", root, {0.0f, 0.5f}, {10, 0}, {250, 26}, "", 17.0f,
                       engine::TextAnchor::MiddleLeft);
-            ui::Label(scene, "PlayerKills", root, {0.0f, 0.5f}, {290, 0}, {80, 30}, "0", 19.0f);
-            ui::Label(scene, "PlayerDeaths", root, {0.0f, 0.5f}, {380, 0}, {80, 30}, "0", 19.0f);
-            ui::Label(scene, "PlayerGold", root, {0.0f, 0.5f}, {470, 0}, {90, 30}, "0", 19.0f);
-            ui::Label(scene, "PlayerPing", root, {1.0f, 0.5f}, {-10, 0}, {70, 30}, "0", 17.0f,
+            ui::Label(scene, "PlayerKills", root, {0.0f, 0.5f}, {290, 0}, {80, 26}, "0", 17.0f);
+            ui::Label(scene, "PlayerDeaths", root, {0.0f, 0.5f}, {380, 0}, {80, 26}, "0", 17.0f);
+            ui::Label(scene, "PlayerGold", root, {0.0f, 0.5f}, {470, 0}, {90, 26}, "0", 17.0f);
+            ui::Label(scene, "PlayerPing", root, {1.0f, 0.5f}, {-10, 0}, {70, 26}, "0", 16.0f,
                       engine::TextAnchor::MiddleRight);
-            engine::Button& add = ui::Button(scene, "AddFriend", root, {1.0f, 0.5f}, {72, 0}, {30, 30}, "+", {}, 16.0f);
+            engine::Button& add = ui::Button(scene, "AddFriend", root, {1.0f, 0.5f}, {72, 0}, {26, 26}, "+", {}, 15.0f);
             auto& stats = *root.GetComponent<DisplayStats>();
             stats.friendButton = &add;
             stats.ImageForDisplay = add.GetObject().GetComponent<engine::Image>();
-            engine::Button& kick = ui::Button(scene, "KickBtn", root, {1.0f, 0.5f}, {36, 0}, {30, 30}, "x", {}, 16.0f);
+            engine::Button& kick = ui::Button(scene, "KickBtn", root, {1.0f, 0.5f}, {36, 0}, {26, 26}, "x", {}, 15.0f);
             kick.GetObject().AddComponent<ButtonRequestManager>();
             kick.GetObject().SetActive(false);
         });
+    // A team board row: the same figures in half the width.
+    r.RegisterTemplate(TEAM_SCORE_ROW,
+                       [](GameObject& root)
+                       {
+                           engine::Scene& scene = root.GetScene();
+                           root.AddComponent<engine::RectTransform>().SetFixed({0.5f, 1.0f}, {}, {330, 26});
+                           root.AddComponent<engine::Image>().color = Color::Rgba8(255, 255, 255, 20);
+                           root.AddComponent<DisplayStats>();
+                           ui::Label(scene, "PlayerName", root, {0.0f, 0.5f}, {6, 0}, {120, 24}, "", 15.0f,
+                                     engine::TextAnchor::MiddleLeft);
+                           ui::Label(scene, "PlayerKills", root, {0.0f, 0.5f}, {130, 0}, {40, 24}, "0", 15.0f);
+                           ui::Label(scene, "PlayerDeaths", root, {0.0f, 0.5f}, {172, 0}, {40, 24}, "0", 15.0f);
+                           ui::Label(scene, "PlayerGold", root, {0.0f, 0.5f}, {214, 0}, {60, 24}, "0", 15.0f);
+                           ui::Label(scene, "PlayerPing", root, {1.0f, 0.5f}, {-4, 0}, {44, 24}, "0", 14.0f,
+                                     engine::TextAnchor::MiddleRight);
+                       });
+    // The respawn shop's ship buttons: a card with the ship's picture and its rent price, or its
+    // condition for a ship of the fleet.
+    auto shipButton = [](bool rent)
+    {
+        return [rent](GameObject& root)
+        {
+            engine::Scene& scene = root.GetScene();
+            root.AddComponent<engine::RectTransform>().SetFixed({0.5f, 0.5f}, {}, {110, 120});
+            engine::Image& face = root.AddComponent<engine::Image>();
+            face.color = ui::BUTTON;
+            engine::Button& button = root.AddComponent<engine::Button>();
+            button.targetGraphic = &face;
+            root.AddComponent<engine::EventTrigger>();
+            GameObject& back = scene.CreateObject("Background", &root);
+            back.AddComponent<engine::RectTransform>().Stretch(4, 4, 4, 30);
+            engine::Image& card = back.AddComponent<engine::Image>();
+            card.color = Color::Rgba8(255, 255, 255);
+            card.raycastTarget = false;
+            GameObject& picture = scene.CreateObject("ShipImage", &root);
+            picture.AddComponent<engine::RectTransform>().Stretch(10, 10, 8, 34);
+            engine::Image& ship = picture.AddComponent<engine::Image>();
+            ship.preserveAspect = true;
+            ship.raycastTarget = false;
+            if (rent)
+            {
+                GameObject& coin = ui::Box(scene, "GoldImage", root, {0.0f, 0.0f}, {18, 14}, {16, 16});
+                engine::Image& gold = coin.AddComponent<engine::Image>();
+                gold.color = ui::GOLD;
+                gold.raycastTarget = false;
+                ui::Label(scene, "PriceText", root, {0.5f, 0.0f}, {10, 14}, {80, 24}, "0", 17.0f);
+            }
+            else
+            {
+                engine::Slider& life = ui::Slider(scene, "LifeSlider", root, {0.5f, 0.0f}, {0, 14}, {96, 20});
+                life.SetInteractable(false);
+                life.SetMaxValue(100.0f);
+                ui::Label(scene, "Text", life.GetObject(), {0.5f, 0.5f}, {}, {96, 20}, "100%", 14.0f);
+            }
+        };
+    };
+    r.RegisterTemplate(OnlineUIController::RENT_BUTTON_TEMPLATE, shipButton(true));
+    r.RegisterTemplate(OnlineUIController::OWNED_BUTTON_TEMPLATE, shipButton(false));
     r.RegisterTemplate(
         PLAYER_ROW,
         [](GameObject& root)
@@ -329,6 +408,46 @@ void OnClick(GameObject& canvas, const std::string& path, std::function<void()> 
         b->onClick.AddListener(std::move(action));
 }
 
+// The end-of-match panel: the bar's animations, the level-up glow and sounds, the way to the lobby.
+void WireEndPanel(GameObject& canvas, OnlineUIController& hud, GameManager& gm)
+{
+    GameObject* panel = hud.EndGamePanel.Get();
+    if (!panel)
+        return;
+    const std::string grid = "EndXPPanel/Grid/";
+    if (GameObject* bar = At(canvas, "EndGamePanel/" + grid + "XP/Slider"))
+    {
+        bar->AddComponent<engine::Animator>();
+        if (GameObject* badge = bar->FindChild("LevelBackground"))
+            badge->AddComponent<engine::Animator>();
+    }
+    if (GameObject* fx = At(canvas, "EndGamePanel/" + grid + "XP/FxMerge"))
+    {
+        auto& sparks = fx->AddComponent<engine::ParticleSystem>();
+        sparks.looping = false;
+        sparks.playOnAwake = false;
+        sparks.duration = 0.8f;
+        sparks.emissionRateOverTime = 0.0f;
+        sparks.bursts = {{0.0f, 24}};
+        sparks.startLifetime = {0.4f, 0.8f};
+        sparks.startSpeed = {40.0f, 90.0f};
+        sparks.startSize = {4.0f, 8.0f};
+        sparks.startColor = {Color::Rgba8(255, 205, 60), Color::Rgba8(255, 240, 170)};
+        sparks.colorOverLifetime = true;
+    }
+    auto& end = panel->AddComponent<EndGameController>();
+    end.lvlUpSound = {engine::AudioClip::Tone("LevelUpLow", 523.3f, 0.35f, 0.35f),
+                      engine::AudioClip::Tone("LevelUpHigh", 659.3f, 0.35f, 0.35f)};
+    end.XPStopSound = engine::AudioClip::Tone("ExperienceFull", 392.0f, 0.25f, 0.3f);
+    engine::Handle<GameManager> h(&gm);
+    end.localPlayer = [h]() -> GameObject*
+    {
+        GameManager* g = h.Get();
+        return g ? g->localPlayer.Get() : nullptr;
+    };
+    OnClick(canvas, "EndGamePanel/" + grid + "ToLobbyButton", On(h, [](GameManager& g) { g.LeaveRoom(); }));
+}
+
 void WireChatAndPlayers(GameObject& canvas, OnlineUIController& hud, ChatManager& chat, ConnectedPlayer& players)
 {
     hud.chatPanel = At(canvas, "chatPanel");
@@ -362,16 +481,13 @@ void WireWatchdogs(engine::Scene& scene, GameObject& canvas)
     timeOut.TimeOutUI_Text = Widget<engine::Text>(canvas, "TimeOutUI/TimeOutText");
 }
 
-// The respawn ship shop: the match's purse and countdown, and the shop's buttons.
+// The respawn ship shop: the match's purse and countdown (the HUD wires its own buttons), and
+// the boards' rows, filled from the scoring's ranking.
 void WireShop(GameObject& canvas, OnlineUIController& hud, GameManager& gm, ScoreManager& score)
 {
-    namespace n = online_hud;
     engine::Handle<GameManager> h(&gm);
     engine::Handle<ScoreManager> hs(&score);
-    engine::Handle<OnlineUIController> hh(&hud);
     hud.killsList = At(canvas, "GamePanel/BottomRightColumn/KillListPanel");
-    hud.shipInfoText = Widget<engine::Text>(canvas, n::SHIP_INFO);
-    hud.goldDisplayText = Widget<engine::Text>(canvas, n::SHOP_GOLD);
     hud.spendableGold = [hs, &instance = canvas.GetScene().Instance()]
     {
         ScoreManager* s = hs.Get();
@@ -384,22 +500,30 @@ void WireShop(GameObject& canvas, OnlineUIController& hud, GameManager& gm, Scor
         if (GameManager* g = h.Get())
             g->startRespawn = true;
     };
-    auto call = [hh](auto action)
+    hud.scoreLines = [hs]
     {
-        return [hh, action]
-        {
-            if (OnlineUIController* u = hh.Get())
-                action(*u);
-        };
+        std::vector<ScoreLine> lines;
+        if (const ScoreManager* s = hs.Get())
+            for (const ScoreManager::PlayerStats& p : s->playerStatsList)
+                lines.push_back(
+                    {p.playerId, p.nickName, p.Kills, p.deaths, p.ping, p.gold, p.goldInBank, p.currentTeamNumber});
+        return lines;
     };
-    OnClick(canvas, n::RENT_SHOP_BUTTON, call([](OnlineUIController& u) { u.DisplayShopType("Rent"); }));
-    OnClick(canvas, n::OWNED_SHOP_BUTTON, call([](OnlineUIController& u) { u.DisplayShopType("Owned"); }));
-    OnClick(canvas, n::TAKE_SHIP_BUTTON, call([](OnlineUIController& u) { u.ConfirmBuyShip(); }));
-    OnClick(canvas, n::PREVIOUS_CATEGORY, call([](OnlineUIController& u) { u.SwitchToPreviousPage(); }));
-    OnClick(canvas, n::NEXT_CATEGORY, call([](OnlineUIController& u) { u.SwitchToNextPage(); }));
-    OnClick(canvas, n::PREVIOUS_SHIP, call([](OnlineUIController& u) { u.StepShip(-1); }));
-    OnClick(canvas, n::NEXT_SHIP, call([](OnlineUIController& u) { u.StepShip(1); }));
-    OnClick(canvas, n::SHOP_BACK, call([](OnlineUIController& u) { u.BackFromShop(); }));
+    hud.fillScoreRow = [](GameObject& row, const ScoreLine& line, int gold)
+    {
+        auto* stats = row.GetComponent<DisplayStats>();
+        if (!stats)
+            return;
+        stats->NickName = line.nickName;
+        stats->KillsNumber = line.kills;
+        stats->DeathsNumber = line.deaths;
+        stats->netWorkId = line.playerId;
+        stats->ping = line.ping;
+        stats->Gold = gold;
+        stats->TeamNumber = line.team;
+        stats->DisplayStatsOnPanel();
+    };
+    hud.MakeScoreRows(SCORE_ROW, TEAM_SCORE_ROW);
 }
 
 void WireHud(GameObject& canvas, OnlineUIController& hud, GameManager& gm, ScoreManager& score)
@@ -438,8 +562,8 @@ void WireHud(GameObject& canvas, OnlineUIController& hud, GameManager& gm, Score
     hud.spawnTimer = Widget<engine::Text>(canvas, "respawnUI/spawnTimer");
 
     hud.scorePanel = At(canvas, "scorePanel");
+    // The board keeps its own sixteen rows; the broadcast updates them by their players' ids.
     score.scoreGrid = At(canvas, "scorePanel/Grid");
-    score.scoreRowTemplate = SCORE_ROW;
     hud.teamScoreboardPanel = At(canvas, "teamScoreboardPanel");
 
     hud.victoryPanel = At(canvas, "victoryPanel");
@@ -447,7 +571,7 @@ void WireHud(GameObject& canvas, OnlineUIController& hud, GameManager& gm, Score
     hud.leaveBtn = At(canvas, "leaveBtn");
     OnClick(canvas, "leaveBtn", On(h, [](GameManager& g) { g.LeaveGame(); }));
     hud.EndGamePanel = At(canvas, "EndGamePanel");
-    OnClick(canvas, "EndGamePanel/EndLeaveBtn", On(h, [](GameManager& g) { g.LeaveRoom(); }));
+    WireEndPanel(canvas, hud, gm);
     OnClick(canvas, "QuitMatchBtn", On(h, [](GameManager& g) { g.LeaveRoom(); }));
     engine::Handle<OnlineUIController> hh(&hud);
     OnClick(canvas, "ScoreBtn",
@@ -516,26 +640,19 @@ void WireHud(GameObject& canvas, OnlineUIController& hud, GameManager& gm, Score
     WireShop(canvas, hud, gm, score);
 }
 
-// The item stack: the Items button and the panel of slots built from the ship's hold.
+// The item stack: the panel of slots built from the ship's hold, opened by the HUD's Items button.
 void WireStack(engine::Scene& scene, GameObject& canvas, OnlineUIController& hud)
 {
     (void)engine::UiLoader(scene.Instance()).Load(scene, STACK_UI, &canvas);
     auto& stack = canvas.AddComponent<BonusAndStackController>();
     stack.bonusPower = STACK_SLOT;
     stack.weaponsPower = STACK_SLOT;
-    if (GameObject* panel = At(canvas, "StackPanel"))
+    if (GameObject* panel = At(canvas, "ItemStack"))
     {
         stack.stackPanel = panel;
         hud.weaponsPanel = panel->FindChild("Weapons");
         hud.bonusPanel = panel->FindChild("Bonus");
     }
-    engine::Handle<OnlineUIController> hh(&hud);
-    OnClick(canvas, "stackBtn",
-            [hh]
-            {
-                if (OnlineUIController* u = hh.Get())
-                    u->DisplayStack();
-            });
     // The slots of the ship chosen for the match, from the first frame on.
     if (const auto& ship = GameConfigurationManager::Of(scene.Instance()).CurrentShipInGame)
         stack.GetStackCases(*ship, hud);
@@ -550,6 +667,8 @@ void BuildOnlineMapScene(engine::Scene& scene)
     scene.BeginBatch();
     scene.CreateObject("Maps");
     scene.CreateObject("GoldDropHandler");
+    scene.CreateObject(OnlineRockCollider::AMBIENT_SOURCE).AddComponent<engine::AudioSource>().group =
+        engine::AudioGroup::Sfx;
     scene.CreateObject(named::solo_scene::MOUSE_TARGET);
     GameObject& group = scene.CreateObject("CameraTargetGroup");
     auto& targets = group.AddComponent<engine::TargetGroup>();
@@ -557,6 +676,7 @@ void BuildOnlineMapScene(engine::Scene& scene)
     auto& camera = cameraObject.AddComponent<engine::Camera>();
     camera.orthographicSize = 30.0f;
     camera.backgroundColor = Color::Rgba8(24, 82, 130);
+    camera.cullingMask &= ~engine::MaskOf(engine::layer::Minimap); // the ships' marks show on the minimap only
     GameObject& rig = scene.CreateObject("CM vcam1", &cameraObject);
     auto& vcam = rig.AddComponent<engine::VirtualCamera>();
     vcam.follow = &targets;
@@ -565,6 +685,8 @@ void BuildOnlineMapScene(engine::Scene& scene)
 
     GameObject& canvas = ui::Canvas(scene, OnlineUIController::OBJECT_NAME);
     auto& hud = canvas.AddComponent<OnlineUIController>();
+    canvas.AddComponent<CheckControllerType>(); // rumble plays for a pad player only
+    BuildPositionalSounds(scene);               // the ships' sounds, heard from this client's own ship
 
     GameObject& scoreObject = scene.CreateObject(ScoreManager::OBJECT_NAME);
     scoreObject.AddComponent<net::NetworkView>().sceneViewId = ScoreManager::VIEW_ID;

@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/SpriteRenderer.h"
 #include "net/NetworkView.h"
 #include "online/DisplayStats.h"
 #include "online/ScoreManager.h"
@@ -109,18 +110,16 @@ TEST_F(TreasureRunTest, FromADeathDropToTheBankWithThreeCaptains)
     ASSERT_EQ(cleo.playerGoldBanks.size(), 3u);
     for (const auto& bank : cleo.playerGoldBanks)
         EXPECT_FALSE(Shown(*bank.Get())) << "every bank stays hidden before a drop is taken";
-    // Badge slots on Anne's copy of Cleo's canvas.
+    // The badge slots of Anne's copy of Cleo's floating plate.
     engine::GameObject* canvas = a->ShipOf(c->Id())->playerCanvas.Get();
     ASSERT_NE(canvas, nullptr);
+    auto badge = [&](int slot, const char* sprite)
     {
-        engine::GameInstance::Scope scope(*a->game);
-        for (int i = 1; i <= 5; ++i)
-        {
-            engine::GameObject& slot = a->GetScene().CreateObject("Slot" + std::to_string(i), canvas);
-            a->GetScene().CreateObject("Gold", &slot);
-            a->GetScene().CreateObject("Treasure", &slot);
-        }
-    }
+        engine::GameObject* s = a->ShipOf(c->Id())->playerWantedDisplay[static_cast<std::size_t>(slot)].Get();
+        engine::GameObject* o = s ? s->FindChild(sprite) : nullptr;
+        auto* r = o ? o->GetComponent<engine::SpriteRenderer>() : nullptr;
+        return r && r->IsEnabled();
+    };
 
     // Bart sinks with 1200 gold aboard: the master drops it where he went down.
     Record(*b).gold = 1200;
@@ -162,12 +161,11 @@ TEST_F(TreasureRunTest, FromADeathDropToTheBankWithThreeCaptains)
     // The broadcast carries her gold to every copy, and the badges show it.
     ASSERT_TRUE(FramesUntil([&] { return cleo.gold == 1300 && a->ShipOf(c->Id())->gold == 1300; }, 60));
     EXPECT_TRUE(a->ShipOf(c->Id())->wantedBadges == (std::array<Badge, 5>{Badge::Gold, Badge::Gold}));
-    for (int i = 1; i <= 5; ++i)
+    for (int i = 0; i < 5; ++i)
     {
         SCOPED_TRACE(i);
-        engine::GameObject* slot = canvas->FindChild("Slot" + std::to_string(i));
-        EXPECT_EQ(slot->FindChild("Gold")->ActiveSelf(), i <= 2);
-        EXPECT_FALSE(slot->FindChild("Treasure")->ActiveSelf());
+        EXPECT_EQ(badge(i, "Gold"), i < 2);
+        EXPECT_FALSE(badge(i, "Treasure"));
     }
 
     // Another bank, even shown, is not hers.
