@@ -359,6 +359,18 @@ void MailsController::OpenAnswerPanel()
         Select(Instance(), panel->FindChild(n::ANSWER_INPUT));
 }
 
+void MailsController::GetObject(engine::GameObject* selectableObject)
+{
+    if (TopMenuController* hub = TopMenu())
+        hub->FocusInputField(selectableObject);
+}
+
+void MailsController::DeactivatePlaceholder(int state)
+{
+    if (TopMenuController* hub = TopMenu())
+        hub->DeactivatePlaceholder(state);
+}
+
 void MailsController::CloseAnswerPanel()
 {
     SetActive(answerPanel, false);

@@ -87,10 +87,11 @@ public:
     void JoysticBottom() override {}
     void JoysticVerticallNeutral() override {}
     void StopButtonUp() override;
-    void OptionsButtonUp() override {}
-    void PowerStackButtonUp() override {}
-    void SelectPadButtonUp() override {}
-    void MiniMapButtonUp() override {}
+    // The pause, the item stack, the score board, and the minimap (or the mortar at anchor).
+    void OptionsButtonUp() override;
+    void PowerStackButtonUp() override;
+    void SelectPadButtonUp() override;
+    void MiniMapButtonUp() override;
     void RepairButtonUp() override;
     void FireOneButtonDown() override { SidePressed(true); }
     void FireOneButtonUp() override { SideReleased(true); }

@@ -24,14 +24,4 @@ void OnlineUIController::SetText(const engine::Handle<engine::Text>& text, const
         t->text = value;
 }
 
-void OnlineUIController::DisplayAndUpdateUniqueScoreList()
-{
-    Show(scorePanel, true);
-}
-
-void OnlineUIController::DisplayAndUpdateTeamsScoreList()
-{
-    Show(teamScoreboardPanel, true);
-}
-
 } // namespace game
