@@ -14,6 +14,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
+#include "input/CrossPlatformDisplayManager.h"
 #include "menu/MenuManager.h"
 #include "menu/ShipShopController.h"
 #include "menu/SwitchShopController.h"
@@ -216,6 +217,8 @@ void MailsController::SwitchToPreviousPage(std::string_view menu)
 void MailsController::OpenMailsPanel()
 {
     HidePanels();
+    // A phone has no keys nor pad to hint at.
+    CrossPlatformDisplayManager::DisplayButtonInformationController();
     SetActive(mailsPanel, true);
     SetActive(mailsBackground, true);
     if (TopMenuController* hub = TopMenu())

@@ -14,6 +14,7 @@
 #include "core/PlayerMailInGame.h"
 #include "core/SaveData.h"
 #include "core/SaveDataManager.h"
+#include "engine/core/GameInstance.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/HeadlessRunner.h"
 #include "engine/core/Scene.h"
@@ -197,6 +198,16 @@ TEST_F(MenuHubLinkTest, TheHintsFollowTheDeviceLastUsed)
     devices.InjectKeyUp(engine::Key::LeftShift);
     EXPECT_EQ(padImage.color.a, 0.0f);
     EXPECT_EQ(keyImage.color.a, 1.0f);
+
+    // On a phone, opening the top bar's screens takes every hint away.
+    Config().appDevice = game::GameConfigurationManager::AppDeviceType::Mobile;
+    engine::GameInstance::Scope running(Game()); // as within a frame, where the buttons call these
+    Hub().OpenPlayerPanel();
+    EXPECT_FALSE(padHint.ActiveSelf());
+    EXPECT_FALSE(keyHint.ActiveSelf());
+    padHint.SetActive(true);
+    Hub().mailsControl()->OpenMailsPanel();
+    EXPECT_FALSE(padHint.ActiveSelf());
 }
 
 // ---- against the stand-in backend ----
