@@ -42,6 +42,10 @@ public:
     bool IsShooterCopy() const;
 
     int bulletDamage = 0;
+    // Variants: a static ball lies still (mines), a boat ball sails (firebrand), an oil ball is a slick.
+    bool IsStaticBullet = false;
+    bool IsBoatBullet = false;
+    bool IsOilBullet = false;
     std::string killerID;
     int teamNumber = 0;
     engine::Vec2 direction;

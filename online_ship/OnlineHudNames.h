@@ -22,4 +22,8 @@ constexpr const char* NEXT_CATEGORY = "shipsPanel/NextCategoryBtn";
 constexpr const char* PREVIOUS_SHIP = "shipsPanel/PreviousShipBtn";
 constexpr const char* NEXT_SHIP = "shipsPanel/NextShipBtn";
 constexpr const char* SHOP_BACK = "shipsPanel/BackBtn";
+// The heavy mortar's button (shown while anchored) and its loader.
+constexpr const char* MORTAR = "GrosseBertha";
+constexpr const char* MORTAR_BUTTON = "GrosseBertha/BerthaButton";
+constexpr const char* MORTAR_LOADER = "GBLoader";
 } // namespace game::online_hud

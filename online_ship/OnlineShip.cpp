@@ -116,9 +116,7 @@ void OnlineShip::OnCreate()
             if (IsMine())
             {
                 DisableInputs = true;
-                if (isAnchorOn)
-                    StopButtonUp();
-                isAnchorOn = false;
+                ReleaseAnchorAndMortar();
                 if (net::Client* client = net::Client::Of(Instance()))
                     if (engine::GameObject* fx = client->Instantiate(DEATH_FX_TEMPLATE, GetTransform().Position()))
                     {
@@ -308,6 +306,7 @@ void RegisterOnlineShipTemplate(engine::GameInstance& instance)
             root.AddComponent<PlayerCannonsManager>().BulletePrefab = Bullet::TEMPLATE;
         });
     RegisterOnlineBulletTemplate(instance);
+    RegisterMortarTemplates(instance);
     resources.RegisterTemplate(OnlineShip::DEATH_FX_TEMPLATE,
                                [](engine::GameObject& root)
                                {

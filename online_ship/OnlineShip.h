@@ -20,7 +20,8 @@
 namespace engine
 {
 class GameObject;
-}
+class Slider;
+} // namespace engine
 
 namespace net
 {
@@ -70,7 +71,8 @@ public:
     void OptionsButtonUp() override {}
     void PowerStackButtonUp() override {}
     void SelectPadButtonUp() override {}
-    void MiniMapButtonUp() override {}
+    // Anchored with the mortar loaded: aims the mortar; otherwise the minimap.
+    void MiniMapButtonUp() override;
     void RepairButtonUp() override;
     void FireOneButtonDown() override { SidePressed(true); }
     void FireOneButtonUp() override { SideReleased(true); }
@@ -87,6 +89,17 @@ public:
                              float distance, float directionX, float directionY) override;
     void CannonStaticShot(const std::string& bullet, engine::Transform& spawnPoint, float life, float posX, float posY,
                           const std::string& type) override;
+
+    // ---- heavy mortar (owner's copy; remote copies have no mortar button and do nothing)
+    static constexpr const char* MINES_DROP_POINT = "minesDropPoint";
+    static constexpr const char* MORTAR_POINTER_TEMPLATE = "Online/MortarPointer";
+    static constexpr const char* MORTAR_RANGE_TEMPLATE = "Online/MortarRange";
+    // state: "Activate" (aim, when loaded), "Reloading" and "Deactivate" (put away, view back after
+    // 1 s), "PointerOff" (pointer removed).
+    void GrosseBertha(const std::string& state);
+    bool MortarLoaded() const;
+    // Death while anchored: the anchor comes up and the mortar is put away.
+    void ReleaseAnchorAndMortar();
 
     // ---- steering
     // Points the bow's course at a world point (the steering point moves there).
@@ -160,6 +173,17 @@ public:
     bool IsPuttingGoldInBank = false;
     float startTimeGoldBank = 0.0f;
     std::vector<engine::Handle<engine::GameObject>> playerGoldBanks;
+    bool isBerthaActive = false;
+    // Seconds of loading; full at the configuration's GrosseBerthaLoading (negative: not started,
+    // the mortar starts loaded).
+    float berthaGauge = -1.0f;
+    engine::Handle<engine::GameObject> grosseBerthaButton;
+    engine::Handle<engine::Slider> grosseBerthaLoader;
+    std::string grosseBethaPointer = MORTAR_POINTER_TEMPLATE; // the aiming pointer
+    std::string grosseBethaCanvas = MORTAR_RANGE_TEMPLATE;    // the range ring round the ship
+    engine::Handle<engine::GameObject> GBPointer;
+    engine::Handle<engine::GameObject> GBCanvas;
+    engine::Handle<engine::GameObject> minesDropPoint;
     engine::Handle<engine::GameObject> playerCanvas;
 
 private:
@@ -172,6 +196,12 @@ private:
     std::vector<engine::Transform*> CannonPoints(bool left) const;
     void NameObjects();
     void OwnerStep(float dt);
+    void MortarStep(float dt);
+    void FindMortarHud();
+    void MortarOnAnchor(int anchorState);
+    engine::Routine GrosseBerthaPointer();
+    engine::Routine ReturnToPlayerView(float duration);
+    engine::RoutineId berthaPointerRoutine_ = 0;
     void AnchorStep(float dt);
     void SetHullShown(bool shown);
     void SendSound(const char* call, const std::string& clip);
@@ -190,5 +220,7 @@ private:
 
 // Registers the ship template "Ships/OnlineShip" with the instance's resources.
 void RegisterOnlineShipTemplate(engine::GameInstance& instance);
+// Registers the mortar's shell and pointer, the mines and the oil slicks.
+void RegisterMortarTemplates(engine::GameInstance& instance);
 
 } // namespace game

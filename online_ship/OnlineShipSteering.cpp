@@ -178,18 +178,15 @@ void OnlineShip::AnchorStep(float dt)
 void OnlineShip::AnchorFinished(int anchorState)
 {
     isAnchorageDone = true;
-    engine::GameObject* mortarButton = GetScene().Find("GrosseBertha");
     if (anchorState == 0)
     {
         SendSound("StopOneShot", "anchorageLoopClip");
         SendSound("PlayOneShot", "anchorageDownClip");
-        if (mortarButton)
-            mortarButton->SetActive(true);
+        MortarOnAnchor(0);
     }
     else if (anchorState == 1)
     {
-        if (mortarButton)
-            mortarButton->SetActive(false);
+        MortarOnAnchor(1);
         if (net::NetworkView* view = View())
             view->Rpc("ReloadSpriteShip", net::Target::All, std::string("SailSprite"));
         SendSound("StopOneShot", "anchorageLoopClip");
@@ -206,6 +203,7 @@ void OnlineShip::OwnerStep(float dt)
     if (timeBeforeRepair <= RepairTimeOfShip())
         timeBeforeRepair += dt;
     AnchorStep(dt);
+    MortarStep(dt);
     InputManagerListener& dispatch = InputManagerListener::Of(Instance());
     dispatch.Update();
     // The dispatch polls clicks only when a touchscreen is there; on a desktop the ship polls the

@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/Text.h"
+#include "online_ship/OnlineShip.h"
 
 namespace game
 {
@@ -22,6 +23,14 @@ void OnlineUIController::SetText(const engine::Handle<engine::Text>& text, const
 {
     if (engine::Text* t = text.Get())
         t->text = value;
+}
+
+void OnlineUIController::GrosseBertha()
+{
+    engine::GameObject* ship = mainPlayer();
+    auto* online = ship ? ship->GetComponent<OnlineShip>() : nullptr;
+    if (online && online->MortarLoaded())
+        online->GrosseBertha("Activate");
 }
 
 void OnlineUIController::DisplayAndUpdateUniqueScoreList()

@@ -57,6 +57,8 @@ public:
     void ReturnToGame();
     void DisplayScore();
     void DisplayMinimapCamera();
+    // The mortar button: the local ship aims its mortar when it is loaded.
+    void GrosseBertha();
     // The pause's sliders: each sets its sources at once; the effects and voices sliders play
     // their sample at most once every SAMPLE_EVERY seconds. The volumes are saved on leaving the pause.
     void MusicVolume();

@@ -438,6 +438,7 @@ void WireHud(GameObject& canvas, OnlineUIController& hud, GameManager& gm, Score
     OnClick(canvas, online_hud::PAUSE_BUTTON, hudCall(&OnlineUIController::GoToPause));
     OnClick(canvas, online_hud::RESUME_BUTTON, hudCall(&OnlineUIController::ReturnToGame));
     OnClick(canvas, online_hud::MAP_BUTTON, hudCall(&OnlineUIController::DisplayMinimapCamera));
+    OnClick(canvas, online_hud::MORTAR_BUTTON, hudCall(&OnlineUIController::GrosseBertha));
     // The pause's volumes and the sources they drive (silent until the match has its sounds).
     const std::tuple<const char*, engine::Handle<engine::Slider>*, void (OnlineUIController::*)()> sliders[] = {
         {online_hud::MUSIC_SLIDER, &hud.sliMusic, &OnlineUIController::MusicVolume},
