@@ -473,6 +473,25 @@ void FriendsController::SearchForFriend()
         hub->SearchForFriend();
 }
 
+void FriendsController::CheckNameLength()
+{
+    DeactivatePlaceholder(0);
+}
+
+void FriendsController::DeactivatePlaceholder(int state)
+{
+    engine::EventSystem* events = engine::EventSystem::Current(Instance());
+    engine::GameObject* selected = events ? events->CurrentSelectedGameObject() : nullptr;
+    engine::InputField* field = selected ? selected->GetComponent<engine::InputField>() : nullptr;
+    engine::Graphic* placeholder = field ? field->placeholder.Get() : nullptr;
+    if (!placeholder)
+        return;
+    if (state == 0)
+        placeholder->GetObject().SetActive(false);
+    else if (field->GetText().empty())
+        placeholder->GetObject().SetActive(true);
+}
+
 void FriendsController::CancelFriendSearch()
 {
     isSearchActive = false;

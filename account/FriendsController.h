@@ -54,6 +54,10 @@ public:
     void DisplayInputField();
     void SearchForFriend();
     void CancelFriendSearch();
+    // The name typed on the on-screen keyboard is done: the field's placeholder goes.
+    void CheckNameLength();
+    // 0 hides the selected field's placeholder; 1 shows it again on an empty field.
+    void DeactivatePlaceholder(int state);
     void CancelSearchResult();
     void FriendRequestResult(bool success);
     void CancelInvite();

@@ -18,7 +18,10 @@
 #include "engine/ui/Text.h"
 #include "menu/MainMenuNames.h"
 #include "menu/MenuManager.h"
+#include "menu/Statistics.h"
 #include "menu/UiKit.h"
+
+#include <algorithm>
 
 namespace game
 {
@@ -45,13 +48,47 @@ void Replace(std::string& text, std::string_view key, const std::string& value)
 
 void PlayerStatsController::OnCreate()
 {
-    mainPanel = engine::Handle<engine::GameObject>(GetObject().FindChild(MAIN_PANEL));
-    ChangeIconPanel = engine::Handle<engine::GameObject>(GetObject().FindChild(CHANGE_ICON_PANEL));
+    engine::GameObject& self = GetObject();
+    mainPanel = engine::Handle<engine::GameObject>(self.FindChild(MAIN_PANEL));
+    ChangeIconPanel = engine::Handle<engine::GameObject>(self.FindChild(CHANGE_ICON_PANEL));
+    PlayerStatsPanel = engine::Handle<engine::GameObject>(self.FindChild(STATS_PANEL));
+    XPLevelPanel = engine::Handle<engine::GameObject>(self.FindChild(XP_PANEL));
+    ConfirmXPLevelPanel = engine::Handle<engine::GameObject>(self.FindChild(XP_CONFIRM_PANEL));
+    engine::GameObject* xp = XPLevelPanel.Get();
+    XPLevelPanelBackground = engine::Handle<engine::GameObject>(xp ? xp->FindChild(XP_BACKGROUND) : nullptr);
+    XPCurrentLevelSlider = Child<engine::Slider>(xp, XP_CURRENT_SLIDER);
+    XPUpdateLevelSlider = Child<engine::Slider>(xp, XP_UPDATE_SLIDER);
+    XPLevelText =
+        XPCurrentLevelSlider ? Child<engine::Text>(&XPCurrentLevelSlider.Get()->GetObject(), XP_LEVEL_TEXT) : nullptr;
+    XPIngotText = Child<engine::Text>(xp, XP_INGOT_TEXT);
+    XPText = Child<engine::Text>(xp, XP_XP_TEXT);
+    convertIngotToXP = Child<engine::Button>(xp, XP_BUY_BUTTON);
+    confirmIngotText = Child<engine::Text>(ConfirmXPLevelPanel.Get(), CONFIRM_INGOT_TEXT);
+    engine::GameObject* stats = PlayerStatsPanel.Get();
+    auto find = [stats](const char* path)
+    { return engine::Handle<engine::GameObject>(stats ? stats->FindChild(path) : nullptr); };
+    personalPanel = find(PERSONAL_PANEL);
+    goldenRunPanel = find(GOLDEN_RUN_PANEL);
+    FFAPanel = find(FFA_PANEL);
+    OnlineGNRPanel = find(ONLINE_GNR_PANEL);
+    TDMPanel = find(TDM_PANEL);
+    btn_StatsModes = find(PERSONAL_TAB);
+    btn_GoldenRunStats =
+        engine::Handle<engine::GameObject>(goldenRunPanel ? goldenRunPanel.Get()->FindChild(TOP5_BUTTON) : nullptr);
+    btn_Main =
+        engine::Handle<engine::GameObject>(mainPanel ? mainPanel.Get()->FindChild(PLAYER_SETTINGS_BUTTON) : nullptr);
 }
 
 void PlayerStatsController::OnStart()
 {
     ShowStatistics();
+    ShowWaitingRows();
+    if (engine::GameObject* manager = GetScene().Find(Highscores::LEADERBOARD_MANAGER))
+        highscoresManager = manager->GetComponent<Highscores>();
+    // The manager looks for the panel by path as it is made, which a hidden panel does not answer:
+    // the panel makes itself known instead.
+    if (Highscores* manager = highscoresManager.Get(); manager && !manager->scoreDisplay)
+        manager->scoreDisplay = engine::Handle<HighscoresDisplay>(this);
 }
 
 TopMenuController* PlayerStatsController::TopMenu() const
@@ -62,10 +99,17 @@ TopMenuController* PlayerStatsController::TopMenu() const
 
 void PlayerStatsController::HidePanels()
 {
-    if (engine::GameObject* panel = mainPanel.Get())
-        panel->SetActive(false);
-    if (engine::GameObject* panel = ChangeIconPanel.Get())
-        panel->SetActive(false);
+    for (auto* panel : {&mainPanel, &PlayerStatsPanel, &ChangeIconPanel, &XPLevelPanel, &ConfirmXPLevelPanel})
+        if (engine::GameObject* o = panel->Get())
+            o->SetActive(false);
+}
+
+void PlayerStatsController::Show(engine::GameObject* panel)
+{
+    if (TopMenuController* hub = TopMenu())
+        hub->RefreshPanel(panel);
+    else if (panel)
+        panel->SetActive(true);
 }
 
 void PlayerStatsController::OpenPanelAndLoadPlayerIcons()
@@ -208,6 +252,272 @@ void PlayerStatsController::ShowAvatar(int avatar)
         return;
     if (auto* image = Child<engine::Image>(mainPanel.Get(), PIRATE_IMG))
         image->color = PlayerInfosController::AvatarColour(avatar);
+}
+
+// ---- the statistics screen ----
+
+void PlayerStatsController::OpenPlayerStatsPanel()
+{
+    if (engine::GameObject* panel = mainPanel.Get())
+        panel->SetActive(false);
+    Show(PlayerStatsPanel.Get());
+    SwitchToStatsPanel("Personal");
+    // The top list as it stands now, ready when its tab is chosen.
+    if (Highscores* manager = highscoresManager.Get())
+        manager->DownloadHighscores();
+}
+
+void PlayerStatsController::ClosePlayerStatsPanel()
+{
+    if (engine::GameObject* panel = PlayerStatsPanel.Get())
+        panel->SetActive(false);
+    Show(mainPanel.Get());
+    Select(Instance(), btn_Main.Get());
+}
+
+void PlayerStatsController::SwitchToModesStats()
+{
+    Select(Instance(), btn_StatsModes.Get());
+    SwitchToStatsPanel("Personal");
+}
+
+void PlayerStatsController::SwitchToGoldenRunTop5()
+{
+    if (Highscores* manager = highscoresManager.Get())
+        manager->DownloadHighscores();
+}
+
+void PlayerStatsController::SwitchToStatsPanel(std::string_view panel)
+{
+    for (auto* tab : {&personalPanel, &goldenRunPanel, &FFAPanel, &OnlineGNRPanel, &TDMPanel})
+        if (engine::GameObject* o = tab->Get())
+            o->SetActive(false);
+    if (panel == "Personal")
+    {
+        engine::GameObject* personal = personalPanel.Get();
+        Show(personal);
+        if (personal)
+        {
+            if (auto* statistics = personal->GetComponentInChildren<Statistics>(true))
+                statistics->RefreshStatistics();
+            Select(Instance(), personal->FindChild(PERSONAL_SCROLLBAR));
+        }
+    }
+    else if (panel == "GoldenRun")
+    {
+        Show(goldenRunPanel.Get());
+        Select(Instance(), btn_GoldenRunStats.Get());
+    }
+    else if (panel == "FFA")
+        Show(FFAPanel.Get());
+    else if (panel == "OnlineGNR")
+        Show(OnlineGNRPanel.Get());
+    else if (panel == "TDM")
+        Show(TDMPanel.Get());
+}
+
+void PlayerStatsController::ShowWaitingRows()
+{
+    const std::string fetching = Instance().Service<engine::Localisation>().Text("Menu.Fetching");
+    for (std::size_t i = 0; i < highscoreFieldName.size(); ++i)
+        if (engine::Text* name = highscoreFieldName[i].Get())
+            name->text = std::to_string(i + 1) + fetching;
+    for (auto* rows : {&highscoreFieldScore, &highscoreFieldTime})
+        for (auto& row : *rows)
+            if (engine::Text* text = row.Get())
+                text->text = fetching;
+}
+
+void PlayerStatsController::OnHighscoresDownloaded(const std::vector<Highscore>& highscoreList)
+{
+    const std::string prefix = Instance().Service<engine::Localisation>().Text("LeaderCapPrefix");
+    const std::size_t rows =
+        std::max({highscoreFieldName.size(), highscoreFieldScore.size(), highscoreFieldTime.size()});
+    for (std::size_t i = 0; i < rows; ++i)
+    {
+        const bool listed = i < highscoreList.size();
+        if (i < highscoreFieldName.size())
+            if (engine::Text* name = highscoreFieldName[i].Get())
+            {
+                name->text = std::to_string(i + 1) + ". ";
+                if (listed)
+                    name->text += highscoreList[i].username.empty() ? std::string("----------------")
+                                                                    : prefix + " " + highscoreList[i].username;
+            }
+        if (i < highscoreFieldScore.size())
+            if (engine::Text* score = highscoreFieldScore[i].Get())
+                score->text = listed ? std::to_string(highscoreList[i].score) : std::string();
+        if (i < highscoreFieldTime.size())
+            if (engine::Text* time = highscoreFieldTime[i].Get())
+                time->text = listed ? FormatRunTime(highscoreList[i].timeRun) : std::string();
+    }
+}
+
+std::string PlayerStatsController::FormatRunTime(int seconds)
+{
+    if (seconds == 0)
+        return "--:--";
+    auto twoDigits = [](int n)
+    {
+        std::string text = std::to_string(n);
+        return text.size() < 2 ? "0" + text : text;
+    };
+    return twoDigits(seconds / 3600) + ":" + twoDigits(seconds / 60 % 60) + ":" + twoDigits(seconds % 60);
+}
+
+// ---- experience bought with ingots ----
+
+namespace
+{
+void SetUsable(engine::GameObject* root, const char* path, bool usable)
+{
+    if (auto* button = Child<engine::Button>(root, path))
+        button->SetInteractable(usable);
+}
+} // namespace
+
+void PlayerStatsController::OpenEndXPPanel()
+{
+    engine::GameInstance& instance = Instance();
+    if (engine::GameObject* panel = mainPanel.Get())
+        panel->SetActive(false);
+    Show(XPLevelPanel.Get());
+    if (engine::GameObject* background = XPLevelPanelBackground.Get())
+        background->SetActive(!contentLocked);
+    if (engine::GameObject* confirm = ConfirmXPLevelPanel.Get())
+        confirm->SetActive(false);
+    SaveDataManager& saves = SaveDataManager::Of(instance);
+    SaveData& record = saves.LoadDatas();
+    GameConfigurationManager::GetPlayerLevelByGlobalExperience(
+        record, GameConfigurationManager::Of(instance).MaxLevelForPlayer);
+    saves.SetVhSaveData(saves.VhSaveData());
+    const float maximum = static_cast<float>(
+        GameConfigurationManager::GetDeltaExperienceRequiredForReachLevel(record.data_PlayerLvl + 1));
+    if (engine::Slider* current = XPCurrentLevelSlider.Get())
+    {
+        current->SetMaxValue(maximum);
+        current->SetValueWithoutNotify(static_cast<float>(record.data_ExperienceOnCurrentLevel));
+    }
+    if (engine::Slider* update = XPUpdateLevelSlider.Get())
+        update->SetMaxValue(maximum);
+    if (engine::Text* text = XPLevelText.Get())
+        text->text =
+            std::to_string(record.data_ExperienceOnCurrentLevel) + "/" + std::to_string(static_cast<int>(maximum));
+    SetBuyButton(false);
+    ingotNbr = 0;
+    experienceNbr = 0;
+    for (auto* text : {&XPIngotText, &XPText})
+        if (engine::Text* t = text->Get())
+            t->text = "0";
+    engine::GameObject* panel = XPLevelPanel.Get();
+    const bool holdsIngots = record.data_GoldBarInLair > 0;
+    for (const char* path : {XP_REMOVE_BUTTON, XP_ADD_BUTTON, XP_LEVEL_UP_BUTTON})
+        SetUsable(panel, path, holdsIngots);
+    if (holdsIngots && panel)
+        Select(instance, panel->FindChild(XP_REMOVE_BUTTON));
+}
+
+void PlayerStatsController::CloseEndXPPanel()
+{
+    Show(mainPanel.Get());
+    if (engine::GameObject* panel = XPLevelPanel.Get())
+        panel->SetActive(false);
+}
+
+void PlayerStatsController::SetBuyButton(bool usable)
+{
+    engine::Button* buy = convertIngotToXP.Get();
+    if (!buy)
+        return;
+    buy->SetInteractable(usable);
+    if (engine::Text* caption = buy->GetObject().GetComponentInChildren<engine::Text>(true))
+        caption->color = usable ? engine::Color{1.0f, 1.0f, 1.0f, 1.0f} : engine::Color{1.0f, 0.0f, 0.0f, 1.0f};
+}
+
+void PlayerStatsController::AddIngots()
+{
+    const engine::Slider* current = XPCurrentLevelSlider.Get();
+    if (current && current->Value() + static_cast<float>(experienceNbr) > current->MaxValue())
+        return;
+    const int held = SaveDataManager::Of(Instance()).LoadDatas().data_GoldBarInLair;
+    ingotNbr = std::min(ingotNbr + 1, held);
+    SetBuyButton(true);
+    ShowPurchasePreview();
+}
+
+void PlayerStatsController::RemoveIngots()
+{
+    if (ingotNbr <= 0)
+    {
+        ingotNbr = 0;
+        SetBuyButton(false);
+    }
+    else
+        --ingotNbr;
+    ShowPurchasePreview();
+}
+
+void PlayerStatsController::IngotsForLevelUp()
+{
+    const SaveData& record = SaveDataManager::Of(Instance()).LoadDatas();
+    const int missing = GameConfigurationManager::GetDeltaExperienceRequiredForReachLevel(record.data_PlayerLvl + 1) -
+                        record.data_ExperienceOnCurrentLevel;
+    ingotNbr = missing / EXPERIENCE_PER_INGOT;
+    if (ingotNbr == 0)
+        ingotNbr = 1;
+    ingotNbr = std::min(ingotNbr, record.data_GoldBarInLair);
+    SetBuyButton(true);
+    ShowPurchasePreview();
+}
+
+void PlayerStatsController::ShowPurchasePreview()
+{
+    experienceNbr = ingotNbr * EXPERIENCE_PER_INGOT;
+    if (engine::Text* text = XPIngotText.Get())
+        text->text = std::to_string(ingotNbr);
+    if (engine::Text* text = XPText.Get())
+        text->text = std::to_string(experienceNbr);
+    const engine::Slider* current = XPCurrentLevelSlider.Get();
+    const float after = (current ? current->Value() : 0.0f) + static_cast<float>(experienceNbr);
+    if (engine::Slider* update = XPUpdateLevelSlider.Get())
+        update->SetValueWithoutNotify(after);
+    if (engine::Text* text = XPLevelText.Get())
+        text->text = std::to_string(static_cast<int>(after)) + "/" +
+                     std::to_string(static_cast<int>(current ? current->MaxValue() : 0.0f));
+}
+
+void PlayerStatsController::BuyXP()
+{
+    if (engine::GameObject* panel = XPLevelPanel.Get())
+        panel->SetActive(false);
+    engine::GameObject* confirm = ConfirmXPLevelPanel.Get();
+    Show(confirm);
+    if (engine::Text* text = confirmIngotText.Get())
+        text->text = std::to_string(ingotNbr);
+    if (confirm)
+        Select(Instance(), confirm->FindChild(CONFIRM_BUY_BUTTON));
+}
+
+void PlayerStatsController::ConfirmBuyXP()
+{
+    if (ingotNbr <= 0)
+        return;
+    // The backend takes the ingots and gives the experience; the profile download its answer
+    // starts brings the new values back.
+    if (TopMenuController* hub = TopMenu())
+        hub->TryBuyLvlOnDataBase(ingotNbr);
+    CancelBuyXP();
+    CloseEndXPPanel();
+}
+
+void PlayerStatsController::CancelBuyXP()
+{
+    if (engine::GameObject* confirm = ConfirmXPLevelPanel.Get())
+        confirm->SetActive(false);
+    engine::GameObject* panel = XPLevelPanel.Get();
+    Show(panel);
+    if (panel)
+        Select(Instance(), panel->FindChild(XP_REMOVE_BUTTON));
 }
 
 void PlayerStatsController::ShowStatistics()

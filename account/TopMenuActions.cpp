@@ -3,6 +3,7 @@
 #include "account/FriendsController.h"
 #include "account/FriendsScreenNames.h"
 #include "account/MailsController.h"
+#include "account/PlayerInfosController.h"
 #include "account/PlayerStatsController.h"
 #include "account/TopMenuController.h"
 #include "account/TransactionController.h"
@@ -17,6 +18,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
+#include "input/KeyboardScript.h"
 #include "menu/MainMenuNames.h"
 #include "menu/MenuManager.h"
 
@@ -129,13 +131,15 @@ void TopMenuController::OpenTransactionScreen()
 
 // ---- actions ----
 
-void TopMenuController::Send(TopMenuStatus status, const char* suffix, const char* action, Form form, bool logIt)
+std::uint64_t TopMenuController::Send(TopMenuStatus status, const char* suffix, const char* action, Form form,
+                                      bool logIt)
 {
-    topMenuStatus(Instance()) = status;
-    const std::string url = BuildRequestUrl(Instance(), suffix, action);
+    const std::uint64_t request = Track(status);
+    std::string url = BuildRequestUrl(Instance(), suffix, action);
     if (logIt)
         engine::Log::Info(LOG_TAG, UPLOAD_HEADER + MaskRequestForLog(url, form));
-    StartRoutine(Upload(url, std::move(form)));
+    StartRoutine(Exchange(request, std::move(url), std::move(form)));
+    return request;
 }
 
 namespace
@@ -153,8 +157,11 @@ void TopMenuController::TrySaveIconOnDataBase(int iconNumber)
 {
     if (PlayerStatsController* player = playerStatsControl())
         player->ClosePlayerIcon();
-    Send(TopMenuStatus::WaitingSaveIconResponse, ControllerSuffix, "ChangePlayerIcon",
-         WithAccount(Instance(), {{"AvatarID", std::to_string(iconNumber)}}), false);
+    const std::uint64_t request = Send(TopMenuStatus::WaitingSaveIconResponse, ControllerSuffix, "ChangePlayerIcon",
+                                       WithAccount(Instance(), {{"AvatarID", std::to_string(iconNumber)}}), false);
+    // The answer shows the avatar it was sent for.
+    if (PendingRequest* pending = Pending(request))
+        pending->IntegerValue = iconNumber;
     IntegerValue = iconNumber;
 }
 
@@ -360,6 +367,122 @@ void TopMenuController::TryBuyPremiumGoldOnDatabase(int EntityID)
     Send(TopMenuStatus::WaitingForAddTransactionInBDD, ShopTransactionSuffix, "AddIngotBuyTransaction",
          WithAccount(Instance(),
                      {{"EntityID", id}, {"TransactionID", id}, {"Store", STORE_NAME}, {"Payload", "Payload"}}));
+}
+
+} // namespace game
+
+// ---- what the main menu asks of the top bar ----
+
+namespace game
+{
+namespace
+{
+TransactionController* TransactionScreen(const engine::GameObject& canvas)
+{
+    engine::GameObject* panel = canvas.FindChild(main_menu::TRANSACTION_PANEL);
+    return panel ? panel->GetComponent<TransactionController>() : nullptr;
+}
+} // namespace
+
+void TopMenuController::OpenPlayerInfos()
+{
+    OpenPlayerPanel();
+}
+
+void TopMenuController::OpenGoldTransactionPanel()
+{
+    if (TransactionController* screen = TransactionScreen(GetObject()))
+    {
+        screen->GetObject().SetActive(true);
+        screen->openedFromPlayerPanel = false;
+        screen->SwitchTransactionCategory(1);
+    }
+}
+
+void TopMenuController::OpenIngotTransactionPanel()
+{
+    if (TransactionController* screen = TransactionScreen(GetObject()))
+    {
+        screen->GetObject().SetActive(true);
+        screen->openedFromPlayerPanel = false;
+        screen->SwitchTransactionCategory(2);
+    }
+}
+
+void TopMenuController::SwitchPage(std::string_view list, bool next)
+{
+    if (list == "Mails")
+    {
+        if (MailsController* mails = mailsControl())
+            next ? mails->SwitchToNextPage(list) : mails->SwitchToPreviousPage(list);
+    }
+    else if (list == "Friends")
+    {
+        if (FriendsController* friends = friendsControl())
+            next ? friends->SwitchToNextPage(list) : friends->SwitchToPreviousPage(list);
+    }
+    else if (list == "Transactions")
+    {
+        if (TransactionController* screen = TransactionScreen(GetObject()))
+            next ? screen->SwitchToNextPage() : screen->SwitchToPreviousPage();
+    }
+}
+
+KeyboardScript* TopMenuController::Keyboard()
+{
+    engine::GameObject* shown = keyboard.Get();
+    return shown ? shown->GetComponent<KeyboardScript>() : nullptr;
+}
+
+bool TopMenuController::IsFriendSearchActive() const
+{
+    const FriendsController* friends = friendsControl();
+    return friends && friends->isSearchActive;
+}
+
+std::size_t TopMenuController::FriendSearchLength() const
+{
+    const FriendsController* friends = friendsControl();
+    const engine::InputField* field = friends ? friends->friendSearchField.Get() : nullptr;
+    return field ? field->GetText().size() : 0;
+}
+
+void TopMenuController::CancelFriendSearch()
+{
+    if (FriendsController* friends = friendsControl())
+        friends->CancelFriendSearch();
+}
+
+void TopMenuController::CheckNameLength()
+{
+    if (FriendsController* friends = friendsControl())
+        friends->CheckNameLength();
+}
+
+bool TopMenuController::CloseOpenSubPanel()
+{
+    if (FriendsController* friends = friendsControl())
+        if (engine::GameObject* chat = friends->FriendChatPanel.Get(); chat && chat->ActiveInHierarchy())
+        {
+            friends->CloseFriendChatPanel();
+            return true;
+        }
+    if (MailsController* mails = mailsControl())
+        if (engine::GameObject* answer = mails->answerPanel.Get(); answer && answer->ActiveInHierarchy())
+        {
+            mails->CloseAnswerPanel();
+            return true;
+        }
+    return false;
+}
+
+bool TopMenuController::IsIngotMarkerShown(int index) const
+{
+    const auto* infos = GetObject().GetComponent<PlayerInfosController>();
+    if (!infos || index < 0 || static_cast<std::size_t>(index) >= infos->ingotInfos.size())
+        return false;
+    const engine::GameObject* marker = infos->ingotInfos[static_cast<std::size_t>(index)].Get();
+    return marker && marker->ActiveInHierarchy();
 }
 
 } // namespace game

@@ -26,6 +26,7 @@ namespace
 constexpr const char* LOG_TAG = "topmenu";
 constexpr const char* HEADER = "[SaveData  Header]  ";
 constexpr const char* DOWNLOAD_HEADER = "[SaveData SpecificDownLoad Header]  ";
+constexpr const char* UPLOAD_HEADER = "[SaveData Upload Header]  ";
 constexpr std::size_t PROFILE_FIELDS = 13; // field 13 may be missing
 constexpr std::size_t MAIL_FIELDS = 9;
 constexpr std::size_t SHIP_FIELDS = 7;
@@ -114,60 +115,149 @@ DataBaseHttpCallController::Form AccountForm(engine::GameInstance& instance)
 }
 } // namespace
 
+void TopMenuController::StartDownload(TopMenuStatus status, const char* action, Download download)
+{
+    const std::uint64_t request = Track(status);
+    StartRoutine(SpecificDownLoad(BuildRequestUrl(Instance(), ControllerSuffix, action, {{"Format", "Pipe"}}),
+                                  AccountForm(Instance()), download, request));
+}
+
 void TopMenuController::TryLoadPlayerProfilSaveFromDatabase()
 {
-    topMenuStatus(Instance()) = TopMenuStatus::WaitingForLoadPlayerProfilSaveResponse;
-    StartRoutine(
-        SpecificDownLoad(BuildRequestUrl(Instance(), ControllerSuffix, "DisplayOnlineProfil", {{"Format", "Pipe"}}),
-                         AccountForm(Instance()), Download::Profile));
+    StartDownload(TopMenuStatus::WaitingForLoadPlayerProfilSaveResponse, "DisplayOnlineProfil", Download::Profile);
 }
 
 void TopMenuController::TryLoadMailListFromDatabase()
 {
-    topMenuStatus(Instance()) = TopMenuStatus::WaitingForLoadMailsListResponse;
-    StartRoutine(
-        SpecificDownLoad(BuildRequestUrl(Instance(), ControllerSuffix, "DisplayPlayerEmailList", {{"Format", "Pipe"}}),
-                         AccountForm(Instance()), Download::Mails));
+    StartDownload(TopMenuStatus::WaitingForLoadMailsListResponse, "DisplayPlayerEmailList", Download::Mails);
 }
 
 void TopMenuController::TryLoadFriendListFromDatabase()
 {
-    topMenuStatus(Instance()) = TopMenuStatus::WaitingForLoadPlayerFriendListResponse;
-    StartRoutine(
-        SpecificDownLoad(BuildRequestUrl(Instance(), ControllerSuffix, "RetrieveFriendList", {{"Format", "Pipe"}}),
-                         AccountForm(Instance()), Download::Friends));
+    StartDownload(TopMenuStatus::WaitingForLoadPlayerFriendListResponse, "RetrieveFriendList", Download::Friends);
 }
 
 void TopMenuController::TryLoadDisplayOwnedShipDefinition()
 {
-    topMenuStatus(Instance()) = TopMenuStatus::WaitingForLoadOwnedShipDefinitionResponse;
-    StartRoutine(
-        SpecificDownLoad(BuildRequestUrl(Instance(), ControllerSuffix, "DisplayOwnedShip", {{"Format", "Pipe"}}),
-                         AccountForm(Instance()), Download::OwnedShips));
+    StartDownload(TopMenuStatus::WaitingForLoadOwnedShipDefinitionResponse, "DisplayOwnedShip", Download::OwnedShips);
 }
 
 void TopMenuController::TryRefreshFriendListFromDatabase()
 {
-    TopMenuStatus& status = topMenuStatus(Instance());
-    if (status == TopMenuStatus::WaitingForSearchingFriendInBDDResponse ||
-        status == TopMenuStatus::WaitingForSendFriendRequestAnswerResponse)
-        return;
-    status = TopMenuStatus::WaitingForRefreshPlayerFriendListResponse;
-    StartRoutine(
-        SpecificDownLoad(BuildRequestUrl(Instance(), ControllerSuffix, "RetrieveFriendList", {{"Format", "Pipe"}}),
-                         AccountForm(Instance()), Download::FriendsRefresh));
+    // A refresh landing while a search or a friend request waits would redraw the list under it.
+    const TopMenuStatus last = topMenuStatus(Instance());
+    for (TopMenuStatus busy : {TopMenuStatus::WaitingForSearchingFriendInBDDResponse,
+                               TopMenuStatus::WaitingForSendFriendRequestAnswerResponse})
+        if (last == busy || IsPending(busy))
+            return;
+    StartDownload(TopMenuStatus::WaitingForRefreshPlayerFriendListResponse, "RetrieveFriendList",
+                  Download::FriendsRefresh);
 }
 
-engine::Routine TopMenuController::SpecificDownLoad(std::string url, Form form, Download download)
+// ---- requests and their answers ----
+
+std::uint64_t TopMenuController::Track(TopMenuStatus status)
 {
+    PendingRequest request;
+    request.id = ++lastRequest_;
+    request.status = status;
+    pending_.push_back(std::move(request));
+    topMenuStatus(Instance()) = status;
     requestReponseTreated = false;
     requestTime = 0.0f;
+    return lastRequest_;
+}
+
+TopMenuController::PendingRequest* TopMenuController::Pending(std::uint64_t id)
+{
+    for (PendingRequest& request : pending_)
+        if (request.id == id)
+            return &request;
+    return nullptr;
+}
+
+bool TopMenuController::IsPending(TopMenuStatus status) const
+{
+    for (const PendingRequest& request : pending_)
+        if (request.status == status && !request.treated)
+            return true;
+    return false;
+}
+
+std::vector<TopMenuController::TopMenuStatus> TopMenuController::PendingStatuses() const
+{
+    std::vector<TopMenuStatus> statuses;
+    for (const PendingRequest& request : pending_)
+        statuses.push_back(request.status);
+    return statuses;
+}
+
+bool TopMenuController::ReadAnswer(PendingRequest& request, const std::string& text)
+{
+    // The base reads a tag answer into the hub's own fields; they are lent for the read, so what
+    // they hold for a row running now or later is left alone.
+    const bool keptStatus = statusRequest;
+    std::string keptInformation = std::move(informationRequest);
+    const int keptInteger = IntegerValue;
+    std::string keptString = std::move(StringValue);
     statusRequest = false;
+    informationRequest.clear();
+    IntegerValue = request.IntegerValue;
+    StringValue = request.StringValue;
+    const bool read = FormatResquestResponse(text);
+    request.statusRequest = statusRequest;
+    request.informationRequest = std::move(informationRequest);
+    request.IntegerValue = IntegerValue;
+    request.StringValue = std::move(StringValue);
+    statusRequest = keptStatus;
+    informationRequest = std::move(keptInformation);
+    IntegerValue = keptInteger;
+    StringValue = std::move(keptString);
+    return read;
+}
+
+engine::Routine TopMenuController::Exchange(std::uint64_t id, std::string url, Form form)
+{
+    engine::GameInstance& instance = Instance();
+    std::shared_ptr<engine::HttpRequest> request = SendForm(instance, std::move(url), std::move(form));
+    co_await engine::WaitForRequest(request);
+    if (request->Result() == engine::HttpResult::Cancelled)
+        co_return;
+    PendingRequest* pending = Pending(id);
+    if (!pending || pending->treated)
+    {
+        // Its request was already handled as timed out; this answer belongs to nothing now.
+        ++lateAnswersDropped;
+        engine::Log::Warning(LOG_TAG, std::string(UPLOAD_HEADER) + "late answer dropped");
+        co_return;
+    }
+    if (request->NoAnswer())
+    {
+        // Offline, the request ends by its time-out.
+        engine::Log::Warning(LOG_TAG, UPLOAD_HEADER + request->Error());
+        co_return;
+    }
+    engine::Log::Info(LOG_TAG, UPLOAD_HEADER + MaskAnswerForLog(request->Body()));
+    if (!ReadAnswer(*pending, request->Body()))
+    {
+        engine::Log::Warning(LOG_TAG, std::string(UPLOAD_HEADER) + "unreadable answer");
+        co_return;
+    }
+    // An error page may carry tags, but it is never a success.
+    if (request->Result() != engine::HttpResult::Success)
+        pending->statusRequest = false;
+    pending->treated = true;
+}
+
+engine::Routine TopMenuController::SpecificDownLoad(std::string url, Form form, Download download, std::uint64_t id)
+{
     if (download != Download::Profile)
         engine::Log::Info(LOG_TAG, DOWNLOAD_HEADER + MaskRequestForLog(url, form));
     engine::GameInstance& instance = Instance();
     std::shared_ptr<engine::HttpRequest> request = SendForm(instance, std::move(url), std::move(form));
     co_await engine::WaitForRequest(request);
+    if (request->Result() == engine::HttpResult::Cancelled)
+        co_return;
     if (request->NoAnswer())
     {
         // Offline, the menu still works on the save record: the step ends by its time-out.
@@ -177,34 +267,56 @@ engine::Routine TopMenuController::SpecificDownLoad(std::string url, Form form, 
     engine::Log::Info(LOG_TAG, std::string(HEADER) + std::to_string(request->StatusCode()) + "  " +
                                    MaskAnswerForLog(request->Body()));
     const std::string& text = request->Body();
+    PendingRequest* pending = Pending(id);
     // A refusal (an expired session, say) is no empty list: what the lists hold stays.
     if (text.find("<Status>") != std::string::npos && text.find("<Status>Success</Status>") == std::string::npos &&
         Rows(text).empty())
     {
-        (void)FormatResquestResponse(text);
-        statusRequest = false;
-        requestReponseTreated = true;
+        if (pending && !pending->treated)
+        {
+            (void)ReadAnswer(*pending, text);
+            pending->statusRequest = false;
+            pending->treated = true;
+        }
         co_return;
     }
+    // The lists are read whatever came meanwhile: a late list is still the newest one.
+    bool read = false;
     switch (download)
     {
     case Download::Profile:
-        (void)FormatPlayerProfilSaveData(text);
+        read = FormatPlayerProfilSaveData(text);
         break;
     case Download::Mails:
-        (void)FormatPlayerMailListData(text);
+        read = FormatPlayerMailListData(text);
         break;
     case Download::Friends:
-        (void)FormatPlayerFriendListData(text);
+        read = FormatPlayerFriendListData(text);
         break;
     case Download::OwnedShips:
-        (void)FormatDisplayOwnedShipDefinitionData(text);
+        read = FormatDisplayOwnedShipDefinitionData(text);
         break;
     case Download::FriendsRefresh:
-        // Parsed off the main thread into a list of its own; a newer refresh replaces an older one.
+        // Parsed off the main thread into a list of its own; a newer refresh replaces an older one,
+        // whose own row then has nothing to show.
         refresh_.reset();
+        if (refreshRequest_ != 0 && refreshRequest_ != id)
+            std::erase_if(pending_, [old = refreshRequest_](const PendingRequest& p) { return p.id == old; });
         refresh_.emplace(text);
-        break;
+        refreshRequest_ = id;
+        co_return;
+    }
+    pending = Pending(id);
+    if (!pending || pending->treated)
+    {
+        ++lateAnswersDropped;
+        co_return;
+    }
+    // A row that does not read leaves the step to its time-out.
+    if (read)
+    {
+        pending->statusRequest = true;
+        pending->treated = true;
     }
 }
 
@@ -213,7 +325,6 @@ engine::Routine TopMenuController::SpecificDownLoad(std::string url, Form form, 
 void TopMenuController::OnUpdate(float)
 {
     engine::GameInstance& instance = Instance();
-    TopMenuStatus& status = topMenuStatus(instance);
 
     // Friend list hand-over: the refresh's row runs when its list is in, not 5 s later.
     if (refresh_ && refresh_->IsDone())
@@ -222,35 +333,60 @@ void TopMenuController::OnUpdate(float)
         {
             ++friendRefreshesInstalled;
             RedrawFriendsScreen();
-            if (status == TopMenuStatus::WaitingForRefreshPlayerFriendListResponse)
+            if (PendingRequest* pending = Pending(refreshRequest_); pending && !pending->treated)
             {
-                statusRequest = true;
-                requestReponseTreated = true;
+                pending->statusRequest = true;
+                pending->treated = true;
             }
         }
         refresh_.reset();
+        refreshRequest_ = 0;
     }
 
-    if (status != TopMenuStatus::StandBy && !requestReponseTreated)
+    // Each request has its own 5 s window.
+    const float dt = instance.GetTime().unscaledDeltaTime;
+    for (PendingRequest& request : pending_)
     {
-        if (requestTime >= 0.0f && requestTime < REQUEST_TIME_OUT_SECONDS)
-            requestTime += instance.GetTime().unscaledDeltaTime;
-        if (requestTime >= REQUEST_TIME_OUT_SECONDS)
+        if (request.treated)
+            continue;
+        if (request.requestTime >= 0.0f && request.requestTime < REQUEST_TIME_OUT_SECONDS)
+            request.requestTime += dt;
+        if (request.requestTime >= REQUEST_TIME_OUT_SECONDS)
         {
-            statusRequest = false;
-            informationRequest = TIME_OUT;
-            requestReponseTreated = true;
-            requestTime = -1.0f;
+            request.statusRequest = false;
+            request.informationRequest = TIME_OUT;
+            request.treated = true;
+            request.requestTime = -1.0f;
         }
     }
-    if (!requestReponseTreated)
-        return;
-    if (informationRequest.find("Login.System.") != std::string::npos ||
-        informationRequest.find("Friends.") != std::string::npos)
-        informationRequest = instance.Service<engine::Localisation>().Text(informationRequest);
+
+    // The handled ones leave the list before their rows run, since a row may send new requests.
+    std::vector<PendingRequest> ready;
+    for (auto it = pending_.begin(); it != pending_.end();)
+        if (it->treated)
+        {
+            ready.push_back(std::move(*it));
+            it = pending_.erase(it);
+        }
+        else
+            ++it;
+    for (PendingRequest& request : ready)
+    {
+        statusRequest = request.statusRequest;
+        informationRequest = std::move(request.informationRequest);
+        IntegerValue = request.IntegerValue;
+        StringValue = std::move(request.StringValue);
+        if (informationRequest.find("Login.System.") != std::string::npos ||
+            informationRequest.find("Friends.") != std::string::npos)
+            informationRequest = instance.Service<engine::Localisation>().Text(informationRequest);
+        requestReponseTreated = false;
+        RunStatusRow(request.status);
+    }
+    // The shared window shows the last request's: closed (-1) once it has been handled.
     requestReponseTreated = false;
     requestTime = -1.0f;
-    RunStatusRow(status);
+    if (!pending_.empty() && pending_.back().id == lastRequest_)
+        requestTime = pending_.back().requestTime;
 }
 
 void TopMenuController::RunStatusRow(TopMenuStatus status)

@@ -7,11 +7,14 @@
 #include "core/HtmlResponseFormatController.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Routine.h"
+#include "menu/MenuHubServices.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace game
 {
@@ -21,7 +24,7 @@ class MailsController;
 class FriendsController;
 class PlayerStatsController;
 
-class TopMenuController final : public DataBaseHttpCallController
+class TopMenuController final : public DataBaseHttpCallController, public MenuHubServices
 {
 public:
     enum class TopMenuStatus
@@ -66,7 +69,8 @@ public:
     void TryLoadFriendListFromDatabase();
     void TryLoadDisplayOwnedShipDefinition();
     void TryRefreshFriendListFromDatabase();
-    engine::Routine SpecificDownLoad(std::string url, Form form, Download download);
+    // request: the download's own entry among the requests waiting for an answer.
+    engine::Routine SpecificDownLoad(std::string url, Form form, Download download, std::uint64_t request);
 
     // Each returns false, leaving the rows read before the bad one, when a row does not read.
     bool FormatPlayerProfilSaveData(const std::string& textStream);
@@ -75,15 +79,21 @@ public:
     bool FormatDisplayOwnedShipDefinitionData(const std::string& textStream);
 
     // The offline presence report before a log-out or quit.
-    void SendOfflineStatus();
+    void SendOfflineStatus() override;
 
+    // The status of the request sent last. Each request's answer runs the row of its own status,
+    // whatever was sent after it, so this only tells what went out last.
     static TopMenuStatus& topMenuStatus(engine::GameInstance& instance);
+    // Requests sent and not yet handled (answered or timed out), oldest first.
+    std::vector<TopMenuStatus> PendingStatuses() const;
+    // Answers that came after their request had timed out, and were dropped.
+    int lateAnswersDropped = 0;
 
     // ---- the top bar's screens ----
     // Shows panel and gives it the menu's focus.
     void RefreshPanel(engine::GameObject* panel);
     // The menu's main panels hidden while a top-bar screen covers them, and shown again.
-    void HideMainPanels();
+    void HideMainPanels() override;
     void ShowMainPanels();
     // The player panel, the first of the top bar's screens.
     void OpenPlayerPanel();
@@ -118,16 +128,60 @@ public:
     // Refreshes installed so far (each one a complete new list).
     int friendRefreshesInstalled = 0;
 
+    // ---- what the main menu asks of the top bar ----
+    void OpenPlayerInfos() override;
+    void OpenGoldTransactionPanel() override;
+    void OpenIngotTransactionPanel() override;
+    void SwitchPage(std::string_view list, bool next) override;
+    KeyboardScript* Keyboard() override;
+    bool IsVirtualKeyboardOn() const override { return isVirtualKeyboardOn; }
+    void SetVirtualKeyboardOn(bool on) override { isVirtualKeyboardOn = on; }
+    bool IsFriendSearchActive() const override;
+    std::size_t FriendSearchLength() const override;
+    void CancelFriendSearch() override;
+    void CheckNameLength() override;
+    bool CloseOpenSubPanel() override;
+    bool IsIngotMarkerShown(int index) const override;
+
+    // The on-screen keyboard shown for pad typing, if any.
+    engine::Handle<engine::GameObject> keyboard;
+    bool isVirtualKeyboardOn = false;
+
 private:
+    // One request of the top bar until its answer is handled: the answer's values stay with it, so
+    // an answer runs under the request it answers even when others were sent meanwhile.
+    struct PendingRequest
+    {
+        std::uint64_t id = 0;
+        TopMenuStatus status = TopMenuStatus::StandBy;
+        float requestTime = 0.0f; // real seconds waited
+        bool treated = false;
+        bool statusRequest = false;
+        std::string informationRequest;
+        int IntegerValue = 0;
+        std::string StringValue;
+    };
+
+    // Makes the entry of a new request of that status (and makes it the last sent).
+    std::uint64_t Track(TopMenuStatus status);
+    PendingRequest* Pending(std::uint64_t id);
+    bool IsPending(TopMenuStatus status) const;
+    // Reads a tag answer into the request's own values; false when it does not read.
+    bool ReadAnswer(PendingRequest& request, const std::string& text);
+    void StartDownload(TopMenuStatus status, const char* action, Download download);
+    engine::Routine Exchange(std::uint64_t request, std::string url, Form form);
     void RunStatusRow(TopMenuStatus status);
     // Sends an action of the top bar under its status; the answer runs that status's row.
-    void Send(TopMenuStatus status, const char* suffix, const char* action, Form form, bool logIt = true);
+    std::uint64_t Send(TopMenuStatus status, const char* suffix, const char* action, Form form, bool logIt = true);
     OnlineStatusOnBDD* Presence() const;
     void SetRowLanguage();
     // Redraws the friends screen's list when it is shown, after a new friend list came in.
     void RedrawFriendsScreen();
 
     std::optional<HtmlResponseFormatController::Worker> refresh_;
+    std::uint64_t refreshRequest_ = 0; // the request whose list refresh_ parses
+    std::vector<PendingRequest> pending_;
+    std::uint64_t lastRequest_ = 0;
     std::string searchedName_;
 };
 

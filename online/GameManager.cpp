@@ -52,6 +52,17 @@ constexpr int LIMIT_FALLBACK = 3;
 
 using H = OnlineUIController;
 
+// Team turrets stand only in team matches; elsewhere they are switched off and shrunk away.
+void ShowTurrets(std::initializer_list<engine::Handle<engine::GameObject>> groups, bool shown)
+{
+    for (const auto& turrets : groups)
+        if (engine::GameObject* t = turrets.Get())
+        {
+            t->SetActive(shown);
+            t->GetTransform().SetLocalScale(shown ? engine::Vec2{1.0f, 1.0f} : engine::Vec2{0.0f, 0.0f});
+        }
+}
+
 std::optional<int32_t> IntProperty(const net::Properties& props, const char* key, bool& present)
 {
     const auto it = props.find(key);
@@ -448,6 +459,7 @@ void GameManager::LoadFFASettings()
                                                   "##killNbr##", Printed(props, online::PROP_KILLS)));
     // A joiner shows the whole limit until the master's next check says otherwise.
     SetLimitText("FFALimits(Clone)", std::to_string(killsToWin));
+    ShowTurrets({redTurrets, blackTurrets}, false); // the master's map may stand already
     DisplayInfosPanel("FFA");
 }
 
@@ -469,6 +481,7 @@ void GameManager::LoadGoldenRunSettings()
         timeForWin = minutes ? *minutes * 60 : GOLD_RUN_FALLBACK_SECONDS;
     if (hud)
         H::SetText(hud->scoreboardTitle, g.Service<engine::Localisation>().Text("Multi.Scoreboard"));
+    ShowTurrets({redTurrets, blackTurrets}, false); // the master's map may stand already
     DisplayInfosPanel("GnR");
 }
 
@@ -488,6 +501,7 @@ void GameManager::LoadTDMSettings()
     if (OnlineUIController* hud = uiControl.Get())
         H::SetText(hud->scoreboardTitle, Replaced(g.Service<engine::Localisation>().Text("Multi.ScoreboardKills"),
                                                   "##killNbr##", Printed(props, online::PROP_KILLS)));
+    ShowTurrets({redTurrets, blackTurrets}, true); // the master's map may stand already
     DisplayInfosPanel("TDM");
 }
 
@@ -537,13 +551,12 @@ void GameManager::LoadUniqueMap(int newMapNumber)
         else
             GetScene().Destroy(*bank);
     }
-    if (mode != OnlineMode::TDM)
-        for (const auto& turrets : {redTurrets, blackTurrets})
-            if (engine::GameObject* t = turrets.Get())
-            {
-                t->SetActive(false);
-                t->GetTransform().SetLocalScale({0.0f, 0.0f});
-            }
+    // The turrets come with the map, which may stand only now.
+    if (engine::GameObject* map = CurrentMap.Get())
+        for (auto [group, field] : {std::pair{"RedTurrets", &redTurrets}, std::pair{"BlackTurrets", &blackTurrets}})
+            if (engine::GameObject* t = map->FindChild(group))
+                *field = t;
+    ShowTurrets({redTurrets, blackTurrets}, mode == OnlineMode::TDM);
     if (OnlineUIController* hud = uiControl.Get())
     {
         hud->bufferObject = CurrentMap;

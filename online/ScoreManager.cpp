@@ -320,7 +320,6 @@ bool ScoreManager::Accepts(const net::RpcInfo& info, const std::string& author, 
     // Hits are reported by the shooter's or the struck ship's own client.
     case Event::ShootBulletOn:
     case Event::TakeBoatDamage:
-    case Event::BotBullet:
         return sender == author || sender == other;
     // Everything else is about the sender's own ship.
     case Event::MegalodonDeath:
@@ -335,7 +334,8 @@ bool ScoreManager::Accepts(const net::RpcInfo& info, const std::string& author, 
     case Event::BuyShip:
         return sender == author;
     default:
-        // Kills and deaths follow from the master's own damage handling.
+        // Kills and deaths follow from the master's own damage handling, and the turrets' shots
+        // are the master's.
         return false;
     }
 }
@@ -348,6 +348,9 @@ void ScoreManager::CallEvent(const std::string& networkIDAuthor, Event evt, cons
     PlayerStats* other = evt == Event::Spawn ? author : GetPlayerStatsById(optionnalID);
     engine::Log::Info(TAG, std::string("CallEvent ") + EventName(evt) + " " + networkIDAuthor + " " + optionnalID +
                                " " + std::to_string(playerStatsList.size()));
+    // A turret is nobody's ship and has no record: its shot still hurts, and a sinking is no kill.
+    if (evt == Event::BotBullet && !author && other)
+        author = other;
     if (!author || !other)
         return;
     OnlineShip* ship = FindShip(networkIDAuthor);

@@ -59,6 +59,14 @@ void BuildingColliderPun::DispatchDisplayStatus(const net::RpcInfo& info, int vi
         engine::Log::Warning(TAG, "building status from a player who is not the master ignored");
         return;
     }
+    ShowStatus(health);
+}
+
+void BuildingColliderPun::ShowStatus(int health)
+{
+    BuildingCollider* building = Building();
+    if (!building)
+        return;
     // A hostile count stays within what the building can show.
     building->hitNbr = std::clamp(health, 0, building->maxHits);
     // A culled building is switched on for the update, so its state shows when it is back in view.

@@ -35,6 +35,9 @@ public:
     void DispatchTreatDamage(int bulletDamage);
     void TreatDamage(int bulletDamage) { DispatchTreatDamage(bulletDamage); }
     void TreatSetSprite();
+    // Shows a hit count the master sent, within what the building can show; a culled building
+    // stays culled and puts its picture on once back in view.
+    void ShowStatus(int health);
 
 private:
     void DispatchDisplayStatus(const net::RpcInfo& info, int viewId, int health);

@@ -517,6 +517,12 @@ void BuildPlayerPanel(engine::Scene& scene, GameObject& menuCanvas)
     GameObject& bottom = ui::Box(main, "Bottom", {0.5f, 1.0f}, {0.0f, -260.0f}, {720.0f, 250.0f});
     ui::Label(bottom, "Column1", "", ui::theme::BODY_SIZE, {0.0f, 0.0f}, {}, {720.0f, 250.0f},
               engine::TextAnchor::UpperLeft);
+    engine::Button& statistics = ui::Button(bottom, "StatsButton", Tr(scene, "PlayerPanel.Statistics"), {1.0f, 0.0f},
+                                            {0.0f, 0.0f}, {260.0f, ui::theme::BUTTON_HEIGHT});
+    Click<PlayerStatsController>(statistics, player, [](PlayerStatsController& p) { p.OpenPlayerStatsPanel(); });
+    engine::Button& buyXp = ui::Button(top, "BuyXPButton", Tr(scene, "PlayerPanel.BuyXP.Open"), {1.0f, 0.0f},
+                                       {0.0f, 2.0f}, {110.0f, 44.0f});
+    Click<PlayerStatsController>(buyXp, player, [](PlayerStatsController& p) { p.OpenEndXPPanel(); });
     engine::Button& close = ui::Button(main, PlayerStatsController::CLOSE_BUTTON, Tr(scene, "Mails.Close"),
                                        {0.5f, 0.0f}, {0.0f, 20.0f}, {260.0f, ui::theme::BUTTON_HEIGHT});
     Click<PlayerStatsController>(close, player, [](PlayerStatsController& p) { p.CloseMainPanel(); });
@@ -526,6 +532,8 @@ void BuildPlayerPanel(engine::Scene& scene, GameObject& menuCanvas)
     engine::Button& back = ui::Button(icons, "Back", Tr(scene, "Friends.Back"), {0.5f, 0.0f}, {0.0f, 16.0f},
                                       {240.0f, ui::theme::BUTTON_HEIGHT});
     Click<PlayerStatsController>(back, player, [](PlayerStatsController& p) { p.ClosePlayerIcon(); });
+    BuildStatisticsScreen(scene, panel, player);
+    BuildExperiencePurchase(scene, panel, player);
     player.OnCreate();
     // Hidden as the menu opens: the screens open on demand.
     player.HidePanels();

@@ -7,8 +7,18 @@ class GameObject;
 class Scene;
 } // namespace engine
 
+namespace game
+{
+class PlayerStatsController;
+}
+
 namespace game::account_ui
 {
+
+// The player panel's statistics screen with its tabs, and the experience purchase with its
+// confirmation, under the player panel.
+void BuildStatisticsScreen(engine::Scene& scene, engine::GameObject& playerPanel, PlayerStatsController& player);
+void BuildExperiencePurchase(engine::Scene& scene, engine::GameObject& playerPanel, PlayerStatsController& player);
 
 void BuildPlayerPanel(engine::Scene& scene, engine::GameObject& menuCanvas);
 void BuildMailsScreen(engine::Scene& scene, engine::GameObject& menuCanvas);

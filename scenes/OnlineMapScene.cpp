@@ -38,13 +38,17 @@
 #include "online/OnlineNames.h"
 #include "online/ScoreManager.h"
 #include "online/TimeOut.h"
+#include "online_ship/BufferPun.h"
 #include "online_ship/BuildingColliderPun.h"
 #include "online_ship/OnlineHudNames.h"
+#include "online_ship/OnlineRockCollider.h"
 #include "online_ship/OnlineShip.h"
 #include "online_ship/OnlineUIController.h"
+#include "online_ship/TDMFortress.h"
 #include "scenes/OnlineUiKit.h"
 #include "scenes/SoloSceneKit.h"
 #include "solo/names/SoloSceneNames.h"
+#include "world/Buffer.h"
 #include "world/FPSDisplay.h"
 #include "world/ShoreTemplates.h"
 
@@ -109,6 +113,12 @@ void BuildMap(GameObject& root, int number)
     for (GameObject* o : map->placed)
     {
         const std::string& name = o->Name();
+        // Each side's turrets in the group the match hides outside team matches.
+        if (const auto* turret = o->GetComponent<TDMFortress>())
+        {
+            o->SetParent(&GroupUnder(root, turret->turretTeamNumber == 2 ? "RedTurrets" : "BlackTurrets"));
+            continue;
+        }
         const char* group = name.starts_with("Respawn")                            ? "Spawns"
                             : name.starts_with("Black") || name.starts_with("Red") ? "TeamSpawners"
                             : name.starts_with("GoldBank")                         ? "GoldBanks"
@@ -119,6 +129,11 @@ void BuildMap(GameObject& root, int number)
     }
     // The master decides building damage; every client, late joiners too, replays it.
     MakeBuildingsNetworked(root);
+    MarkOnlineRocks(root);
+    // The culling around the local ship, over all that stands on the map now; a joiner asks the
+    // master for the buildings' states through its room side.
+    root.AddComponent<Buffer>();
+    MakeBufferNetworked(root);
 }
 
 void RegisterMatchTemplates(engine::GameInstance& instance)
@@ -127,6 +142,7 @@ void RegisterMatchTemplates(engine::GameInstance& instance)
     RegisterOnlineShipTemplate(instance);
     RegisterSoloTemplates(instance);  // the coasts and rocks of the map files
     RegisterShoreTemplates(instance); // the buildings on the islands
+    RegisterTeamTurretTemplate(instance);
     if (r.HasTemplate("Maps/OnlineMap_01"))
         return;
     r.RegisterTemplate("Online/SpawnPoint",
@@ -493,6 +509,8 @@ void BuildOnlineMapScene(engine::Scene& scene)
     scene.BeginBatch();
     scene.CreateObject("Maps");
     scene.CreateObject("GoldDropHandler");
+    scene.CreateObject(OnlineRockCollider::AMBIENT_SOURCE).AddComponent<engine::AudioSource>().group =
+        engine::AudioGroup::Sfx;
     scene.CreateObject(named::solo_scene::MOUSE_TARGET);
     GameObject& group = scene.CreateObject("CameraTargetGroup");
     auto& targets = group.AddComponent<engine::TargetGroup>();

@@ -51,7 +51,13 @@ void MainMenuFixture::Open(MenuOpenDef def)
     if (def.lobby && !Game().Scenes().Has(game::main_menu::ONLINE_LOBBY_SCENE))
         Game().Scenes().Register(game::main_menu::ONLINE_LOBBY_SCENE, 7, [](engine::Scene&) {});
     ASSERT_TRUE(Game().Scenes().LoadNow(game::main_menu::SCENE));
-    GetScene().Find(game::main_menu::ROOT)->AddComponent<FakeHub>();
+    // These tests speak to a stand-in for the account screens, so the real top bar steps aside:
+    // the menu reaches whichever comes first on its canvas.
+    engine::GameObject* root = GetScene().Find(game::main_menu::ROOT);
+    for (game::MenuHubServices* real : root->GetComponents<game::MenuHubServices>())
+        if (auto* component = dynamic_cast<engine::Component*>(real))
+            GetScene().Destroy(*component);
+    root->AddComponent<FakeHub>();
     Step();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The "MainMenu" scene as the game builds it, opened headless for a guest or a logged-in player,
-// with a scripted backend and a stand-in for the account screens that share its canvas.
+// with a scripted backend and a stand-in for the account screens that share its canvas (in place
+// of the real top bar, whose own link to the menu the account tests cover).
 #include "core/GameConfigurationManager.h"
 #include "core/SaveData.h"
 #include "engine/core/GameInstance.h"

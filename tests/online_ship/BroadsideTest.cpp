@@ -4,6 +4,7 @@
 #include "core/HealthController.h"
 #include "core/PlayerCannonsManager.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Handle.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody2D.h"
@@ -298,6 +299,7 @@ TEST_F(TeamFireTest, InATeamMatchABallPassesThroughTheShootersTeam)
             view->Rpc("TreatRealTimeSound", net::Target::All, 20);
         }
         const int32_t id = ball->GetComponent<net::NetworkView>()->ViewId();
+        const engine::Handle<engine::GameObject> alive(ball);
         Round(5);
         game::Bullet* copy = nullptr;
         for (engine::GameObject* o : target->GetScene().FindAllWithTag(game::Bullet::TAG))
@@ -314,8 +316,9 @@ TEST_F(TeamFireTest, InATeamMatchABallPassesThroughTheShootersTeam)
         EXPECT_EQ(record.health + record.armor < before, hurt);
         {
             engine::GameInstance::Scope scope(*a.game);
-            if (!ball->IsDestroyed())
-                a.Net().Destroy(*ball);
+            // The hit ball is gone already: only a handle knows.
+            if (engine::GameObject* left = alive.Get(); left && !left->IsDestroyed())
+                a.Net().Destroy(*left);
         }
         Round(3);
     }

@@ -1,0 +1,278 @@
+// The real main menu with the real top bar: the menu's paging, back and search keys reach the
+// account screens, logging out reports the captain offline to the backend, a solo run's result
+// shows in the statistics screen's next top list, and experience bought is charged by the backend.
+#include "account/AccountScenes.h"
+#include "account/FriendsController.h"
+#include "account/MailsController.h"
+#include "account/OnlineStatusOnBDD.h"
+#include "account/PlayerStatsController.h"
+#include "account/TopMenuController.h"
+#include "account/TransactionController.h"
+#include "core/DataBaseHttpCallController.h"
+#include "core/GameConfigurationManager.h"
+#include "core/Highscores.h"
+#include "core/PlayerMailInGame.h"
+#include "core/SaveData.h"
+#include "core/SaveDataManager.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/HeadlessRunner.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
+#include "engine/http/HttpRequest.h"
+#include "engine/ui/Text.h"
+#include "input/InputManagerListener.h"
+#include "menu/MenuManager.h"
+#include "scenes/MainMenuScene.h"
+#include "tests/account/AccountFixture.h"
+
+#include <gtest/gtest.h>
+#include <optional>
+
+namespace
+{
+using game::TopMenuController;
+using testing_support::AccountFixture;
+using MailType = game::PlayerMailInGame::PlayerMailType;
+
+class MenuHubLinkTest : public AccountFixture
+{
+protected:
+    void SetUp() override
+    {
+        AccountFixture::SetUp();
+        // The game's own main menu in place of the fixture's bare stand-in.
+        game::RegisterMainMenuScene(Game(), game::MAIN_MENU_SCENE_INDEX);
+        game::InputManagerListener::InstallConfigurationHooks(Game());
+        ExpectErrors("save"); // a first run has no save file yet
+        game::SaveDataManager& saves = game::SaveDataManager::Of(Game());
+        saves.InitializeSaveDatas();
+        saves.LoadDatas().data_TutoComplete = true;
+        saves.SetVhSaveData(saves.VhSaveData());
+        Config().loadConfiguration();
+    }
+    game::GameConfigurationManager& Config() { return game::GameConfigurationManager::Of(Game()); }
+    TopMenuController& Hub()
+    {
+        return *GetScene().Find(TopMenuController::OBJECT_NAME)->GetComponent<TopMenuController>();
+    }
+    game::MenuManager& Menu() { return *GetScene().FindWithTag("Canvas")->GetComponent<game::MenuManager>(); }
+    game::OnlineStatusOnBDD& Presence()
+    {
+        return *GetScene().Find(game::OnlineStatusOnBDD::OBJECT_NAME)->GetComponent<game::OnlineStatusOnBDD>();
+    }
+    game::PlayerStatsController& Player()
+    {
+        return *GetScene()
+                    .Find(TopMenuController::OBJECT_NAME)
+                    ->FindChild("PlayerPanel")
+                    ->GetComponent<game::PlayerStatsController>();
+    }
+    void OpenMenu()
+    {
+        Load(game::MAIN_MENU_SCENE);
+        Step();
+    }
+};
+
+TEST_F(MenuHubLinkTest, TheMenusPagingBackAndSearchKeysReachTheAccountScreens)
+{
+    UseFakeHttp();
+    OpenMenu();
+    auto& mails = Config().playerMailInGameList;
+    for (int i = 1; i <= 14; ++i)
+        mails.push_back(
+            std::make_shared<game::PlayerMailInGame>(i, "S", "M", 0, 41, 1, MailType::FriendMessage, 0, true));
+    game::MailsController& mailScreen = *Hub().mailsControl();
+    mailScreen.OpenMailsPanel();
+    Menu().FireTwoButtonUp();
+    EXPECT_EQ(mailScreen.CurrentMailPageIndex, 2) << "the right shoulder turns the mails' page";
+    Menu().FireOneButtonUp();
+    Menu().FireOneButtonUp();
+    EXPECT_EQ(mailScreen.CurrentMailPageIndex, 2) << "and the left one back, wrapping round";
+
+    // With the answer panel open, the back key closes only that panel.
+    mailScreen.OpenMessage(1);
+    mailScreen.OpenAnswerPanel();
+    ASSERT_TRUE(mailScreen.answerPanel.Get()->ActiveSelf());
+    Menu().OptionsButtonUp();
+    EXPECT_FALSE(mailScreen.answerPanel.Get()->ActiveSelf());
+    EXPECT_TRUE(mailScreen.messagePanel.Get()->ActiveSelf());
+    mailScreen.CloseMainPanel();
+
+    game::FriendsController& friends = *Hub().friendsControl();
+    Hub().OpenFriendsScreen();
+    const int before = friends.CurrentFriendListPageIndex;
+    Menu().FireTwoButtonUp();
+    EXPECT_EQ(friends.CurrentFriendListPageIndex, before + 1) << "friends: the next tab";
+    friends.SwitchFriendsCategory(3);
+    friends.DisplayInputField();
+    ASSERT_TRUE(friends.isSearchActive);
+    Menu().SelectPadButtonUp();
+    EXPECT_FALSE(friends.isSearchActive) << "the select key cancels the search";
+    friends.CloseMainPanel();
+
+    Hub().OpenTransactionScreen();
+    auto* transactions = GetScene()
+                             .Find(TopMenuController::OBJECT_NAME)
+                             ->FindChild("TransactionPanel")
+                             ->GetComponent<game::TransactionController>();
+    Menu().FireTwoButtonUp();
+    EXPECT_EQ(transactions->CurrentTransactionPageIndex, 2) << "ingots: from converting to the packs";
+}
+
+// ---- against the stand-in backend ----
+
+class MenuHubBackendTest : public MenuHubLinkTest
+{
+protected:
+    struct Captain
+    {
+        std::string email;
+        std::string nick;
+        std::string token;
+    };
+    void SetUp() override
+    {
+        MenuHubLinkTest::SetUp();
+        ASSERT_TRUE(UseBackend());
+        runner = std::make_unique<engine::HeadlessRunner>(Game());
+        calls = std::make_unique<testing_support::BackendCalls>(
+            testing_support::BackendCalls{Game(), *runner, backend->BaseUrl(), {}});
+        for (Captain* c : {&anne, &mary})
+        {
+            c->token = calls->Register(*backend, c->email, c->nick, "Sail0r!Gold");
+            ASSERT_FALSE(c->token.empty()) << calls->lastFailure;
+        }
+        Load(game::LOGIN_SCENE); // the ship catalogue comes from the backend's tables
+        ASSERT_TRUE(WaitForMainScreen());
+    }
+    std::string PostAs(const Captain& c, const char* script, const char* action, engine::UrlFields form,
+                       engine::UrlFields query = {})
+    {
+        // The token goes in the form: the game's own token (the menu's captain) stays as it is.
+        form.insert(form.begin(), {"AccountEmail", c.email});
+        form.push_back({game::DataBaseHttpCallController::SESSION_TOKEN_FIELD, c.token});
+        return calls->Post(script, action, form, query);
+    }
+    // The menu of captain c, once its downloads are in and presence is on.
+    void OpenMenuAs(const Captain& c)
+    {
+        game::DataBaseHttpCallController::Shared::Of(Game()).sessionToken = c.token;
+        Config().appUserType = game::GameConfigurationManager::AppUserType::Login;
+        Config().appUserLoginName = c.email;
+        game::SaveDataManager::Of(Game()).LoadDatas().data_CaptName = c.nick;
+        OpenMenu();
+        ASSERT_TRUE(StepUntil([&] { return Presence().isPlayerConnected; }, 1200));
+    }
+    // Whether who sees the friend named nick online, as the backend answers now.
+    std::optional<bool> SeesOnline(const Captain& who, const std::string& nick)
+    {
+        const std::string rows = PostAs(who, "Varnholt", "RetrieveFriendList", {}, {{"Format", "Pipe"}});
+        for (std::string_view line : game::DataBaseHttpCallController::AnswerLines(rows))
+        {
+            const auto f = game::DataBaseHttpCallController::SplitFields(line, '|');
+            if (f.size() > 13 && f[0] == nick)
+                return f[13] == "1";
+        }
+        return std::nullopt;
+    }
+    std::string Row(int n, const char* column)
+    {
+        return Player()
+            .GetObject()
+            .FindChild(std::string("PlayerSettingsPanel/Panels/LeaderboardPanel/") + column + std::to_string(n))
+            ->GetComponent<engine::Text>()
+            ->text;
+    }
+
+    std::unique_ptr<engine::HeadlessRunner> runner;
+    std::unique_ptr<testing_support::BackendCalls> calls;
+    Captain anne{"anne@example.com", "Anne Bonny", {}};
+    Captain mary{"mary@example.com", "Mary Read", {}};
+};
+
+TEST_F(MenuHubBackendTest, LoggingOutOfTheMenuReportsTheCaptainOffline)
+{
+    const std::string asked = PostAs(anne, "Varnholt", "FriendRequest", {{"NickName", mary.nick}});
+    ASSERT_NE(asked.find("Success"), std::string::npos) << asked;
+    int anneId = 0;
+    const std::string mails = PostAs(mary, "Varnholt", "DisplayPlayerEmailList", {}, {{"Format", "Pipe"}});
+    for (std::string_view line : game::DataBaseHttpCallController::AnswerLines(mails))
+    {
+        const auto f = game::DataBaseHttpCallController::SplitFields(line, '|');
+        if (f.size() > 6 && (f[6] == "FriendRequest" || f[6] == "7"))
+            anneId = game::DataBaseHttpCallController::ParseWholeNumber(f[4]).value_or(0);
+    }
+    ASSERT_NE(anneId, 0) << mails;
+    const std::string accepted =
+        PostAs(mary, "Varnholt", "AcceptFriendRequest", {{"FuturFriendID", std::to_string(anneId)}});
+    ASSERT_NE(accepted.find("Success"), std::string::npos) << accepted;
+
+    OpenMenuAs(mary);
+    ASSERT_TRUE(StepUntil([&] { return SeesOnline(anne, mary.nick) == true; }, 20))
+        << "Mary's heartbeat is in: " << PostAs(anne, "Varnholt", "RetrieveFriendList", {}, {{"Format", "Pipe"}});
+    Menu().Disconnect();
+    EXPECT_TRUE(Config().appUserLoginName.empty());
+    ASSERT_TRUE(StepUntil([&] { return SeesOnline(anne, mary.nick) == false; }, 20))
+        << "the offline report reached the backend, long before its 48 s expiry";
+    EXPECT_EQ(ActiveScene(), game::LOGIN_SCENE);
+}
+
+TEST_F(MenuHubBackendTest, ASoloRunShowsInTheStatisticsScreensNextTopList)
+{
+    OpenMenuAs(anne);
+    Hub().OpenPlayerPanel();
+    Player().OpenPlayerStatsPanel();
+    Player().SwitchToStatsPanel("GoldenRun");
+    ASSERT_TRUE(StepUntil([&] { return Row(1, "Name").find("Fetching") == std::string::npos; }, 300));
+    EXPECT_EQ(Row(1, "Name").find("Anne Bonny"), std::string::npos) << "no run of Anne's yet";
+
+    // The run ends: the game's own result form, for the captain logged in.
+    game::SaveData& record = game::SaveDataManager::Of(Game()).LoadDatas();
+    record.data_GoldInSoloMod = 4321;
+    record.data_BestGoldInOneRun = 4321;
+    game::SoloRunCounters run;
+    run.piratesKilled = 3;
+    run.goldMultiplier = 2;
+    auto upload =
+        game::DataBaseHttpCallController::SendForm(Game(), game::Highscores::BuildResultUrl(Game()),
+                                                   game::Highscores::BuildResultForm(Game(), run, 3725.4f, record));
+    ASSERT_TRUE(StepUntil([&] { return upload->IsDone(); }, 600));
+    ASSERT_FALSE(upload->NoAnswer());
+    ASSERT_NE(upload->Body().find("Success"), std::string::npos) << upload->Body();
+
+    Player().SwitchToGoldenRunTop5();
+    ASSERT_TRUE(StepUntil([&] { return Row(1, "Name").find("Anne Bonny") != std::string::npos; }, 600))
+        << Row(1, "Name") << " / " << calls->Get("Varnholt", "DisplayScore", {{"Format", "Pipe"}});
+    EXPECT_EQ(Row(1, "Name"), "1. Capt. Anne Bonny");
+    EXPECT_EQ(Row(1, "Score"), "4321");
+    EXPECT_EQ(Row(1, "Time"), "01:02:05");
+}
+
+TEST_F(MenuHubBackendTest, ExperienceBoughtWithIngotsIsChargedByTheBackend)
+{
+    const std::string granted =
+        PostAs(anne, "VarnholtShopTransaction", "AddIngotBuyTransaction",
+               {{"EntityID", "2"}, {"TransactionID", "2"}, {"Store", "Desktop"}, {"Payload", "Payload"}});
+    ASSERT_NE(granted.find("Success"), std::string::npos) << granted;
+    OpenMenuAs(anne);
+    game::SaveData& record = game::SaveDataManager::Of(Game()).LoadDatas();
+    const int ingots = record.data_GoldBarInLair;
+    const int experience = record.data_GlobalExperience;
+    ASSERT_GE(ingots, 3);
+
+    Hub().OpenPlayerPanel();
+    Player().OpenEndXPPanel();
+    for (int i = 0; i < 3; ++i)
+        Player().AddIngots(); // the first goes past the next level, so one is chosen
+    EXPECT_EQ(Player().ingotNbr, 1);
+    Player().BuyXP();
+    Player().ConfirmBuyXP();
+    EXPECT_EQ(record.data_GoldBarInLair, ingots) << "nothing changes before the backend answers";
+    ASSERT_TRUE(StepUntil([&] { return record.data_GoldBarInLair == ingots - 1; }, 900))
+        << "the profile download the answer starts brings the backend's figures";
+    EXPECT_EQ(record.data_GlobalExperience, experience + 10000);
+    EXPECT_TRUE(Player().mainPanel.Get()->ActiveSelf());
+}
+
+} // namespace
