@@ -16,6 +16,7 @@
 #include "online_ship/OnlineUIController.h"
 #include "solo/PointerController.h"
 #include "tests/online/OnlineFixture.h"
+#include "world/Buffer.h"
 #include "world/BuildingCollider.h"
 
 #include <gtest/gtest.h>
@@ -337,16 +338,13 @@ TEST_F(MortarTest, TheBlastSparesCulledBuildingsAndHitsTheOthersForEveryClient)
     Peer& a = AddPeer("Anne");
     Peer& b = AddPeer("Bart");
     ASSERT_TRUE(Start({&a, &b}));
-    Place(b, SEA);
-    Place(a, SEA + Vec2{30.0f, 0.0f});
-    Round(40);
     auto building = [](const Peer& p, const char* name)
     {
         auto found = p.GetScene().FindAllNamed(name, true);
         return found.empty() ? nullptr : found.front()->GetComponent<game::BuildingCollider>();
     };
     const char* hit = "OM1_Building_1";    // the shell lands on it
-    const char* culled = "OM1_Building_2"; // three units away: the half band when shown
+    const char* culled = "OM1_Building_2"; // three units east: the half band when shown
     for (Peer* p : peers_)
     {
         ASSERT_NE(building(*p, hit), nullptr);
@@ -354,13 +352,22 @@ TEST_F(MortarTest, TheBlastSparesCulledBuildingsAndHitsTheOthersForEveryClient)
     }
     const int maxHits = building(a, culled)->maxHits;
     ASSERT_GE(maxHits, 2);
-    const Vec2 at = building(b, hit)->GetTransform().Position();
-    auto setCulled = [&](bool on)
+    const Vec2 at = building(a, hit)->GetTransform().Position();
+    // The room's buildings are the master's to hit: its culling around its own ship decides.
+    auto buffers = a.GetScene().FindObjectsOfType<game::Buffer>();
+    ASSERT_EQ(buffers.size(), 1u);
+    game::Buffer& buffer = *buffers.front();
+    auto cullAround = [&](float westOfTheHit)
     {
-        for (Peer* p : peers_)
-            building(*p, culled)->GetComponent<engine::SpriteRenderer>()->SetEnabled(!on);
+        Place(a, at - Vec2{westOfTheHit, 0.0f});
+        RoundsSeconds(4.5f); // a pass of the buffer
     };
-    setCulled(true);
+    Place(b, {60.0f, -30.0f}); // far from the master's ship, which the view then frames alone
+    const float reach = buffer.selfFocusDistance;
+    ASSERT_GT(reach, 20.0f);
+    cullAround(reach - 1.5f); // the hit building just inside the reach, the other just beyond
+    ASSERT_TRUE(building(a, hit)->IsShownForBlast());
+    ASSERT_FALSE(building(a, culled)->IsShownForBlast());
     ShellAt(b, at);
     RoundsSeconds(5.5f);
     for (Peer* p : peers_)
@@ -370,7 +377,9 @@ TEST_F(MortarTest, TheBlastSparesCulledBuildingsAndHitsTheOthersForEveryClient)
         EXPECT_EQ(building(*p, culled)->hitNbr, 0) << "culled: untouched";
     }
     RoundsSeconds(1.2f);
-    setCulled(false);
+    // Closer, the master sees it: the next blast hits it for everyone.
+    cullAround(reach - 5.0f);
+    ASSERT_TRUE(building(a, culled)->IsShownForBlast());
     ShellAt(b, at);
     RoundsSeconds(5.5f);
     for (Peer* p : peers_)
