@@ -149,11 +149,18 @@ void PlayerStatsController::OpenPanelAndLoadPlayerIcons()
 
 void PlayerStatsController::OpenMainPanel()
 {
-    engine::GameInstance& instance = Instance();
     if (TopMenuController* hub = TopMenu())
         hub->RefreshPanel(mainPanel.Get());
     else if (engine::GameObject* panel = mainPanel.Get())
         panel->SetActive(true);
+    ShowCaptain();
+    if (engine::GameObject* panel = mainPanel.Get())
+        Select(Instance(), panel->FindChild(PLAYER_SETTINGS_BUTTON));
+}
+
+void PlayerStatsController::ShowCaptain()
+{
+    engine::GameInstance& instance = Instance();
     const SaveData& record = SaveDataManager::Of(instance).LoadDatas();
     engine::GameObject* panel = mainPanel.Get();
     if (auto* name = Child<engine::Text>(panel, PIRATE_NAME))
@@ -171,8 +178,6 @@ void PlayerStatsController::OpenMainPanel()
         level->text = std::to_string(record.data_PlayerLvl);
     ShowMailCount();
     ShowStatistics();
-    if (panel)
-        Select(instance, panel->FindChild(PLAYER_SETTINGS_BUTTON));
 }
 
 void PlayerStatsController::CloseMainPanel()

@@ -89,6 +89,8 @@ public:
     // avatar: 1-based avatar number; 0 shows the first.
     void ShowAvatar(int avatar);
     void ShowStatistics();
+    // The main panel's figures from the save record: name, avatar, level, experience, mails.
+    void ShowCaptain();
 
     // ---- the statistics screen ----
     void OpenPlayerStatsPanel();

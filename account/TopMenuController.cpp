@@ -394,6 +394,10 @@ void TopMenuController::RunStatusRow(TopMenuStatus status)
     switch (status)
     {
     case TopMenuStatus::WaitingForLoadPlayerProfilSaveResponse:
+        // A purchase or an avatar change reloads the profile while the panel shows it.
+        if (PlayerStatsController* player = playerStatsControl())
+            if (engine::GameObject* panel = player->mainPanel.Get(); panel && panel->ActiveInHierarchy())
+                player->ShowCaptain();
         TryLoadMailListFromDatabase();
         break;
     case TopMenuStatus::WaitingForLoadMailsListResponse:

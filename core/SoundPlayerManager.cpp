@@ -38,7 +38,7 @@ std::optional<engine::Vec2> ListenerPosition(const engine::GameObject& obj)
 
 void SoundPlayerManager::OnStart()
 {
-    GameConfigurationManager::Get().ReloadData();
+    GameConfigurationManager::Of(Instance()).ReloadData();
 }
 
 const engine::GameObject* SoundPlayerManager::LocalShip(const engine::Scene& scene)
@@ -86,7 +86,7 @@ void SoundPlayerManager::PlayOneShot(AudioType type, const engine::AudioClipPtr&
 {
     if (type != AudioType::hit || !clip)
         return;
-    const float v = volume / FULL_VOLUME * GameConfigurationManager::Get().SFXVolumeSetting;
+    const float v = volume / FULL_VOLUME * GameConfigurationManager::Of(Instance()).SFXVolumeSetting;
     engine::GameObject& hitSource = HitSource();
     bool played = false;
     for (engine::AudioSource* source : hitSource.GetComponents<engine::AudioSource>())
@@ -151,7 +151,7 @@ void SoundPlayerManager::Play(const engine::AudioClipPtr& clip, const engine::Ga
     source->clip = clip;
     source->loop = true;
     source->SetPanStereo(getPanForSound(obj));
-    source->SetVolume(GameConfigurationManager::Get().SFXVolumeSetting * getVolumeForSound(obj) / FULL_VOLUME);
+    source->SetVolume(GameConfigurationManager::Of(Instance()).SFXVolumeSetting * getVolumeForSound(obj) / FULL_VOLUME);
     source->Play();
 }
 

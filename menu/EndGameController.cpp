@@ -106,9 +106,10 @@ bool EndGameController::Open()
 
 void EndGameController::ResultsConfirmed()
 {
-    if (Timer >= 0)
-        return; // the fill under way records the gain itself when it ends
-    Timer = IDLE;
+    // A fill under way records the gain itself when it ends; a finished one has recorded it, and
+    // made idle again it could be opened and counted a second time.
+    if (Timer != IDLE)
+        return;
     GetObject().SetActive(false);
 }
 

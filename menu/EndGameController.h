@@ -35,8 +35,8 @@ public:
 
     // Only while idle: the fill starts OPEN_DELAY_FRAMES frames later. False otherwise.
     bool Open();
-    // The match results were stored by the backend: an idle or finished panel is done with; a
-    // fill under way carries on to its end rather than vanishing mid-way.
+    // The match results were stored by the backend: a panel not opened yet stays hidden; one the
+    // player has opened carries on (or stays finished) rather than vanishing under the player.
     void ResultsConfirmed();
 
     int CurrentLevel() const { return currentLevel; }

@@ -12,6 +12,7 @@
 #include "engine/services/Random.h"
 #include "engine/services/Resources.h"
 #include "engine/ui/Text.h"
+#include "menu/EndGameController.h"
 #include "net/Client.h"
 #include "net/NetworkView.h"
 #include "online/ChatManager.h"
@@ -469,12 +470,14 @@ void GameManager::LeaveRoom()
 void GameManager::LeaveGame()
 {
     OnlineUIController* hud = uiControl.Get();
-    if (!hud)
+    engine::GameObject* panel = hud ? hud->EndGamePanel.Get() : nullptr;
+    auto* end = panel ? panel->GetComponent<EndGameController>() : nullptr;
+    // Opened once: a second press while the bar fills or after it would count the gain again.
+    if (!end || !end->Open())
         return;
     for (const auto* o :
          {&hud->respawnUI, &hud->gamePanel, &hud->victoryPanel, &hud->scorePanel, &hud->teamScoreboardPanel})
         H::Show(*o, false);
-    H::Show(hud->EndGamePanel, true);
 }
 
 void GameManager::DisplayChat()

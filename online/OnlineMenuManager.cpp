@@ -40,6 +40,7 @@ using online_text::Show;
 using online_text::Shown;
 
 constexpr const char* TAG = "online";
+constexpr const char* REGION_BANNER = "Region";
 
 struct RegionRow
 {
@@ -357,9 +358,13 @@ void OnlineMenuManager::OnRoomListUpdate(const std::vector<net::RoomInfo>& rooms
     roomList = rooms;
     if (auto* listing = GetComponent<RoomListing>())
         listing->OnRoomListUpdate(rooms);
-    // The first list ends the connecting banner; a create, search or join keeps its own.
-    if (bannerState_.empty() && failedTimer_ < 0.0f)
+    // The first list of a connection ends its banner (the start's, or a region change's); a
+    // create, search or join keeps its own.
+    if ((bannerState_.empty() || bannerState_ == REGION_BANNER) && failedTimer_ < 0.0f)
+    {
         Show(loadingScreen, false);
+        bannerState_.clear();
+    }
     const JoinFriendStatus before = joinFriendStatus(Instance());
     FriendStep("rooms");
     if (before == joinFriendStatus(Instance()) && Shown(connectScreen))
@@ -483,7 +488,7 @@ void OnlineMenuManager::SetRegion(const std::string& region)
     }
     if (Shown(regionScreen))
     {
-        LoadBanner("Region", region, false);
+        LoadBanner(REGION_BANNER, region, false);
         Back(3);
     }
     (void)SaveDataManager::Of(Instance()).SaveRegionData(region);
@@ -557,7 +562,7 @@ void OnlineMenuManager::LoadBanner(const std::string& state, const std::string& 
         text = Tr(online::KEY_LOAD_FOUND) + name;
     else if (state == "Join")
         text = Tr(online::KEY_LOAD_JOIN) + name;
-    else if (state == "Region")
+    else if (state == REGION_BANNER)
     {
         text = Tr(online::KEY_CONNECT_REGION);
         if (const std::string key = RegionKey(name); !key.empty())

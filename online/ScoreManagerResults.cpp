@@ -11,6 +11,7 @@
 #include "engine/core/Scene.h"
 #include "engine/http/HttpRequest.h"
 #include "engine/ui/Text.h"
+#include "menu/EndGameController.h"
 #include "net/Client.h"
 #include "net/NetworkView.h"
 #include "online/ScoreManager.h"
@@ -50,6 +51,14 @@ void SetPanelText(engine::GameObject* panel, const char* path, const std::string
     if (engine::GameObject* o = panel->FindChild(path))
         if (auto* t = o->GetComponent<engine::Text>())
             t->text = text;
+}
+
+EndGameController* EndPanelOf(const engine::Scene& scene)
+{
+    engine::GameObject* hudObject = scene.Find(OnlineUIController::OBJECT_NAME);
+    auto* hud = hudObject ? hudObject->GetComponent<OnlineUIController>() : nullptr;
+    engine::GameObject* panel = hud ? hud->EndGamePanel.Get() : nullptr;
+    return panel ? panel->GetComponent<EndGameController>() : nullptr;
 }
 
 } // namespace
@@ -126,14 +135,16 @@ void ScoreManager::OnUpdateEndGameStats(const std::string& networkID, const std:
 
     endGoldGain = goldGain;
     endExperienceGain = xp;
-    engine::GameObject* hudObject = GetScene().Find(OnlineUIController::OBJECT_NAME);
-    auto* hud = hudObject ? hudObject->GetComponent<OnlineUIController>() : nullptr;
-    engine::GameObject* panel = hud ? hud->EndGamePanel.Get() : nullptr;
     const SaveData& save = SaveDataManager::Of(g).LoadDatas();
+    EndGameController* end = EndPanelOf(GetScene());
+    if (end)
+    {
+        end->SetGoldGain(goldGain);
+        end->SetExperienceGain(xp);
+    }
+    engine::GameObject* panel = end ? &end->GetObject() : nullptr;
     SetPanelText(panel, "EndXPPanel/Grid/PirateName", save.data_CaptName.value_or(""));
     SetPanelText(panel, "EndXPPanel/Grid/XP/Slider/LevelBackground/Text", std::to_string(save.data_PlayerLvl));
-    SetPanelText(panel, "GoldGain", "+" + std::to_string(goldGain));
-    SetPanelText(panel, "ExperienceGain", "+" + std::to_string(xp));
 }
 
 void ScoreManager::PollResultsAnswer(float unscaledDt)
@@ -149,7 +160,11 @@ void ScoreManager::PollResultsAnswer(float unscaledDt)
     requestReponseTreated = false;
     engine::Log::Info(TAG, "informationRequest  : " + informationRequest);
     if (statusRequest)
+    {
         Timer = -1;
+        if (EndGameController* end = EndPanelOf(GetScene()))
+            end->ResultsConfirmed();
+    }
     // The answer is handled: the next answer of another request is not the results' one.
     status = ScoreManagerStatus::standBy;
 }

@@ -29,12 +29,8 @@ constexpr const char* TAG = "online_ship";
 constexpr const char* SCORE_MANAGER = "ScoreManager";
 // The scoring's event numbers the ship reports with.
 constexpr int EVENT_REPAIR = 7;
-constexpr int EVENT_TAKE_ARMOR = 8;
-constexpr int EVENT_CHOIRS = 9;
 constexpr int EVENT_CHOIRS_END = 10;
-constexpr int EVENT_MEGALODON_DEATH = 5;
 constexpr int SHIP_LAYER = 20;
-constexpr float DEATH_FX_SECONDS = 3.0f;
 constexpr int CANNON_POINTS_PER_SIDE = 6;
 
 } // namespace
@@ -96,11 +92,8 @@ void OnlineShip::OnCreate()
         "Revive",
         [this](const net::RpcInfo& info)
         {
-            if (!FromOwner(info) && !FromMaster(info))
-                return;
-            IsDead = false;
-            heard.push_back("Revive");
-            StartRoutine(ShowAfterRevive());
+            if (FromOwner(info) || FromMaster(info))
+                Revive();
         },
         this);
     view->On<std::string>(
@@ -108,25 +101,8 @@ void OnlineShip::OnCreate()
         [this](const net::RpcInfo& info, std::string how)
         {
             // A second call for the same death (a repeated broadcast) must not sink it twice.
-            if (!FromMaster(info) || IsDead)
-                return;
-            IsDead = true;
-            heard.push_back("DieProcess:" + how);
-            SetHullShown(false);
-            if (IsMine())
-            {
-                DisableInputs = true;
-                ReleaseAnchorAndMortar();
-                if (net::Client* client = net::Client::Of(Instance()))
-                    if (engine::GameObject* fx = client->Instantiate(DEATH_FX_TEMPLATE, GetTransform().Position()))
-                    {
-                        ++deathEffectsSent;
-                        if (auto* fxView = fx->GetComponent<net::NetworkView>())
-                            StartRoutine(RemoveDeathEffect(fxView->ViewId()));
-                    }
-                if (onOwnerDeath)
-                    onOwnerDeath(how);
-            }
+            if (FromMaster(info) && !IsDead)
+                DieProcess(how);
         },
         this);
     view->On<std::string>(
@@ -161,6 +137,7 @@ void OnlineShip::OnCreate()
             const auto& current = GameConfigurationManager::Of(Instance()).CurrentShipInGame;
             if (IsMine() && current)
             {
+                upgradableShipDefinition = current;
                 health->reloadShip(*current);
                 cannonNumber = current->CannonNumber();
                 // A new ship comes with both sides loaded.
@@ -172,7 +149,10 @@ void OnlineShip::OnCreate()
                 }
             }
             else if (auto def = UpgradableShipDefinition::FromGlobalId(globalId))
+            {
+                upgradableShipDefinition = def;
                 health->reloadShip(*def);
+            }
         },
         this);
     view->On<std::string, int, int, int>(
@@ -188,19 +168,7 @@ void OnlineShip::OnCreate()
         },
         this);
     BindCalls();
-}
-
-engine::Routine OnlineShip::RemoveDeathEffect(int32_t viewId)
-{
-    co_await engine::WaitSeconds(DEATH_FX_SECONDS);
-    if (net::Client* client = net::Client::Of(Instance()))
-        client->Destroy(viewId);
-}
-
-void OnlineShip::MegalodonDeath()
-{
-    if (IsMine())
-        Report(EVENT_MEGALODON_DEATH, 0);
+    BindWeaponCalls();
 }
 
 void OnlineShip::loadPhysicsDefinition(int maxHealth, int maxShield, float mass, float speed, int turningRadius)
@@ -225,34 +193,6 @@ void OnlineShip::Report(int event, int value)
     const std::string id = NetWorkId();
     const bool power = event >= EVENT_REPAIR && event <= EVENT_CHOIRS_END;
     view->Rpc("CallEvent", power ? net::Target::All : net::Target::MasterClient, id, event, id, value);
-}
-
-void OnlineShip::HammerPower()
-{
-    if (auto* health = GetComponent<HealthController>())
-        Report(EVENT_REPAIR, health->MaxHealth / 10);
-}
-
-void OnlineShip::ArmorPower()
-{
-    if (auto* health = GetComponent<HealthController>())
-        Report(EVENT_TAKE_ARMOR, health->MaxArmor);
-}
-
-void OnlineShip::AdrenalineChoirsPower(int adrenalineHealth)
-{
-    Report(EVENT_CHOIRS, adrenalineHealth);
-}
-
-void OnlineShip::AdrenalineChoirsPowerEnd()
-{
-    if (auto* health = GetComponent<HealthController>())
-        Report(EVENT_CHOIRS_END, health->MaxHealth);
-}
-
-void OnlineShip::PlayerFXDisplay(const std::string& fxName, bool play)
-{
-    heard.push_back("PlayerFXDisplay:" + fxName + (play ? ":play" : ":stop"));
 }
 
 void OnlineShip::EnableInputs()
@@ -301,12 +241,15 @@ void RegisterOnlineShipTemplate(engine::GameInstance& instance)
                     point.GetTransform().SetLocalPosition(
                         {left ? -1.3f : 1.3f, 1.2f - 2.4f * static_cast<float>(i) / (CANNON_POINTS_PER_SIDE - 1)});
                 }
+            AddShipEffectParts(root);
             root.AddComponent<OnlineShip>();
             root.AddComponent<HealthController>();
-            root.AddComponent<PlayerCannonsManager>().BulletePrefab = Bullet::TEMPLATE;
+            SetOnlineShotTemplates(root.AddComponent<PlayerCannonsManager>());
+            AddDoubleCannonPoints(root);
         });
     RegisterOnlineBulletTemplate(instance);
     RegisterMortarTemplates(instance);
+    RegisterOnlineShipEffectTemplates(instance);
     resources.RegisterTemplate(OnlineShip::DEATH_FX_TEMPLATE,
                                [](engine::GameObject& root)
                                {

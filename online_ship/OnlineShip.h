@@ -11,15 +11,21 @@
 #include "engine/core/Math.h"
 #include "engine/core/Routine.h"
 #include "input/InputManagerListenerInterface.h"
+#include "online_ship/OnlineShipSounds.h"
 
+#include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace engine
 {
+class AudioSource;
 class GameObject;
+class Image;
+class ShapeRenderer;
 class Slider;
 } // namespace engine
 
@@ -31,6 +37,9 @@ struct RpcInfo;
 
 namespace game
 {
+
+class SoundPlayerManager;
+class UpgradableShipDefinition;
 
 class OnlineShip final : public engine::Component,
                          public LifeGeneralController,
@@ -49,6 +58,16 @@ public:
     static constexpr int PLACEHOLDER_ARMOR = 2;
     static constexpr float STICK_TURN_DEGREES = 36.0f;
     static constexpr float REVIVE_SHOW_DELAY = 0.5f;
+    // The wake comes back a random 1 to 1.5 s after the ship shows again.
+    static constexpr float WAKE_DELAY_MIN = 1.0f;
+    static constexpr float WAKE_DELAY_MAX = 1.5f;
+    static constexpr const char* WAKE_TEMPLATE = "Effects/OnlineShipWake";
+    static constexpr const char* SPAWN_FX_TEMPLATE = "Effects/OnlineShipSpawn";
+    static constexpr const char* HIT_FX_TEMPLATE = "Effects/OnlineShipHit";
+    static constexpr const char* CLICK_MARKER_TEMPLATE = "Effects/OnlineShipClickMarker";
+    static constexpr const char* MEGALODON_FX_TEMPLATE = "Effects/OnlineMegalodonDeath";
+    static constexpr float CLICK_MARKER_SECONDS = 1.2f;
+    static constexpr float NAV_VOICE_EVERY = 10.0f;
 
     void OnCreate() override;
     void OnStart() override;
@@ -126,11 +145,26 @@ public:
     void ArmorPower() override;
     void AdrenalineChoirsPower(int adrenalineHealth) override;
     void AdrenalineChoirsPowerEnd() override;
-    void DamageBoostPowerEnd() override {}
+    // Sends the boost's end to every copy.
+    void DamageBoostPowerEnd() override;
     void PlayerFXDisplay(const std::string& fxName, bool play) override;
 
     void EnableInputs();
     void DisableInputsNow();
+
+    // ---- death and return (every copy; the master sends the death, the match the return)
+    void DieProcess(const std::string& state);
+    void Revive();
+    void ShipForMonsterDeath() {}
+    // 0 puts a wake behind the ship, 1 takes it away; other values do nothing.
+    void WaveParticleState(int state);
+
+    // ---- effects
+    // Steering toward a point the player clicked or touched: the helmsman's answer (at most one
+    // every NAV_VOICE_EVERY seconds), the marker there, and the map, board and stack closed.
+    void SteerFromScreen(engine::Vec2 world);
+    // Rumbles this client's pad, on the owner's copy only and when rumble is switched on.
+    void RumbleOwnerPad(float leftMotor, float rightMotor, float seconds);
 
     // Set by the match: whether it is decided, and the seconds left of the respawn countdown.
     std::function<bool()> matchDecided;
@@ -157,6 +191,16 @@ public:
     std::string loopingClip;
     // Death effects this copy has put on the network (one per death).
     int deathEffectsSent = 0;
+    // A damage boost runs on this ship (set on every copy): its ramming hurts at the powered value.
+    bool boatDamagedPowered = false;
+    // The HUD's fire gauges (owner's copy; found on its first frame, any may be missing): the reload
+    // bars, their fills and their backgrounds.
+    engine::Handle<engine::Slider> leftLoader;
+    engine::Handle<engine::Slider> rightLoader;
+    engine::Handle<engine::Image> leftFireLoader;
+    engine::Handle<engine::Image> rightFireLoader;
+    engine::Handle<engine::Image> leftFireBack;
+    engine::Handle<engine::Image> rightFireBack;
 
     // What the ship heard, in order (the match's calls); kept for the match HUD and for tests.
     std::vector<std::string> heard;
@@ -185,6 +229,18 @@ public:
     engine::Handle<engine::GameObject> GBCanvas;
     engine::Handle<engine::GameObject> minesDropPoint;
     engine::Handle<engine::GameObject> playerCanvas;
+    // The ship this player sails (the local player's own choice on the owner's copy).
+    std::shared_ptr<UpgradableShipDefinition> upgradableShipDefinition;
+    // The floating plate's badge slots, in order; found on the first frame.
+    std::array<engine::Handle<engine::GameObject>, 5> playerWantedDisplay;
+    // The minimap mark of this ship and its two looks: [0] own or friendly, [1] enemy.
+    engine::Handle<engine::ShapeRenderer> mapIcon;
+    std::array<engine::Color, 2> icons{engine::Color::Rgba8(60, 230, 90), engine::Color::Rgba8(230, 50, 40)};
+    engine::Handle<engine::GameObject> trailParticle;
+    // Local sources of the owner's client: effects and the helmsman's voice.
+    engine::Handle<engine::AudioSource> playerFX;
+    engine::Handle<engine::AudioSource> playerVoice;
+    OnlineShipSounds sounds;
 
 private:
     void BindCalls();
@@ -194,6 +250,9 @@ private:
     void SidePressed(bool left);
     void SideReleased(bool left);
     std::vector<engine::Transform*> CannonPoints(bool left) const;
+    std::vector<engine::Transform*> DoubleCannonPoints(bool left) const;
+    void BindWeaponCalls();
+    void WeaponGaugesStep();
     void NameObjects();
     void OwnerStep(float dt);
     void MortarStep(float dt);
@@ -207,8 +266,17 @@ private:
     void SendSound(const char* call, const std::string& clip);
     void HearSound(const std::string& id, int audioType, const std::string& clip, bool play);
     bool HeldStill() const;
-    engine::Routine ShowAfterRevive();
+    engine::Routine PlayerReturn();
+    void Death(const std::string& state);
+    void MegalodonKill();
+    void FirstFrameEffects();
+    // Name colour, name size and minimap look from the teams as this client knows them now.
+    void ColourPlate();
+    void CloseHudOverlays();
+    void PlayHitEffect();
+    SoundPlayerManager* SoundService() const;
     engine::Routine RemoveDeathEffect(int32_t viewId);
+    engine::Routine RemoveMegalodonEffect(int32_t viewId);
     net::NetworkView* View() const;
     bool FromMaster(const net::RpcInfo& info) const;
     bool FromOwner(const net::RpcInfo& info) const;
@@ -216,11 +284,20 @@ private:
 
     std::string definedId_;
     int definedActor_ = 0;
+    int colouredTeam_ = -1;    // the team the plate was last coloured for
+    int returnGeneration_ = 0; // counts returns, so an old return routine does nothing after a death
+    bool fireGaugesFound_ = false;
 };
 
 // Registers the ship template "Ships/OnlineShip" with the instance's resources.
 void RegisterOnlineShipTemplate(engine::GameInstance& instance);
 // Registers the mortar's shell and pointer, the mines and the oil slicks.
 void RegisterMortarTemplates(engine::GameInstance& instance);
+// The ship's effects (wake, appearance, hit, click marker, megalodon kill), registered with it.
+void RegisterOnlineShipEffectTemplates(engine::GameInstance& instance);
+// The template's minimap mark and local sound sources.
+void AddShipEffectParts(engine::GameObject& root);
+// The double-fire cannon points of the ship template, two rows along each side.
+void AddDoubleCannonPoints(engine::GameObject& root);
 
 } // namespace game

@@ -1,17 +1,22 @@
 #include "core/GameConfigurationManager.h"
 #include "core/HealthController.h"
+#include "core/SoundPlayerManager.h"
 #include "core/UpgradableShipDefinition.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/GameInstance.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/ShapeRenderer.h"
 #include "engine/render/TextRenderer.h"
+#include "engine/services/Random.h"
 #include "input/InputManagerListener.h"
 #include "net/Client.h"
 #include "net/NetworkView.h"
 #include "online_ship/OnlineShip.h"
+#include "online_ship/PlayerCanvasView.h"
 #include "solo/names/SoloSceneNames.h"
 
 #include <array>
@@ -24,43 +29,12 @@ namespace game
 namespace
 {
 
+constexpr const char* TAG = "online_ship";
 constexpr std::size_t MIN_USER_ID_LENGTH = 11;
 constexpr float CANVAS_OFFSET = 4.0f;
-constexpr int CANVAS_LAYER = 40;
 constexpr int HIT_AUDIO = 3;
 constexpr float CHAINED_SLOW_DIVISOR = -10.0f;
 constexpr float CHAINED_SLOW_SECONDS = 5.0f;
-
-// The sounds a ship can be asked to play, by field name; the loops share one source.
-struct ShipSound
-{
-    std::string_view name;
-    bool loop;
-};
-constexpr std::array<ShipSound, 16> SHIP_SOUNDS{{{"speedClip", false},
-                                                 {"armorClip", false},
-                                                 {"fireClip", false},
-                                                 {"simpleShotCannonsClip", false},
-                                                 {"longShotCannonsClip", false},
-                                                 {"repairLoopClip", true},
-                                                 {"repairEndClip", false},
-                                                 {"reloadClip", false},
-                                                 {"deathClip", false},
-                                                 {"anchorageLoopClip", true},
-                                                 {"anchorageDownClip", false},
-                                                 {"anchorageUpClip", false},
-                                                 {"chainedLeftClip", false},
-                                                 {"chainedRightClip", false},
-                                                 {"hitClips", false},
-                                                 {"navClips", false}}};
-
-const ShipSound* FindSound(std::string_view name)
-{
-    for (const ShipSound& s : SHIP_SOUNDS)
-        if (s.name == name)
-            return &s;
-    return nullptr;
-}
 
 } // namespace
 
@@ -75,12 +49,14 @@ void OnlineShip::BindCalls()
         health->Health = health->MaxHealth = PLACEHOLDER_HEALTH;
         health->Armor = health->MaxArmor = PLACEHOLDER_ARMOR;
     }
-    engine::GameObject& canvas = GetScene().CreateObject("PlayerCanvas");
-    engine::GameObject& label = GetScene().CreateObject("PlayerName", &canvas);
-    auto& text = label.AddComponent<engine::TextRenderer>();
-    text.fontSize = 1.0f;
-    text.sortingLayer = CANVAS_LAYER;
-    playerCanvas = &canvas;
+    sounds = OnlineShipSounds::Generate();
+    RegisterPlayerCanvasTemplate(Instance());
+    engine::GameObject* canvas = GetScene().Instantiate(PlayerCanvasView::TEMPLATE,
+                                                        GetTransform().Position() - engine::Vec2{0.0f, CANVAS_OFFSET});
+    playerCanvas = canvas;
+    // The plate's bars follow this ship's hull and armour on every copy.
+    if (auto* health = GetComponent<HealthController>())
+        health->SetPlayerCanvans(canvas);
 
     view->On<std::string, int, int>(
         "DefineUserID",
@@ -155,10 +131,35 @@ void OnlineShip::BindCalls()
         "PlayerHit",
         [this](const net::RpcInfo& info)
         {
-            if (FromOwner(info))
-                heard.push_back("PlayerHit");
+            if (!FromOwner(info))
+                return;
+            heard.push_back("PlayerHit");
+            PlayHitEffect();
+            // One hit sound per hit on every client, sent once by the owner.
+            if (IsMine())
+                SendSound("PlayOneShot", "playerHit");
         },
         this);
+    view->On<std::string, bool>(
+        "PlayerFXDisplay",
+        [this](const net::RpcInfo& info, std::string fxName, bool play)
+        {
+            if (const net::NetworkView* v = View(); v && HealthController::IsFromOwnerOrMaster(*v, info))
+                PlayerFXDisplay(fxName, play);
+        },
+        this);
+    view->On<>(
+        "MegalodonDeath",
+        [this](const net::RpcInfo& info)
+        {
+            // Staged by the master, on the word of the client whose ship was taken.
+            const net::Client* client = net::Client::Of(Instance());
+            if (FromOwner(info) && client && client->IsMasterClient())
+                MegalodonKill();
+        },
+        this);
+    view->On<>(
+        "ShipForMonsterDeath", [this](const net::RpcInfo&) { heard.push_back("ShipForMonsterDeath"); }, this);
 }
 
 int OnlineShip::ActorNumber() const
@@ -187,7 +188,7 @@ void OnlineShip::NameObjects()
 void OnlineShip::OnStart()
 {
     NameObjects();
-    timerNavAudio = 0.0f;
+    FirstFrameEffects();
     net::NetworkView* view = View();
     net::Client* client = net::Client::Of(Instance());
     if (!view || view->ViewId() == 0)
@@ -221,6 +222,20 @@ void OnlineShip::OnUpdate(float dt)
 {
     if (IsMine() && IsAnyButtonActionAvailable())
         OwnerStep(dt);
+    // Teams arrive with the definitions and the stats broadcasts: the plates follow. A change of
+    // the local player's own team recolours every ship it sees.
+    if (const auto* health = GetComponent<HealthController>(); health && health->CurrentTeamNumber != colouredTeam_)
+    {
+        colouredTeam_ = health->CurrentTeamNumber;
+        if (IsMine())
+        {
+            for (engine::GameObject* o : GetScene().FindAllWithTag(TAG_PLAYER))
+                if (auto* ship = o->GetComponent<OnlineShip>())
+                    ship->ColourPlate();
+        }
+        else
+            ColourPlate();
+    }
     if (engine::GameObject* canvas = playerCanvas.Get())
         canvas->GetTransform().SetPosition(GetTransform().Position() - engine::Vec2{0.0f, CANVAS_OFFSET});
 }
@@ -244,32 +259,58 @@ void OnlineShip::SetHullShown(bool shown)
         canvas->SetActive(shown);
 }
 
-engine::Routine OnlineShip::ShowAfterRevive()
-{
-    co_await engine::WaitSeconds(REVIVE_SHOW_DELAY);
-    if (!IsDead)
-        SetHullShown(true);
-}
-
 void OnlineShip::SendSound(const char* call, const std::string& clip)
 {
     if (net::NetworkView* view = View())
         view->Rpc(call, net::Target::All, NetWorkId(), HIT_AUDIO, clip);
 }
 
-void OnlineShip::HearSound(const std::string& id, int audioType, const std::string& clip, bool play)
+void OnlineShip::HearSound(const std::string& id, int audioType, const std::string& clipName, bool play)
 {
-    const ShipSound* sound = FindSound(clip);
-    if (id != NetWorkId() || !sound || audioType < 0 || audioType > HIT_AUDIO)
+    if (id != NetWorkId() || audioType < 0 || audioType > HIT_AUDIO)
         return;
-    if (sound->loop)
+    const engine::AudioClipPtr clip =
+        play ? sounds.ForPlay(clipName, Instance().GetRandom()) : sounds.ForStop(clipName);
+    if (!clip)
+        return;
+    heard.push_back(std::string(play ? "PlayOneShot:" : "StopOneShot:") + clipName);
+    SoundPlayerManager* service = SoundService();
+    const bool loop = clipName.find("Loop") != std::string::npos;
+    if (!loop)
     {
+        // Heard at this client's copy of the ship: the distance from this client's own ship
+        // sets the volume and the pan.
+        if (!service)
+            return;
         if (play)
-            loopingClip = clip;
-        else if (loopingClip == clip)
-            loopingClip.clear();
+            service->PlayOneShot(static_cast<SoundPlayerManager::AudioType>(audioType), clip, GetObject());
+        else
+            service->FindSourceAndStop(GetObject(), clip);
+        return;
     }
-    heard.push_back(std::string(play ? "PlayOneShot:" : "StopOneShot:") + clip);
+    engine::Log::Warning(TAG, "Loop");
+    if (play)
+    {
+        loopingClip = clipName;
+        if (service)
+            service->Play(clip, GetObject());
+        return;
+    }
+    // Every ship shares the one loop source: it is stopped only while it still plays this ship's
+    // loop, so the end of one ship's anchor manoeuvre does not cut another ship's repair.
+    if (loopingClip != clipName)
+        return;
+    loopingClip.clear();
+    engine::GameObject* holder = GetScene().Find(SoundPlayerManager::PLAYER_SOURCE_NAME);
+    auto* source = holder ? holder->GetComponent<engine::AudioSource>() : nullptr;
+    if (service && source && source->clip == clip)
+        service->StopLoop(&GetObject());
+}
+
+SoundPlayerManager* OnlineShip::SoundService() const
+{
+    engine::GameObject* hub = GetScene().Find(SoundPlayerManager::OBJECT_NAME);
+    return hub ? hub->GetComponent<SoundPlayerManager>() : nullptr;
 }
 
 } // namespace game

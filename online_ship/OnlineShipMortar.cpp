@@ -48,7 +48,7 @@ constexpr int LANDSCAPE = 3;
 constexpr engine::Vec2 POINTER_OFFSET{0.0f, 30.0f};
 constexpr float SHELL_LIFE = 5.0f;
 constexpr int SHELL_SPEED_DIVISOR = 5;
-constexpr float DROP_ASTERN = 2.4f; // units behind the hull's centre, without a drop point
+constexpr float DROP_ASTERN = 4.0f; // units behind the hull's centre, without a drop point
 constexpr float RANGE_RING = 30.0f;
 constexpr int POINTER_LAYER = 35;
 

@@ -54,7 +54,7 @@ void OnlineShip::ClickOnScreen()
     if (!camera)
         return;
     for (engine::Vec2 tap : SeaTaps::ThisFrame(Instance(), {.stopAtHudTouch = true, .touchStart = true}))
-        SteerToward(camera->PointerToWorld(tap));
+        SteerFromScreen(camera->PointerToWorld(tap));
 }
 
 void OnlineShip::SteerToward(engine::Vec2 world)
@@ -127,6 +127,7 @@ void OnlineShip::StopButtonUp()
         return;
     isAnchorageDone = false;
     SendSound("PlayOneShot", "anchorageLoopClip");
+    RumbleOwnerPad(0.1f, 0.1f, 3.0f);
     if (isAnchorOn)
     {
         isAnchorOn = false;
@@ -204,6 +205,7 @@ void OnlineShip::OwnerStep(float dt)
         timeBeforeRepair += dt;
     AnchorStep(dt);
     MortarStep(dt);
+    WeaponGaugesStep();
     InputManagerListener& dispatch = InputManagerListener::Of(Instance());
     dispatch.Update();
     // The dispatch polls clicks only when a touchscreen is there; on a desktop the ship polls the

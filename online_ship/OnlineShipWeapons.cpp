@@ -1,12 +1,17 @@
+#include "core/BonusAndStackController.h"
 #include "core/GameConfigurationManager.h"
 #include "core/GameSettings.h"
 #include "core/HealthController.h"
 #include "core/PlayerCannonsManager.h"
+#include "core/UIController.h"
 #include "engine/core/GameInstance.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/services/Random.h"
+#include "engine/services/Resources.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Slider.h"
 #include "net/Client.h"
 #include "net/NetworkView.h"
 #include "online_ship/Bullet.h"
@@ -14,8 +19,8 @@
 
 #include <string>
 
-// The broadsides: the fire buttons ask the ship's cannons, which call back here to make each
-// ball as a network object.
+// The broadsides and the special ammunition: the fire buttons ask the ship's cannons, which call
+// back here to make each ball as a network object.
 namespace game
 {
 namespace
@@ -25,9 +30,90 @@ constexpr const char* TAG = "online_ship";
 constexpr float RELOAD_SOUND_LEAD = 0.5f;
 constexpr int LONG_SHOT_DAMAGE_FACTOR = 5;
 constexpr float LONG_SHOT_LIFE = 2.0f;
+constexpr float STATIC_SHOT_LIFE = 20.0f;
 constexpr int EVENT_REPAIR = 7;
+constexpr int NAME_NUMBER_MIN = 10000;
+constexpr int NAME_NUMBER_MAX = 9999999;
+constexpr int DOUBLE_POINTS_PER_SIDE = 12; // room for the largest upgraded broadside
+constexpr const char* LEFT_DOUBLE_POINT = "DbleCannonLeft";
+constexpr const char* RIGHT_DOUBLE_POINT = "DbleCannonRight";
+// The HUD's fire gauges: the reload bar of each side, its fill and its background.
+constexpr const char* LEFT_LOADER = "LeftLoader";
+constexpr const char* RIGHT_LOADER = "RightLoader";
+constexpr const char* LEFT_FILL = "LeftFill";
+constexpr const char* RIGHT_FILL = "RightFill";
+constexpr const char* LEFT_FIRE_BACK = "LeftFireBack";
+constexpr const char* RIGHT_FIRE_BACK = "RightFireBack";
+constexpr engine::Color NORMAL_FILL{0.0f, 1.0f, 0.0f, 1.0f};
+constexpr engine::Color NORMAL_BACK{0.0f, 0.58f, 1.0f, 0.69f};
+constexpr engine::Color DOUBLE_FILL{1.0f, 0.0f, 0.0f, 1.0f};
+constexpr engine::Color DOUBLE_BACK{0.6f, 0.0f, 0.51f, 0.69f};
+
+BonusAndStackController* Stack(engine::Scene& scene)
+{
+    return scene.FindObjectOfType<BonusAndStackController>(true);
+}
+
+// The cannon icon and background of a side go back to plain balls.
+void RestoreCannonIcon(engine::Scene& scene, bool left)
+{
+    BonusAndStackController* stack = Stack(scene);
+    UIController* hud = scene.FindObjectOfType<UIController>(true);
+    if (stack && hud)
+        stack->ReturnToNormalCannons(left ? "Left" : "Right", *hud);
+}
+
+std::string ShotName(const std::string& type, engine::GameInstance& instance)
+{
+    return type + "_" + std::to_string(instance.GetRandom().Range(NAME_NUMBER_MIN, NAME_NUMBER_MAX));
+}
+
+template <class T> T* WidgetNamed(engine::Scene& scene, const char* name)
+{
+    engine::GameObject* o = scene.Find(name);
+    return o ? o->GetComponent<T>() : nullptr;
+}
 
 } // namespace
+
+void AddDoubleCannonPoints(engine::GameObject& root)
+{
+    // Two rows along each side, outer and inner, bow to stern.
+    for (int i = 0; i < DOUBLE_POINTS_PER_SIDE; ++i)
+        for (const bool left : {true, false})
+        {
+            engine::GameObject& point = root.GetScene().CreateObject(
+                (left ? LEFT_DOUBLE_POINT : RIGHT_DOUBLE_POINT) + std::to_string(i), &root);
+            const float row = i % 2 == 0 ? 1.5f : 1.1f;
+            const int k = i / 2;
+            point.GetTransform().SetLocalPosition(
+                {left ? -row : row, 1.3f - 2.6f * static_cast<float>(k) / (DOUBLE_POINTS_PER_SIDE / 2 - 1)});
+        }
+}
+
+void OnlineShip::BindWeaponCalls()
+{
+    net::NetworkView* view = View();
+    if (!view)
+        return;
+    // The boost of the ship's owner shows on every copy; nobody else may switch it.
+    view->On<>(
+        "DamageBoostPower",
+        [this](const net::RpcInfo& info)
+        {
+            if (FromOwner(info))
+                boatDamagedPowered = true;
+        },
+        this);
+    view->On<>(
+        "DamageBoostOff",
+        [this](const net::RpcInfo& info)
+        {
+            if (FromOwner(info))
+                boatDamagedPowered = false;
+        },
+        this);
+}
 
 bool OnlineShip::FireAllowed() const
 {
@@ -46,6 +132,17 @@ std::vector<engine::Transform*> OnlineShip::CannonPoints(bool left) const
     return points;
 }
 
+std::vector<engine::Transform*> OnlineShip::DoubleCannonPoints(bool left) const
+{
+    std::vector<engine::Transform*> points;
+    const int count = std::max(cannonNumber, 1);
+    for (int i = 0; i < count; ++i)
+        if (engine::GameObject* p =
+                GetObject().FindChild((left ? LEFT_DOUBLE_POINT : RIGHT_DOUBLE_POINT) + std::to_string(i)))
+            points.push_back(&p->GetTransform());
+    return points;
+}
+
 void OnlineShip::SidePressed(bool left)
 {
     auto* cannons = GetComponent<PlayerCannonsManager>();
@@ -53,10 +150,37 @@ void OnlineShip::SidePressed(bool left)
         return;
     bool& frozen = left ? leftCanonsFreeze : rightCanonsFreeze;
     const float cooldown = left ? cannons->leftCanonsCooldown : cannons->rightCanonsCooldown;
-    if (!frozen && cooldown >= PlayerCannonsManager::GenericCoolDownForShoooting())
-        left ? cannons->ChargeLeftFire() : cannons->ChargeRightFire();
-    else if (cooldown < PlayerCannonsManager::GenericCoolDownForShoooting())
-        frozen = true;
+    if (frozen || cooldown < PlayerCannonsManager::GenericCoolDownForShoooting())
+    {
+        if (cooldown < PlayerCannonsManager::GenericCoolDownForShoooting())
+            frozen = true;
+        return;
+    }
+    BonusAndStackController* stack = Stack(GetScene());
+    const bool doubled = stack && (left ? stack->doubleFireLeft : stack->doubleFireRight);
+    const auto points = doubled ? DoubleCannonPoints(left) : CannonPoints(left);
+    // Special ammunition fires on the press, mines first, then oil, firebrand and dragon.
+    if (stack)
+    {
+        const std::pair<bool*, const char*> specials[] = {
+            {left ? &stack->minesLeft : &stack->minesRight, PlayerCannonsManager::MINES},
+            {left ? &stack->oilLeft : &stack->oilRight, PlayerCannonsManager::OIL},
+            {left ? &stack->firebrandLeft : &stack->firebrandRight, PlayerCannonsManager::FIREBRAND},
+            {left ? &stack->dragonLeft : &stack->dragonRight, PlayerCannonsManager::DRAGON},
+        };
+        for (const auto& [armed, type] : specials)
+            if (*armed)
+            {
+                *armed = false;
+                RestoreCannonIcon(GetScene(), left);
+                if (left)
+                    cannons->ShootLeftSide(points, type);
+                else
+                    cannons->ShootRightSide(points, type);
+                return;
+            }
+    }
+    left ? cannons->ChargeLeftFire() : cannons->ChargeRightFire();
 }
 
 void OnlineShip::SideReleased(bool left)
@@ -74,11 +198,62 @@ void OnlineShip::SideReleased(bool left)
     const float cooldown = left ? cannons->leftCanonsCooldown : cannons->rightCanonsCooldown;
     if (cooldown < PlayerCannonsManager::GenericCoolDownForShoooting())
         return;
-    const auto points = CannonPoints(left);
+    BonusAndStackController* stack = Stack(GetScene());
+    // Ammunition that fires on the press is still waiting for it.
+    if (stack && (left ? stack->minesLeft || stack->oilLeft || stack->firebrandLeft || stack->dragonLeft
+                       : stack->minesRight || stack->oilRight || stack->firebrandRight || stack->dragonRight))
+        return;
+    const bool doubled = stack && (left ? stack->doubleFireLeft : stack->doubleFireRight);
+    const auto points = doubled ? DoubleCannonPoints(left) : CannonPoints(left);
+    bool* chained = stack ? (left ? &stack->chainedBulletLeft : &stack->chainedBulletRight) : nullptr;
+    const bool isChained = chained && *chained;
+    if (isChained)
+        *chained = false;
+    const char* type = isChained ? PlayerCannonsManager::CHAINED : PlayerCannonsManager::NORMAL;
     if (left)
-        cannons->ShootLeftSide(points, PlayerCannonsManager::NORMAL);
+        cannons->ShootLeftSide(points, type);
     else
-        cannons->ShootRightSide(points, PlayerCannonsManager::NORMAL);
+        cannons->ShootRightSide(points, type);
+    if (isChained)
+        SendSound("PlayOneShot", left ? "chainedLeftClip" : "chainedRightClip");
+    RestoreCannonIcon(GetScene(), left);
+}
+
+void OnlineShip::WeaponGaugesStep()
+{
+    auto* cannons = GetComponent<PlayerCannonsManager>();
+    if (!cannons)
+        return;
+    engine::Scene& scene = GetScene();
+    if (!fireGaugesFound_)
+    {
+        fireGaugesFound_ = true;
+        leftLoader = WidgetNamed<engine::Slider>(scene, LEFT_LOADER);
+        rightLoader = WidgetNamed<engine::Slider>(scene, RIGHT_LOADER);
+        leftFireLoader = WidgetNamed<engine::Image>(scene, LEFT_FILL);
+        rightFireLoader = WidgetNamed<engine::Image>(scene, RIGHT_FILL);
+        leftFireBack = WidgetNamed<engine::Image>(scene, LEFT_FIRE_BACK);
+        rightFireBack = WidgetNamed<engine::Image>(scene, RIGHT_FIRE_BACK);
+        // A new ship starts with plain balls on both sides.
+        if (BonusAndStackController* stack = Stack(scene))
+            stack->doubleFireLeft = stack->doubleFireRight = false;
+    }
+    const float reload = PlayerCannonsManager::GenericCoolDownForShoooting();
+    const BonusAndStackController* stack = Stack(scene);
+    for (const bool left : {true, false})
+    {
+        if (engine::Slider* bar = (left ? leftLoader : rightLoader).Get())
+        {
+            bar->SetMaxValue(reload);
+            bar->SetValueWithoutNotify(left ? cannons->leftCanonsCooldown : cannons->rightCanonsCooldown);
+        }
+        // Double fire shows on the side's gauge until its broadside is fired.
+        const bool doubled = stack && (left ? stack->doubleFireLeft : stack->doubleFireRight);
+        if (engine::Image* fill = (left ? leftFireLoader : rightFireLoader).Get())
+            fill->color = doubled ? DOUBLE_FILL : NORMAL_FILL;
+        if (engine::Image* back = (left ? leftFireBack : rightFireBack).Get())
+            back->color = doubled ? DOUBLE_BACK : NORMAL_BACK;
+    }
 }
 
 float OnlineShip::RepairTimeOfShip() const
@@ -128,46 +303,73 @@ engine::Routine OnlineShip::ReloadWeaponFx()
     SendSound("PlayOneShot", "reloadClip");
 }
 
-void OnlineShip::CannonSimpleShot(const std::string&, engine::Transform& spawnPoint, int direction, int vitesse,
+void OnlineShip::CannonSimpleShot(const std::string& bullet, engine::Transform& spawnPoint, int direction, int vitesse,
                                   const std::string& type)
 {
     net::Client* client = net::Client::Of(Instance());
     if (!client)
         return;
+    const std::string path = Instance().GetResources().HasTemplate(bullet) ? bullet : Bullet::TEMPLATE;
     const float rotation = type == PlayerCannonsManager::FIREBRAND ? GetTransform().Rotation() : spawnPoint.Rotation();
-    engine::GameObject* object = client->Instantiate(Bullet::TEMPLATE, spawnPoint.Position(), rotation);
+    engine::GameObject* object = client->Instantiate(path, spawnPoint.Position(), rotation);
     auto* ball = object ? object->GetComponent<Bullet>() : nullptr;
     auto* view = object ? object->GetComponent<net::NetworkView>() : nullptr;
     if (!ball || !view)
         return;
     const auto& config = GameConfigurationManager::Of(Instance());
     view->Rpc("GetPlayerID", net::Target::All, NetWorkId());
-    object->SetName(type + "_" + std::to_string(Instance().GetRandom().Range(10000, 9999999)));
+    object->SetName(ShotName(type, Instance()));
     const int damage = ball->bulletDamage != 0 ? ball->bulletDamage : config.DefaultBulletDamage;
-    if (ball->bulletSpeed <= 0.0f)
+    if (ball->bulletSpeed <= 0.0f || ball->IsStaticBullet)
         ball->bulletSpeed = static_cast<float>(vitesse + config.OnlineDefaultBulletSpeed);
     view->Rpc("TreatRealTimeSound", net::Target::All, damage);
-    ball->direction = GetTransform().Right() * static_cast<float>(direction);
+    // A fire boat sails off the bow; a broadside ball leaves the side.
+    const float side = static_cast<float>(direction);
+    if (ball->IsBoatBullet)
+        ball->direction = GetTransform().Up() * side;
+    else if (ball->IsStaticBullet)
+    {
+        ball->direction = GetTransform().Up() * side;
+        ball->durationUpgraded = STATIC_SHOT_LIFE;
+    }
+    else
+        ball->direction = GetTransform().Right() * side;
     if (auto* health = GetComponent<HealthController>())
         ball->teamNumber = health->CurrentTeamNumber;
+    // Each ball of a double broadside uses up the side's double fire.
+    if (BonusAndStackController* stack = Stack(GetScene()))
+        (direction > 0 ? stack->doubleFireRight : stack->doubleFireLeft) = false;
 }
 
-void OnlineShip::CannonLongShot(const std::string&, engine::Transform& spawnPoint, int direction, const std::string&)
+void OnlineShip::CannonLongShot(const std::string& bullet, engine::Transform& spawnPoint, int direction,
+                                const std::string& type)
 {
     net::Client* client = net::Client::Of(Instance());
     if (!client)
         return;
-    engine::GameObject* object = client->Instantiate(Bullet::TEMPLATE, spawnPoint.Position(), 0.0f);
+    const std::string path = Instance().GetResources().HasTemplate(bullet) ? bullet : Bullet::TEMPLATE;
+    engine::GameObject* object = client->Instantiate(path, spawnPoint.Position(), 0.0f);
     auto* ball = object ? object->GetComponent<Bullet>() : nullptr;
     auto* view = object ? object->GetComponent<net::NetworkView>() : nullptr;
     if (!ball || !view)
         return;
     const auto& config = GameConfigurationManager::Of(Instance());
     view->Rpc("GetPlayerID", net::Target::All, NetWorkId());
-    object->SetName("LongShot_" + std::to_string(Instance().GetRandom().Range(10000, 9999999)));
-    const int damage =
-        config.DefaultBulletDamage * LONG_SHOT_DAMAGE_FACTOR + cannonNumber * config.DefaultBulletDamage / 2;
+    object->SetName(ShotName(type, Instance()));
+    int damage = ball->bulletDamage != 0 ? ball->bulletDamage
+                                         : config.DefaultBulletDamage * LONG_SHOT_DAMAGE_FACTOR +
+                                               cannonNumber * config.DefaultBulletDamage / 2;
+    if (BonusAndStackController* stack = Stack(GetScene()))
+    {
+        bool& doubled = direction > 0 ? stack->doubleFireRight : stack->doubleFireLeft;
+        if (doubled)
+        {
+            doubled = false;
+            damage *= 2;
+        }
+    }
     view->Rpc("TreatRealTimeSound", net::Target::All, damage);
+    // Remote copies keep the template's name otherwise: a chained long shot must read as chained.
     view->Rpc("Rename", net::Target::All, object->Name());
     ball->durationUpgraded = LONG_SHOT_LIFE;
     ball->ISLongShot = true;

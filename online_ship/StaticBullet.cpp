@@ -34,7 +34,7 @@ constexpr float EFFECT_SECONDS = 3.0f;
 // Long enough for every client to take the last calls before the shot goes.
 constexpr float REMOVE_AFTER_HIT = 1.0f;
 constexpr float MINE_RADIUS = 0.6f;
-constexpr float OIL_RADIUS = 2.5f;
+constexpr float OIL_RADIUS = 2.0f;
 constexpr float OIL_LIFE = 9.0f;
 constexpr float MINE_LIFE = 20.0f;
 constexpr int STATIC_SHOT_LAYER = 12;

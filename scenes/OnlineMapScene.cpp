@@ -10,6 +10,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/TemplateParams.h"
+#include "engine/render/Animator.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/ShapeRenderer.h"
@@ -26,6 +27,8 @@
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UiLoader.h"
 #include "engine/ui/VerticalLayoutGroup.h"
+#include "input/CheckControllerType.h"
+#include "menu/EndGameController.h"
 #include "net/Client.h"
 #include "net/NetworkView.h"
 #include "online/ButtonRequestManager.h"
@@ -312,6 +315,46 @@ void OnClick(GameObject& canvas, const std::string& path, std::function<void()> 
         b->onClick.AddListener(std::move(action));
 }
 
+// The end-of-match panel: the bar's animations, the level-up glow and sounds, the way to the lobby.
+void WireEndPanel(GameObject& canvas, OnlineUIController& hud, GameManager& gm)
+{
+    GameObject* panel = hud.EndGamePanel.Get();
+    if (!panel)
+        return;
+    const std::string grid = "EndXPPanel/Grid/";
+    if (GameObject* bar = At(canvas, "EndGamePanel/" + grid + "XP/Slider"))
+    {
+        bar->AddComponent<engine::Animator>();
+        if (GameObject* badge = bar->FindChild("LevelBackground"))
+            badge->AddComponent<engine::Animator>();
+    }
+    if (GameObject* fx = At(canvas, "EndGamePanel/" + grid + "XP/FxMerge"))
+    {
+        auto& sparks = fx->AddComponent<engine::ParticleSystem>();
+        sparks.looping = false;
+        sparks.playOnAwake = false;
+        sparks.duration = 0.8f;
+        sparks.emissionRateOverTime = 0.0f;
+        sparks.bursts = {{0.0f, 24}};
+        sparks.startLifetime = {0.4f, 0.8f};
+        sparks.startSpeed = {40.0f, 90.0f};
+        sparks.startSize = {4.0f, 8.0f};
+        sparks.startColor = {Color::Rgba8(255, 205, 60), Color::Rgba8(255, 240, 170)};
+        sparks.colorOverLifetime = true;
+    }
+    auto& end = panel->AddComponent<EndGameController>();
+    end.lvlUpSound = {engine::AudioClip::Tone("LevelUpLow", 523.3f, 0.35f, 0.35f),
+                      engine::AudioClip::Tone("LevelUpHigh", 659.3f, 0.35f, 0.35f)};
+    end.XPStopSound = engine::AudioClip::Tone("ExperienceFull", 392.0f, 0.25f, 0.3f);
+    engine::Handle<GameManager> h(&gm);
+    end.localPlayer = [h]() -> GameObject*
+    {
+        GameManager* g = h.Get();
+        return g ? g->localPlayer.Get() : nullptr;
+    };
+    OnClick(canvas, "EndGamePanel/" + grid + "ToLobbyButton", On(h, [](GameManager& g) { g.LeaveRoom(); }));
+}
+
 void WireChatAndPlayers(GameObject& canvas, OnlineUIController& hud, ChatManager& chat, ConnectedPlayer& players)
 {
     hud.chatPanel = At(canvas, "chatPanel");
@@ -430,7 +473,7 @@ void WireHud(GameObject& canvas, OnlineUIController& hud, GameManager& gm, Score
     hud.leaveBtn = At(canvas, "leaveBtn");
     OnClick(canvas, "leaveBtn", On(h, [](GameManager& g) { g.LeaveGame(); }));
     hud.EndGamePanel = At(canvas, "EndGamePanel");
-    OnClick(canvas, "EndGamePanel/EndLeaveBtn", On(h, [](GameManager& g) { g.LeaveRoom(); }));
+    WireEndPanel(canvas, hud, gm);
     OnClick(canvas, "QuitMatchBtn", On(h, [](GameManager& g) { g.LeaveRoom(); }));
     engine::Handle<OnlineUIController> hh(&hud);
     OnClick(canvas, "ScoreBtn",
@@ -518,6 +561,7 @@ void BuildOnlineMapScene(engine::Scene& scene)
     auto& camera = cameraObject.AddComponent<engine::Camera>();
     camera.orthographicSize = 30.0f;
     camera.backgroundColor = Color::Rgba8(24, 82, 130);
+    camera.cullingMask &= ~engine::MaskOf(engine::layer::Minimap); // the ships' marks show on the minimap only
     GameObject& rig = scene.CreateObject("CM vcam1", &cameraObject);
     auto& vcam = rig.AddComponent<engine::VirtualCamera>();
     vcam.follow = &targets;
@@ -526,6 +570,8 @@ void BuildOnlineMapScene(engine::Scene& scene)
 
     GameObject& canvas = ui::Canvas(scene, OnlineUIController::OBJECT_NAME);
     auto& hud = canvas.AddComponent<OnlineUIController>();
+    canvas.AddComponent<CheckControllerType>(); // rumble plays for a pad player only
+    BuildPositionalSounds(scene);               // the ships' sounds, heard from this client's own ship
 
     GameObject& scoreObject = scene.CreateObject(ScoreManager::OBJECT_NAME);
     scoreObject.AddComponent<net::NetworkView>().sceneViewId = ScoreManager::VIEW_ID;

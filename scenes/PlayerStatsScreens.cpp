@@ -132,7 +132,7 @@ void BuildStatisticsScreen(engine::Scene& scene, GameObject& playerPanel, P& pla
 {
     GameObject& screen = ui::Panel(playerPanel, P::STATS_PANEL, {920.0f, 620.0f});
     ui::Title(screen, Tr(scene, "PlayerPanel.Statistics"));
-    GameObject& panels = ui::Box(screen, "Panels", {0.5f, 0.5f}, {0.0f, -10.0f}, {880.0f, 500.0f});
+    GameObject& panels = ui::Box(screen, "Panels", {0.5f, 0.5f}, {0.0f, 20.0f}, {880.0f, 440.0f});
     GameObject& tabs = ui::Box(panels, "Buttons", {0.5f, 1.0f}, {0.0f, 0.0f}, {880.0f, 50.0f});
     struct Tab
     {

@@ -709,12 +709,21 @@ void BuildSoloAudio(engine::Scene& scene, bool goldRun)
     sounds.choeur2 = Tone("ChoirHigh", 277.2f, 3.0f, 0.1f);
     sounds.choeur1Playing = goldRun;
 
+    BuildPositionalSounds(scene);
+}
+
+void BuildPositionalSounds(engine::Scene& scene)
+{
+    if (scene.Find(SoundPlayerManager::OBJECT_NAME))
+        return;
     GameObject& hub = scene.CreateObject(SoundPlayerManager::OBJECT_NAME);
     auto& hits = hub.AddComponent<SoundPlayerManager>();
     hits.hitBoatList = {engine::AudioClip::NoiseBurst("HitBoat", 0.2f, 0.4f, 17)};
     hits.hitRockList = {engine::AudioClip::NoiseBurst("HitRock", 0.2f, 0.4f, 19)};
     hits.hitLandList = {engine::AudioClip::NoiseBurst("HitLand", 0.2f, 0.4f, 23)};
     hits.hitBuildingList = {engine::AudioClip::NoiseBurst("HitBuilding", 0.2f, 0.4f, 29)};
+    if (!scene.Find(SoundPlayerManager::PLAYER_SOURCE_NAME))
+        scene.CreateObject(SoundPlayerManager::PLAYER_SOURCE_NAME, &hub).AddComponent<engine::AudioSource>();
 }
 
 engine::GameObject& BuildSoloCanvas(engine::Scene& scene)

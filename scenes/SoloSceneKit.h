@@ -40,6 +40,9 @@ engine::Text& BuildSoloPopup(engine::GameObject& root);
 engine::GameObject& BuildSoloShip(engine::Scene& scene, const SoloShipDef& def);
 // "AUDIO_SOURCES" with its sound hub and generated clips, and "SoundManager" for positional hits.
 void BuildSoloAudio(engine::Scene& scene, bool goldRun);
+// "SoundManager" alone: the positional hit sounds with their generated clips, and the player loop
+// source "Player_Source" when the scene has none. The online match uses it for the ships' sounds.
+void BuildPositionalSounds(engine::Scene& scene);
 // The HUD canvas "Canvas" (tagged so) with the HUD's widgets from "ui/solo_hud.json".
 engine::GameObject& BuildSoloCanvas(engine::Scene& scene);
 // The HUD's behaviour on that canvas: the layout fit, the controller with its pause, options,

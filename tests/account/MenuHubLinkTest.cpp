@@ -259,6 +259,7 @@ TEST_F(MenuHubBackendTest, ExperienceBoughtWithIngotsIsChargedByTheBackend)
     game::SaveData& record = game::SaveDataManager::Of(Game()).LoadDatas();
     const int ingots = record.data_GoldBarInLair;
     const int experience = record.data_GlobalExperience;
+    const int level = record.data_PlayerLvl;
     ASSERT_GE(ingots, 3);
 
     Hub().OpenPlayerPanel();
@@ -272,7 +273,11 @@ TEST_F(MenuHubBackendTest, ExperienceBoughtWithIngotsIsChargedByTheBackend)
     ASSERT_TRUE(StepUntil([&] { return record.data_GoldBarInLair == ingots - 1; }, 900))
         << "the profile download the answer starts brings the backend's figures";
     EXPECT_EQ(record.data_GlobalExperience, experience + 10000);
-    EXPECT_TRUE(Player().mainPanel.Get()->ActiveSelf());
+    EXPECT_GT(record.data_PlayerLvl, level);
+    ASSERT_TRUE(Player().mainPanel.Get()->ActiveSelf());
+    const engine::Text* shown = Player().mainPanel.Get()->FindChild("Top/LevelUp/Text")->GetComponent<engine::Text>();
+    EXPECT_TRUE(StepUntil([&] { return shown->text == std::to_string(record.data_PlayerLvl); }, 10))
+        << "the panel on screen shows the new level, not " << shown->text;
 }
 
 } // namespace

@@ -142,16 +142,22 @@ TEST_F(EndPanel, AGreatGainRaisesSeveralLevelsAndASmallOneStillEnds)
 TEST_F(EndPanel, OpensOnlyWhenIdleAndAConfirmedUploadDoesNotCutTheFillShort)
 {
     EndGameController& end = Build(2, 0, 3000);
+    end.ResultsConfirmed(); // before the player opened it: it stays closed and can still open
+    EXPECT_FALSE(end.GetObject().ActiveSelf());
     EXPECT_TRUE(end.Open());
     EXPECT_FALSE(end.Open());
     Step(EndGameController::OPEN_DELAY_FRAMES + 30);
     end.ResultsConfirmed();
     EXPECT_TRUE(end.GetObject().ActiveSelf());
     ASSERT_TRUE(StepUntil([&] { return end.Timer == EndGameController::DONE; }, 200));
+    const int total = Record().data_GlobalExperience;
+    // A late confirmation leaves the finished panel to the player, and it cannot be filled again.
     end.ResultsConfirmed();
-    EXPECT_EQ(end.Timer, EndGameController::IDLE);
-    EXPECT_FALSE(end.GetObject().ActiveSelf());
-    EXPECT_TRUE(end.Open());
+    EXPECT_EQ(end.Timer, EndGameController::DONE);
+    EXPECT_TRUE(end.GetObject().ActiveSelf());
+    EXPECT_FALSE(end.Open());
+    Step(EndGameController::OPEN_DELAY_FRAMES + 200);
+    EXPECT_EQ(Record().data_GlobalExperience, total);
 }
 
 } // namespace

@@ -113,6 +113,29 @@ TEST_F(LobbyTest, ChangingRegionMovesTheLobbyAndSavesTheChoice)
     EXPECT_FALSE(a.Find(n::REGION_SCREEN));
 }
 
+TEST_F(LobbyTest, ARegionChangeEndsItsBannerWithTheNewRegionsRoomList)
+{
+    Peer& a = AddPeer("Anne", "eu");
+    ASSERT_TRUE(OpenLobby(a));
+    ASSERT_TRUE(RoundsUntil([&] { return !a.Find(n::LOADING_BAR); }, 60));
+    for (const char* region : {"asia", "eu"})
+    {
+        SCOPED_TRACE(region);
+        a.Menu()->ChangeServer();
+        a.Menu()->SetRegion(region);
+        EXPECT_TRUE(a.Find(n::LOADING_BAR));
+        ASSERT_TRUE(RoundsUntil([&] { return a.Net().InLobby() && a.Net().CloudRegion() == region; }));
+        EXPECT_TRUE(RoundsUntil([&] { return !a.Find(n::LOADING_BAR); }, 60)) << a.TextOf(n::LOADING_STATUS);
+        EXPECT_TRUE(a.Menu()->createRoomBtn->IsInteractable());
+    }
+    // A room being made keeps its own banner through the lists that come meanwhile.
+    a.Menu()->CreateRoomOptions();
+    a.Menu()->createRoomInput->SetTextWithoutNotify("Shoals");
+    a.Menu()->CreateRoom();
+    EXPECT_TRUE(a.Find(n::LOADING_BAR));
+    EXPECT_TRUE(RoundsUntil([&] { return a.SceneName() == n::MATCH_SCENE; }));
+}
+
 TEST_F(LobbyTest, RoomListShowsListedKeysPlayersAndClosedRooms)
 {
     Peer& a = AddPeer("Anne");

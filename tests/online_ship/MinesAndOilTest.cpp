@@ -105,7 +105,7 @@ TEST_F(MinesAndOilTest, AMineIsHarmlessForFourSecondsThenATouchCostsTheWholeHull
     ASSERT_NE(mine, nullptr);
     EXPECT_EQ(mine->GetObject().Name().rfind("Mines_", 0), 0u);
     const Vec2 at = mine->GetTransform().Position();
-    EXPECT_LT(Vec2::Distance(at, SEA - Vec2{0.0f, 2.4f}), 0.01f) << "dropped astern";
+    EXPECT_LT(Vec2::Distance(at, SEA - Vec2{0.0f, 4.0f}), 0.01f) << "dropped astern";
     Place(b, SEA + Vec2{0.0f, 20.0f});
     Round(5);
     const auto copies = Copies(*mine);
