@@ -83,7 +83,14 @@ void OnlineShip::FindMortarHud()
     if (!canvas)
         return;
     if (!grosseBerthaButton)
-        grosseBerthaButton = canvas->FindChild(online_hud::MORTAR);
+        grosseBerthaButton = canvas->FindChild(online_hud::MORTAR_BUTTON);
+    // The HUD's mortar button aims this ship's mortar when it is loaded.
+    if (auto* hud = canvas->GetComponent<OnlineUIController>())
+        hud->onMortar = [self = engine::Handle<OnlineShip>(*this)]
+        {
+            if (OnlineShip* ship = self.Get(); ship && ship->MortarLoaded())
+                ship->GrosseBertha(ACTIVATE);
+        };
     if (!grosseBerthaLoader)
         if (engine::GameObject* loader = canvas->FindChild(online_hud::MORTAR_LOADER))
             grosseBerthaLoader = loader->GetComponent<engine::Slider>();
@@ -154,22 +161,6 @@ void OnlineShip::ReleaseAnchorAndMortar()
             mortar->SetActive(false);
     }
     GrosseBertha(DEACTIVATE);
-}
-
-void OnlineShip::MiniMapButtonUp()
-{
-    OnlineUIController* hud = Hud(GetScene());
-    if (!IsMine() || DisableInputs || IsPuttingGoldInBank || (hud && hud->isPauseDisplayed))
-        return;
-    engine::GameObject* mortar = grosseBerthaButton.Get();
-    if (mortar && mortar->ActiveSelf() && MortarLoaded())
-    {
-        if (!GBPointer && !isBerthaActive)
-            GrosseBertha(ACTIVATE);
-        return;
-    }
-    if (hud)
-        hud->DisplayMinimapCamera();
 }
 
 void OnlineShip::GrosseBertha(const std::string& state)

@@ -6,9 +6,12 @@
 #include "engine/input/InputDevices.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/Button.h"
 #include "input/InputManagerListener.h"
 #include "net/NetworkView.h"
+#include "online_ship/OnlineHudNames.h"
 #include "online_ship/OnlineShip.h"
+#include "online_ship/OnlineUIController.h"
 #include "solo/SeaTaps.h"
 
 #include <cmath>
@@ -28,6 +31,12 @@ engine::Vec2 TowardOrZero(engine::Vec2 from, engine::Vec2 to)
     const engine::Vec2 d = to - from;
     const float length = d.Length();
     return length <= MIN_DIRECTION_LENGTH ? engine::Vec2{} : d * (1.0f / length);
+}
+
+OnlineUIController* Hud(const engine::Scene& scene)
+{
+    engine::GameObject* canvas = scene.Find(OnlineUIController::OBJECT_NAME);
+    return canvas ? canvas->GetComponent<OnlineUIController>() : nullptr;
 }
 
 } // namespace
@@ -174,6 +183,55 @@ void OnlineShip::AnchorStep(float dt)
     }
     if (timeBeforeMove <= 0.0f && !isAnchorageDone)
         AnchorFinished(0);
+}
+
+void OnlineShip::OptionsButtonUp()
+{
+    InputManagerListener::Of(Instance()).ButtonStartUsed();
+    OnlineUIController* hud = Hud(GetScene());
+    if (!hud)
+        return;
+    const GameStatus status = GameSettings::Of(Instance()).GameStatus;
+    if (!hud->isPauseDisplayed && (status == GameStatus::InGame || status == GameStatus::waitingForSpawn) &&
+        !DisableInputs && !IsPuttingGoldInBank)
+        hud->GoToPause();
+    else
+        hud->ReturnToGame();
+}
+
+void OnlineShip::PowerStackButtonUp()
+{
+    OnlineUIController* hud = Hud(GetScene());
+    if (!hud || DisableInputs || IsPuttingGoldInBank)
+        return;
+    if (hud->isPauseDisplayed)
+        hud->ReturnToGame();
+    // The stack's content is the pick-up stack's: the HUD hands the press to it.
+    hud->DisplayStack();
+}
+
+void OnlineShip::SelectPadButtonUp()
+{
+    OnlineUIController* hud = Hud(GetScene());
+    const bool countdown = respawnTimeLeft && respawnTimeLeft() > 0.0f;
+    if (!hud || (DisableInputs && !countdown) || hud->isPauseDisplayed)
+        return;
+    hud->DisplayScore();
+}
+
+void OnlineShip::MiniMapButtonUp()
+{
+    OnlineUIController* hud = Hud(GetScene());
+    if (!hud || hud->isPauseDisplayed || DisableInputs || IsPuttingGoldInBank)
+        return;
+    // At anchor with the mortar loaded its button is usable, and the key aims the mortar.
+    if (engine::GameObject* mortar = hud->grosseBerthaBtn.Get(); mortar && mortar->ActiveInHierarchy())
+        if (auto* button = mortar->GetComponent<engine::Button>(); button && button->IsInteractable())
+        {
+            hud->GrosseBertha();
+            return;
+        }
+    hud->DisplayMinimapCamera();
 }
 
 void OnlineShip::AnchorFinished(int anchorState)

@@ -25,22 +25,4 @@ void OnlineUIController::SetText(const engine::Handle<engine::Text>& text, const
         t->text = value;
 }
 
-void OnlineUIController::GrosseBertha()
-{
-    engine::GameObject* ship = mainPlayer();
-    auto* online = ship ? ship->GetComponent<OnlineShip>() : nullptr;
-    if (online && online->MortarLoaded())
-        online->GrosseBertha("Activate");
-}
-
-void OnlineUIController::DisplayAndUpdateUniqueScoreList()
-{
-    Show(scorePanel, true);
-}
-
-void OnlineUIController::DisplayAndUpdateTeamsScoreList()
-{
-    Show(teamScoreboardPanel, true);
-}
-
 } // namespace game

@@ -1,10 +1,13 @@
 #pragma once
 // The match HUD on "CanvasHUDOnline": its panels, buttons, texts and bars, held for the match
-// manager and the scoring, which show, hide and fill them. Any of them may be missing.
+// manager and the scoring, which show, hide and fill them, and the respawn ship shop. Any of its
+// widgets may be missing. It takes the player's buttons while the shop is in front.
+#include "core/UIController.h"
 #include "engine/audio/AudioClip.h"
-#include "engine/core/Component.h"
 #include "engine/core/Handle.h"
+#include "engine/core/Math.h"
 #include "engine/core/Routine.h"
+#include "input/InputManagerListenerInterface.h"
 
 #include <functional>
 #include <memory>
@@ -16,6 +19,7 @@
 namespace engine
 {
 class AudioSource;
+class Button;
 class Camera;
 class GameObject;
 class Slider;
@@ -28,21 +32,49 @@ namespace game
 {
 
 class FPSDisplay;
+class ShipDefinition;
 class UpgradableShipDefinition;
 
-class OnlineUIController final : public engine::Component
+// One player's line on a board, as the scoring ranks them.
+struct ScoreLine
+{
+    std::string playerId;
+    std::string nickName;
+    int kills = 0;
+    int deaths = 0;
+    int ping = 0;
+    int gold = 0;
+    int goldInBank = 0;
+    int team = 0;
+};
+
+class OnlineUIController final : public UIController, public InputManagerListenerInterface
 {
 public:
     static constexpr const char* OBJECT_NAME = "CanvasHUDOnline";
+    // The ship buttons of the shop's grid (registered by the match scene).
+    static constexpr const char* RENT_BUTTON_TEMPLATE = "Store_ShipRent";
+    static constexpr const char* OWNED_BUTTON_TEMPLATE = "Store_ShipBought";
+    // Rows of the boards: 16 on the single board, 8 a side on the team board.
+    static constexpr int SCORE_ROWS = 16;
+    static constexpr int TEAM_ROWS = 8;
+    // Fills the boards' row places with rows of these templates (the single board's and the
+    // team board's); rows already there are kept.
+    void MakeScoreRows(const std::string& rowTemplate, const std::string& teamRowTemplate);
 
     // Shows or hides a panel when it exists.
     static void Show(const engine::Handle<engine::GameObject>& panel, bool on);
     static bool Shown(const engine::Handle<engine::GameObject>& panel);
     static void SetText(const engine::Handle<engine::Text>& text, const std::string& value);
 
-    // The boards show their panel; the rows are kept by the scoring.
+    // The boards: every row hidden, then the players of the scoring's list, in its order, take
+    // the next rows (named by their ids, so the stats broadcast updates them); players beyond the
+    // rows are not listed. The team board splits them by team. Each shows its panel.
     void DisplayAndUpdateUniqueScoreList();
     void DisplayAndUpdateTeamsScoreList();
+    // The board rows' DisplayStats, in scene order: the single board's, or one team's (1, else 2).
+    std::vector<engine::GameObject*> ScoreRows() const;
+    std::vector<engine::GameObject*> TeamRows(int team) const;
 
     // The ping each frame; on the master the local ship's gold texts each frame (other clients
     // get them at each stats broadcast).
@@ -57,8 +89,6 @@ public:
     void ReturnToGame();
     void DisplayScore();
     void DisplayMinimapCamera();
-    // The mortar button: the local ship aims its mortar when it is loaded.
-    void GrosseBertha();
     // The pause's sliders: each sets its sources at once; the effects and voices sliders play
     // their sample at most once every SAMPLE_EVERY seconds. The volumes are saved on leaving the pause.
     void MusicVolume();
@@ -71,6 +101,36 @@ public:
     void ChangeCameraZoom(int state, float camDistance);
     // State 0 removes, 1 adds the first `number` named layers to the main camera's culling mask.
     void ChangeCameraCulling(int state, int number, std::span<const std::string_view> layerNames);
+    // The item stack: only in play, through the canvas's stack controller (none: nothing).
+    void DisplayStack();
+    // A stack slot used: one item taken from the sailed ship's storage, applied, slots rebuilt.
+    void ActivateBonus(int entityID) override;
+    // The HUD's anchor, repair and mortar buttons forward to the local ship.
+    void RepairShip();
+    void Anchorage();
+    void GrosseBertha();
+
+    // ---- input while the shop or the spawn panel is in front (the HUD is then the listener)
+    bool IsMenu() override { return false; }
+    bool IsPlayerMoveAvailable() override { return false; }
+    bool IsAnyButtonActionAvailable() override;
+    void FireOneButtonUp() override;
+    void FireTwoButtonUp() override;
+    void PowerStackButtonUp() override;
+    void OptionsButtonUp() override;
+    void JoysticTop() override {}
+    void JoysticBottom() override {}
+    void JoysticVerticallNeutral() override {}
+    void FireOneButtonDown() override {}
+    void FireTwoButtonDown() override {}
+    void JoysticLeft() override {}
+    void JoysticRight() override {}
+    void JoysticHorizontalNeutral() override {}
+    void ClickOnScreen() override {}
+    void RepairButtonUp() override {}
+    void MiniMapButtonUp() override {}
+    void StopButtonUp() override {}
+    void SelectPadButtonUp() override {}
 
     // ---- the respawn ship shop: "Rent" (match gold, priced by the master's scoring) or "Owned"
     void DisplayShopType(const std::string& shopType);
@@ -78,17 +138,43 @@ public:
     void SwitchToCategory(int number);
     void SwitchToPreviousPage();
     void SwitchToNextPage();
-    // The ships of the category ("Small", "Medium", "Large") in the open list, tier above 0.
+    // The chosen category button (1 to 3) looks highlighted, the two others disabled.
+    void GetTexture(int number);
+    void SwitchToSmallShipList();
+    void SwitchToMediumShipList();
+    void SwitchToLargeShipList();
+    // The grid of ship buttons for the ships of shipList, in the category ("Small", "Medium",
+    // "Large"); the ship in use is shown when it is there.
     void SetBoatList(const std::string& categoryName);
+    void ResetBoatList();
+    void ResetImageIconsShip();
+    // Nothing for no ship.
     void DisplayShipInformation(std::shared_ptr<UpgradableShipDefinition> definition);
-    // Shows the next (1) or previous (-1) ship of the open list, wrapping.
-    void StepShip(int delta);
+    // The owned ship's stored items in the slots "Weapon0k" and "Bonus0k" under stacks.
+    void LoadShipStackAvailable(engine::GameObject* stacks, const UpgradableShipDefinition& ship);
+    // A button's price (rent) or condition (owned).
+    void GetShipValues(const UpgradableShipDefinition& ship, engine::GameObject& shipObject);
+    void GetMaxValueSliders();
+    // Opens the confirm panel for the displayed ship.
+    void BuyShip();
+    // The confirm panel, only for a ship the purse covers.
+    void BuyShipForReSpawn();
     void ConfirmBuyShip();
     void CancelBuyShip();
     void BackFromShop();
+    void SelectIcon() {}
+    void DeselectIcons() {}
+    // Shows the next (1) or previous (-1) ship of the open list, wrapping.
+    void StepShip(int delta);
     // What a rent costs now: its price while locked in this match, else 0.
     static int RentPrice(const UpgradableShipDefinition& ship);
+    // The grid content's height for n ships on `columns` columns.
+    static float GridHeight(int shipCount, int columns, float cellHeight, float spacing);
 
+    // Set by the match: the scoring's players in its order, and how a board row shows one of
+    // them with the gold given.
+    std::function<std::vector<ScoreLine>()> scoreLines;
+    std::function<void(engine::GameObject& row, const ScoreLine& line, int gold)> fillScoreRow;
     // Set by the match: the gold the local player may spend (0 without stats), the respawn
     // countdown's seconds left, and what to do when the shop closes during a countdown.
     std::function<int()> spendableGold;
@@ -105,9 +191,22 @@ public:
     std::vector<std::shared_ptr<UpgradableShipDefinition>> shipList;
     std::shared_ptr<UpgradableShipDefinition> displayedShip;
     engine::Handle<engine::GameObject> killsList;
-    engine::Handle<engine::GameObject> shipGrid;
-    engine::Handle<engine::Text> shipInfoText;
+    // Found when the HUD starts, under shipsPanel unless said.
+    engine::Handle<engine::GameObject> goldDisplay;
+    engine::Handle<engine::GameObject> stacksDisplay;
+    engine::Handle<engine::GameObject> sloopCategory;
+    engine::Handle<engine::GameObject> corvetteCategory;
+    engine::Handle<engine::GameObject> galleonCategory;
+    engine::Handle<engine::GameObject> shipScrollRect;
+    engine::Handle<engine::GameObject> shipScrollContent;
+    engine::Handle<engine::GameObject> shipDisplay; // the object "ShipDisplay"
+    engine::Handle<engine::GameObject> rentDisplay; // confirmPanel's "Background/PanelRent"
+    engine::Handle<engine::GameObject> useDisplay;  // confirmPanel's "Background/PanelOwned"
     engine::Handle<engine::Text> goldDisplayText;
+    engine::Handle<engine::GameObject> stackBtn;
+    engine::Handle<engine::GameObject> grosseBerthaBtn; // shown by the ship while anchored
+    // What the mortar button does once the mortar is there (set by the mortar's code).
+    std::function<void()> onMortar;
 
     // The local player's ship: the one of this client among the ships tagged "Player".
     engine::GameObject* mainPlayer() const;
@@ -186,6 +285,16 @@ private:
     int SpendableGold() const { return spendableGold ? spendableGold() : 0; }
     void SendRent(int entityId);
     void CloseShopPanels();
+    void FindShopWidgets();
+    void TakeInput();
+    void GiveInputBack();
+    void FillBoard(const std::vector<engine::GameObject*>& rows, const std::vector<const ScoreLine*>& lines,
+                   bool bankGold);
+    void RefreshBoards();
+    std::vector<engine::Handle<engine::GameObject>> shipButtons_;
+    int scoreRefresh_ = 0;
+    std::string rowTemplate_;
+    std::string teamRowTemplate_;
 };
 
 } // namespace game

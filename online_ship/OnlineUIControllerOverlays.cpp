@@ -62,6 +62,10 @@ void OnlineUIController::OnStart()
     miniMapViewOrthoSize =
         config.MiniMapViewOrthoSize > 0.0f ? config.MiniMapViewOrthoSize : DEFAULT_MINIMAP_ORTHO_SIZE;
     sfxTime = voiceTime = 0.0f;
+    Show(reSpawnBtn, false);
+    FindShopWidgets();
+    // Until the local ship sails, the HUD takes the player's buttons.
+    TakeInput();
     // The sliders take the saved volumes without sampling; the sources follow them.
     const std::pair<engine::Handle<engine::Slider>*, float> saved[] = {{&sliMusic, config.MusicVolumeSetting},
                                                                        {&sliSFX, config.SFXVolumeSetting},
@@ -83,6 +87,7 @@ void OnlineUIController::OnUpdate(float dt)
 {
     sfxTime += dt;
     voiceTime += dt;
+    RefreshBoards();
     const net::Client* client = net::Client::Of(GetScene().Instance());
     if (client)
         SetText(pingrate, "Ping : " + std::to_string(client->RoundTripMs()));

@@ -19,6 +19,7 @@
 #include "engine/render/VirtualCamera.h"
 #include "engine/services/Resources.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/EventTrigger.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
@@ -72,6 +73,7 @@ namespace ui = online_ui;
 
 constexpr Vec2 CENTER{0.5f, 0.5f};
 constexpr const char* SCORE_ROW = "Online/ScoreRow";
+constexpr const char* TEAM_SCORE_ROW = "Online/TeamScoreRow";
 constexpr const char* FEED_TEXT = "Online/FeedText";
 constexpr const char* POP_FX = "Online/ShipPopFx";
 constexpr const char* PLAYER_ROW = "Online/PlayerRow";
@@ -239,24 +241,82 @@ void RegisterMatchTemplates(engine::GameInstance& instance)
         [](GameObject& root)
         {
             engine::Scene& scene = root.GetScene();
-            root.AddComponent<engine::RectTransform>().SetFixed({0.5f, 1.0f}, {}, {640, 34});
+            root.AddComponent<engine::RectTransform>().SetFixed({0.5f, 1.0f}, {}, {640, 27});
             root.AddComponent<engine::Image>().color = Color::Rgba8(255, 255, 255, 20);
             root.AddComponent<DisplayStats>();
-            ui::Label(scene, "PlayerName", root, {0.0f, 0.5f}, {10, 0}, {250, 30}, "", 19.0f,
+            ui::Label(scene, "PlayerName", root, {0.0f, 0.5f}, {10, 0}, {250, 26}, "", 17.0f,
                       engine::TextAnchor::MiddleLeft);
-            ui::Label(scene, "PlayerKills", root, {0.0f, 0.5f}, {290, 0}, {80, 30}, "0", 19.0f);
-            ui::Label(scene, "PlayerDeaths", root, {0.0f, 0.5f}, {380, 0}, {80, 30}, "0", 19.0f);
-            ui::Label(scene, "PlayerGold", root, {0.0f, 0.5f}, {470, 0}, {90, 30}, "0", 19.0f);
-            ui::Label(scene, "PlayerPing", root, {1.0f, 0.5f}, {-10, 0}, {70, 30}, "0", 17.0f,
+            ui::Label(scene, "PlayerKills", root, {0.0f, 0.5f}, {290, 0}, {80, 26}, "0", 17.0f);
+            ui::Label(scene, "PlayerDeaths", root, {0.0f, 0.5f}, {380, 0}, {80, 26}, "0", 17.0f);
+            ui::Label(scene, "PlayerGold", root, {0.0f, 0.5f}, {470, 0}, {90, 26}, "0", 17.0f);
+            ui::Label(scene, "PlayerPing", root, {1.0f, 0.5f}, {-10, 0}, {70, 26}, "0", 16.0f,
                       engine::TextAnchor::MiddleRight);
-            engine::Button& add = ui::Button(scene, "AddFriend", root, {1.0f, 0.5f}, {72, 0}, {30, 30}, "+", {}, 16.0f);
+            engine::Button& add = ui::Button(scene, "AddFriend", root, {1.0f, 0.5f}, {72, 0}, {26, 26}, "+", {}, 15.0f);
             auto& stats = *root.GetComponent<DisplayStats>();
             stats.friendButton = &add;
             stats.ImageForDisplay = add.GetObject().GetComponent<engine::Image>();
-            engine::Button& kick = ui::Button(scene, "KickBtn", root, {1.0f, 0.5f}, {36, 0}, {30, 30}, "x", {}, 16.0f);
+            engine::Button& kick = ui::Button(scene, "KickBtn", root, {1.0f, 0.5f}, {36, 0}, {26, 26}, "x", {}, 15.0f);
             kick.GetObject().AddComponent<ButtonRequestManager>();
             kick.GetObject().SetActive(false);
         });
+    // A team board row: the same figures in half the width.
+    r.RegisterTemplate(TEAM_SCORE_ROW,
+                       [](GameObject& root)
+                       {
+                           engine::Scene& scene = root.GetScene();
+                           root.AddComponent<engine::RectTransform>().SetFixed({0.5f, 1.0f}, {}, {330, 26});
+                           root.AddComponent<engine::Image>().color = Color::Rgba8(255, 255, 255, 20);
+                           root.AddComponent<DisplayStats>();
+                           ui::Label(scene, "PlayerName", root, {0.0f, 0.5f}, {6, 0}, {120, 24}, "", 15.0f,
+                                     engine::TextAnchor::MiddleLeft);
+                           ui::Label(scene, "PlayerKills", root, {0.0f, 0.5f}, {130, 0}, {40, 24}, "0", 15.0f);
+                           ui::Label(scene, "PlayerDeaths", root, {0.0f, 0.5f}, {172, 0}, {40, 24}, "0", 15.0f);
+                           ui::Label(scene, "PlayerGold", root, {0.0f, 0.5f}, {214, 0}, {60, 24}, "0", 15.0f);
+                           ui::Label(scene, "PlayerPing", root, {1.0f, 0.5f}, {-4, 0}, {44, 24}, "0", 14.0f,
+                                     engine::TextAnchor::MiddleRight);
+                       });
+    // The respawn shop's ship buttons: a card with the ship's picture and its rent price, or its
+    // condition for a ship of the fleet.
+    auto shipButton = [](bool rent)
+    {
+        return [rent](GameObject& root)
+        {
+            engine::Scene& scene = root.GetScene();
+            root.AddComponent<engine::RectTransform>().SetFixed({0.5f, 0.5f}, {}, {110, 120});
+            engine::Image& face = root.AddComponent<engine::Image>();
+            face.color = ui::BUTTON;
+            engine::Button& button = root.AddComponent<engine::Button>();
+            button.targetGraphic = &face;
+            root.AddComponent<engine::EventTrigger>();
+            GameObject& back = scene.CreateObject("Background", &root);
+            back.AddComponent<engine::RectTransform>().Stretch(4, 4, 4, 30);
+            engine::Image& card = back.AddComponent<engine::Image>();
+            card.color = Color::Rgba8(255, 255, 255);
+            card.raycastTarget = false;
+            GameObject& picture = scene.CreateObject("ShipImage", &root);
+            picture.AddComponent<engine::RectTransform>().Stretch(10, 10, 8, 34);
+            engine::Image& ship = picture.AddComponent<engine::Image>();
+            ship.preserveAspect = true;
+            ship.raycastTarget = false;
+            if (rent)
+            {
+                GameObject& coin = ui::Box(scene, "GoldImage", root, {0.0f, 0.0f}, {18, 14}, {16, 16});
+                engine::Image& gold = coin.AddComponent<engine::Image>();
+                gold.color = ui::GOLD;
+                gold.raycastTarget = false;
+                ui::Label(scene, "PriceText", root, {0.5f, 0.0f}, {10, 14}, {80, 24}, "0", 17.0f);
+            }
+            else
+            {
+                engine::Slider& life = ui::Slider(scene, "LifeSlider", root, {0.5f, 0.0f}, {0, 14}, {96, 20});
+                life.SetInteractable(false);
+                life.SetMaxValue(100.0f);
+                ui::Label(scene, "Text", life.GetObject(), {0.5f, 0.5f}, {}, {96, 20}, "100%", 14.0f);
+            }
+        };
+    };
+    r.RegisterTemplate(OnlineUIController::RENT_BUTTON_TEMPLATE, shipButton(true));
+    r.RegisterTemplate(OnlineUIController::OWNED_BUTTON_TEMPLATE, shipButton(false));
     r.RegisterTemplate(
         PLAYER_ROW,
         [](GameObject& root)
@@ -388,16 +448,13 @@ void WireWatchdogs(engine::Scene& scene, GameObject& canvas)
     timeOut.TimeOutUI_Text = Widget<engine::Text>(canvas, "TimeOutUI/TimeOutText");
 }
 
-// The respawn ship shop: the match's purse and countdown, and the shop's buttons.
+// The respawn ship shop: the match's purse and countdown (the HUD wires its own buttons), and
+// the boards' rows, filled from the scoring's ranking.
 void WireShop(GameObject& canvas, OnlineUIController& hud, GameManager& gm, ScoreManager& score)
 {
-    namespace n = online_hud;
     engine::Handle<GameManager> h(&gm);
     engine::Handle<ScoreManager> hs(&score);
-    engine::Handle<OnlineUIController> hh(&hud);
     hud.killsList = At(canvas, "GamePanel/BottomRightColumn/KillListPanel");
-    hud.shipInfoText = Widget<engine::Text>(canvas, n::SHIP_INFO);
-    hud.goldDisplayText = Widget<engine::Text>(canvas, n::SHOP_GOLD);
     hud.spendableGold = [hs, &instance = canvas.GetScene().Instance()]
     {
         ScoreManager* s = hs.Get();
@@ -410,22 +467,30 @@ void WireShop(GameObject& canvas, OnlineUIController& hud, GameManager& gm, Scor
         if (GameManager* g = h.Get())
             g->startRespawn = true;
     };
-    auto call = [hh](auto action)
+    hud.scoreLines = [hs]
     {
-        return [hh, action]
-        {
-            if (OnlineUIController* u = hh.Get())
-                action(*u);
-        };
+        std::vector<ScoreLine> lines;
+        if (const ScoreManager* s = hs.Get())
+            for (const ScoreManager::PlayerStats& p : s->playerStatsList)
+                lines.push_back(
+                    {p.playerId, p.nickName, p.Kills, p.deaths, p.ping, p.gold, p.goldInBank, p.currentTeamNumber});
+        return lines;
     };
-    OnClick(canvas, n::RENT_SHOP_BUTTON, call([](OnlineUIController& u) { u.DisplayShopType("Rent"); }));
-    OnClick(canvas, n::OWNED_SHOP_BUTTON, call([](OnlineUIController& u) { u.DisplayShopType("Owned"); }));
-    OnClick(canvas, n::TAKE_SHIP_BUTTON, call([](OnlineUIController& u) { u.ConfirmBuyShip(); }));
-    OnClick(canvas, n::PREVIOUS_CATEGORY, call([](OnlineUIController& u) { u.SwitchToPreviousPage(); }));
-    OnClick(canvas, n::NEXT_CATEGORY, call([](OnlineUIController& u) { u.SwitchToNextPage(); }));
-    OnClick(canvas, n::PREVIOUS_SHIP, call([](OnlineUIController& u) { u.StepShip(-1); }));
-    OnClick(canvas, n::NEXT_SHIP, call([](OnlineUIController& u) { u.StepShip(1); }));
-    OnClick(canvas, n::SHOP_BACK, call([](OnlineUIController& u) { u.BackFromShop(); }));
+    hud.fillScoreRow = [](GameObject& row, const ScoreLine& line, int gold)
+    {
+        auto* stats = row.GetComponent<DisplayStats>();
+        if (!stats)
+            return;
+        stats->NickName = line.nickName;
+        stats->KillsNumber = line.kills;
+        stats->DeathsNumber = line.deaths;
+        stats->netWorkId = line.playerId;
+        stats->ping = line.ping;
+        stats->Gold = gold;
+        stats->TeamNumber = line.team;
+        stats->DisplayStatsOnPanel();
+    };
+    hud.MakeScoreRows(SCORE_ROW, TEAM_SCORE_ROW);
 }
 
 void WireHud(GameObject& canvas, OnlineUIController& hud, GameManager& gm, ScoreManager& score)
@@ -464,8 +529,8 @@ void WireHud(GameObject& canvas, OnlineUIController& hud, GameManager& gm, Score
     hud.spawnTimer = Widget<engine::Text>(canvas, "respawnUI/spawnTimer");
 
     hud.scorePanel = At(canvas, "scorePanel");
+    // The board keeps its own sixteen rows; the broadcast updates them by their players' ids.
     score.scoreGrid = At(canvas, "scorePanel/Grid");
-    score.scoreRowTemplate = SCORE_ROW;
     hud.teamScoreboardPanel = At(canvas, "teamScoreboardPanel");
 
     hud.victoryPanel = At(canvas, "victoryPanel");
@@ -497,7 +562,6 @@ void WireHud(GameObject& canvas, OnlineUIController& hud, GameManager& gm, Score
     OnClick(canvas, online_hud::PAUSE_BUTTON, hudCall(&OnlineUIController::GoToPause));
     OnClick(canvas, online_hud::RESUME_BUTTON, hudCall(&OnlineUIController::ReturnToGame));
     OnClick(canvas, online_hud::MAP_BUTTON, hudCall(&OnlineUIController::DisplayMinimapCamera));
-    OnClick(canvas, online_hud::MORTAR_BUTTON, hudCall(&OnlineUIController::GrosseBertha));
     // The pause's volumes and the sources they drive (silent until the match has its sounds).
     const std::tuple<const char*, engine::Handle<engine::Slider>*, void (OnlineUIController::*)()> sliders[] = {
         {online_hud::MUSIC_SLIDER, &hud.sliMusic, &OnlineUIController::MusicVolume},

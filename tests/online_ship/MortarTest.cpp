@@ -150,7 +150,7 @@ TEST_F(MortarTest, AnchoredAndLoadedTheMortarAimsFiresAndReloads)
     Place(a, SEA + Vec2{3.0f, 0.0f}); // three units from where the shell will land
     Sturdy(a);
     Round(40);
-    engine::GameObject* mortar = HudChild(b, game::online_hud::MORTAR);
+    engine::GameObject* mortar = HudChild(b, game::online_hud::MORTAR_BUTTON);
     engine::GameObject* mapButton = HudChild(b, game::online_hud::MAP_BUTTON);
     ASSERT_NE(mortar, nullptr);
     EXPECT_FALSE(mortar->ActiveSelf()) << "hidden while sailing";
@@ -324,7 +324,7 @@ TEST_F(MortarTest, RaisingTheAnchorOrDyingWhileAimingEndsTheAimAndBringsTheViewB
         EXPECT_FALSE(own.isBerthaActive);
         EXPECT_FALSE(own.isAnchorOn);
         EXPECT_TRUE(own.MortarLoaded()) << "no shot: the mortar keeps its charge";
-        EXPECT_FALSE(HudChild(b, game::online_hud::MORTAR)->ActiveSelf());
+        EXPECT_FALSE(HudChild(b, game::online_hud::MORTAR_BUTTON)->ActiveSelf());
         EXPECT_EQ(a.ShipOf(b.Id())->shownSprite, "SailSprite");
         RoundsSeconds(1.0f);
         EXPECT_FLOAT_EQ(Vcam(b).minimumOrthoSize, Hud(b).inGameOrthoSizeMin) << "the view is back";

@@ -1,5 +1,5 @@
 // The match HUD on "OnlineMap": the overlays that close each other, the minimap's camera and
-// culling, and the ping and gold texts it keeps up.
+// culling, the ping and gold texts it keeps up, the boards' rows, and the ship's own HUD keys.
 #include "core/GameSettings.h"
 #include "core/SaveData.h"
 #include "core/SaveDataManager.h"
@@ -11,16 +11,22 @@
 #include "engine/render/VirtualCamera.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
+#include "input/InputManagerListener.h"
+#include "online/DisplayStats.h"
 #include "online/GameManager.h"
+#include "online/ScoreManager.h"
 #include "online_ship/OnlineHudNames.h"
 #include "online_ship/OnlineShip.h"
 #include "online_ship/OnlineUIController.h"
 #include "tests/online/OnlineFixture.h"
 #include "world/FPSDisplay.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <string>
+#include <vector>
 
 namespace online_tests
 {
@@ -32,6 +38,7 @@ using game::OnlineUIController;
 
 const net::Properties FFA{{"map", 1}, {"mode", std::string("FFA")}, {"kills", 10}};
 const net::Properties GOLD_RUN{{"map", 2}, {"mode", std::string("GoldenRun")}, {"TimeForWin", 10}};
+const net::Properties TDM{{"map", 1}, {"mode", std::string("TDM")}, {"kills", 25}};
 
 class OnlineHudTest : public OnlineFixture
 {
@@ -51,7 +58,202 @@ protected:
     {
         return (engine::Camera::Main(*p.game)->cullingMask & engine::MaskOf(engine::LayerByName(layer))) == 0;
     }
+    // More captains on the master's books than there are games here, as its scoring records them.
+    static void AddCrew(Peer& master, int count, int firstKills, int team)
+    {
+        game::ScoreManager& sm = master.Sm();
+        for (int i = 0; i < count; ++i)
+        {
+            const std::string id = "crew_" + std::to_string(team) + "_" + std::to_string(i) + "_xxxxxxxx";
+            sm.playerStatsList.emplace_back(id, 100 + i, "Crew" + std::to_string(i), firstKills + i, 0, 100, 0);
+            sm.playerStatsList.back().currentTeamNumber = team;
+        }
+    }
+    static bool RowShown(const engine::GameObject* row) { return row->GetTransform().LocalScale().x > 0.0f; }
+    static std::string RowText(const engine::GameObject* row, const char* name)
+    {
+        const engine::GameObject* o = row->FindChild(name);
+        return o ? o->GetComponent<engine::Text>()->text : "<none>";
+    }
 };
+
+TEST_F(OnlineHudTest, TheBoardListsSixteenCaptainsInRankOrderAndLeavesTheSeventeenthOut)
+{
+    Peer& a = AddPeer("Anne");
+    Peer& b = AddPeer("Bart");
+    Peer& c = AddPeer("Cleo");
+    ASSERT_TRUE(StartMatch({&a, &b, &c}, FFA));
+    ASSERT_TRUE(SpawnAll({&a, &b, &c}));
+    game::ScoreManager& sm = a.Sm();
+    sm.GetPlayerStatsById(a.Id())->Kills = 40;
+    sm.GetPlayerStatsById(b.Id())->Kills = 30;
+    AddCrew(a, 14, 1, 1); // Cleo, without a kill, is the seventeenth
+    Round(62);            // ranked and broadcast
+    ASSERT_EQ(sm.playerStatsList.size(), 17u);
+    ASSERT_EQ(sm.playerStatsList.back().playerId, c.Id());
+
+    OnlineUIController& hud = Hud(a);
+    Click(a, "ScoreBtn");
+    const auto rows = hud.ScoreRows();
+    ASSERT_EQ(rows.size(), 16u) << "the board has sixteen places, no more";
+    for (std::size_t i = 0; i < rows.size(); ++i)
+    {
+        SCOPED_TRACE(i);
+        const auto& p = sm.playerStatsList[i];
+        EXPECT_TRUE(RowShown(rows[i]));
+        EXPECT_EQ(rows[i]->Name(), p.playerId) << "named by the player, for the broadcast";
+        EXPECT_EQ(RowText(rows[i], "PlayerName"), p.nickName);
+        EXPECT_EQ(RowText(rows[i], "PlayerKills"), std::to_string(p.Kills));
+    }
+    for (const engine::GameObject* row : rows)
+        EXPECT_NE(row->GetComponent<game::DisplayStats>()->netWorkId, c.Id());
+
+    // A captain leaves: the board closes ranks and the seventeenth comes in, on sixteen rows still.
+    sm.RemovePlayerScoreFromList(sm.playerStatsList[5].playerId);
+    Round(62);
+    const auto after = hud.ScoreRows();
+    ASSERT_EQ(after.size(), 16u);
+    EXPECT_EQ(after.back()->Name(), c.Id());
+    EXPECT_TRUE(RowShown(after.back()));
+
+    // A smaller room shows its captains and hides the rest of the places.
+    const auto few = Hud(b).ScoreRows();
+    ASSERT_EQ(few.size(), 16u);
+    int shown = 0;
+    for (const engine::GameObject* row : few)
+        shown += RowShown(row);
+    EXPECT_EQ(shown, static_cast<int>(b.Sm().playerStatsList.size())) << "Bart knows only the captains with ships";
+    EXPECT_LT(shown, 16);
+}
+
+TEST_F(OnlineHudTest, TheTeamBoardHasEightPlacesASide)
+{
+    Peer& a = AddPeer("Anne");
+    Peer& b = AddPeer("Bart");
+    ASSERT_TRUE(StartMatch({&a, &b}, TDM));
+    ASSERT_TRUE(SpawnAll({&a, &b}));
+    game::ScoreManager& sm = a.Sm();
+    AddCrew(a, 9, 1, 1);
+    AddCrew(a, 1, 1, 2);
+    Round(62);
+    int teamOne = 0, teamTwo = 0;
+    for (const auto& p : sm.playerStatsList)
+        (p.currentTeamNumber == 1 ? teamOne : teamTwo) += 1;
+    ASSERT_GT(teamOne, 8);
+    ASSERT_LT(teamTwo, 8);
+
+    OnlineUIController& hud = Hud(a);
+    Click(a, "ScoreBtn");
+    EXPECT_TRUE(OnlineUIController::Shown(hud.teamScoreboardPanel));
+    EXPECT_FALSE(OnlineUIController::Shown(hud.scorePanel));
+    for (int team : {1, 2})
+    {
+        SCOPED_TRACE(team);
+        const auto rows = hud.TeamRows(team);
+        ASSERT_EQ(rows.size(), 8u);
+        const int listed = std::min(team == 1 ? teamOne : teamTwo, 8);
+        for (int i = 0; i < 8; ++i)
+        {
+            const engine::GameObject* row = rows[static_cast<std::size_t>(i)];
+            EXPECT_EQ(RowShown(row), i < listed) << i;
+            if (i < listed)
+            {
+                EXPECT_EQ(row->GetComponent<game::DisplayStats>()->TeamNumber, team);
+            }
+        }
+    }
+    // The ninth of team one, in rank order, is not on the board.
+    std::vector<std::string> teamOneIds;
+    for (const auto& p : sm.playerStatsList)
+        if (p.currentTeamNumber == 1)
+            teamOneIds.push_back(p.playerId);
+    for (const engine::GameObject* row : hud.TeamRows(1))
+        EXPECT_NE(row->Name(), teamOneIds[8]);
+}
+
+TEST_F(OnlineHudTest, TheShipsOwnButtonsOpenThePauseTheBoardAndTheMinimap)
+{
+    Peer& a = AddPeer("Anne");
+    ASSERT_TRUE(StartMatch({&a}, FFA));
+    ASSERT_TRUE(SpawnAll({&a}));
+    OnlineUIController& hud = Hud(a);
+    game::OnlineShip& ship = *a.ShipOf(a.Id());
+    game::InputManagerListener& pad = game::InputManagerListener::Of(*a.game);
+    Round(); // the ship takes the buttons from the HUD once it sails
+    ASSERT_EQ(pad.CurrentInputListener(), static_cast<game::InputManagerListenerInterface*>(&ship));
+
+    pad.SelectPadButtonUp();
+    EXPECT_TRUE(hud.isScoreDisplayed);
+    pad.MiniMapButtonUp();
+    EXPECT_TRUE(hud.isMapDislayed);
+    EXPECT_FALSE(hud.isScoreDisplayed);
+    pad.OptionsButtonUp();
+    EXPECT_TRUE(hud.isPauseDisplayed);
+    EXPECT_FALSE(hud.isMapDislayed);
+    // Under the pause the board and the minimap keys do nothing; the options key closes it.
+    pad.SelectPadButtonUp();
+    pad.MiniMapButtonUp();
+    EXPECT_FALSE(hud.isScoreDisplayed);
+    EXPECT_FALSE(hud.isMapDislayed);
+    pad.OptionsButtonUp();
+    EXPECT_FALSE(hud.isPauseDisplayed);
+
+    // During a respawn countdown inputs are off, but the board still opens.
+    ship.DisableInputs = true;
+    a.Gm().startRespawn = true;
+    a.Gm().TimeAmount = 3.0f;
+    pad.SelectPadButtonUp();
+    EXPECT_TRUE(hud.isScoreDisplayed);
+    pad.SelectPadButtonUp();
+    a.Gm().startRespawn = false;
+    a.Gm().TimeAmount = 0.0f;
+    pad.SelectPadButtonUp();
+    pad.MiniMapButtonUp();
+    pad.OptionsButtonUp();
+    EXPECT_FALSE(hud.isScoreDisplayed) << "inputs off without a countdown";
+    EXPECT_FALSE(hud.isMapDislayed);
+    EXPECT_FALSE(hud.isPauseDisplayed);
+    ship.DisableInputs = false;
+}
+
+TEST_F(OnlineHudTest, AtAnchorTheMortarButtonShowsAndTheMapKeyAimsTheMortarOnceLoaded)
+{
+    Peer& a = AddPeer("Anne");
+    ASSERT_TRUE(StartMatch({&a}, FFA));
+    ASSERT_TRUE(SpawnAll({&a}));
+    OnlineUIController& hud = Hud(a);
+    game::OnlineShip& ship = *a.ShipOf(a.Id());
+    game::InputManagerListener& pad = game::InputManagerListener::Of(*a.game);
+    Round();
+    int aimed = 0;
+    hud.onMortar = [&] { ++aimed; };
+    ASSERT_TRUE(hud.grosseBerthaBtn);
+    // Just fired: the mortar fills again from empty and its button waits.
+    ship.berthaGauge = 0.0f;
+    hud.grosseBerthaBtn->GetComponent<engine::Button>()->SetInteractable(false);
+    EXPECT_FALSE(hud.grosseBerthaBtn->ActiveSelf());
+
+    pad.StopButtonUp(); // drop the anchor
+    RoundsSeconds(ship.deltaAnchor + 0.5f);
+    ASSERT_TRUE(ship.isAnchorageDone);
+    EXPECT_TRUE(hud.grosseBerthaBtn->ActiveSelf()) << "the mortar button shows at anchor";
+    auto* mortar = hud.grosseBerthaBtn->GetComponent<engine::Button>();
+    EXPECT_FALSE(mortar->IsInteractable()) << "not loaded yet";
+    pad.MiniMapButtonUp();
+    EXPECT_EQ(aimed, 0);
+    EXPECT_TRUE(hud.isMapDislayed) << "not loaded: the map key opens the minimap";
+    pad.MiniMapButtonUp();
+    // Loaded (its button usable): the map key aims the mortar instead.
+    mortar->SetInteractable(true);
+    pad.MiniMapButtonUp();
+    EXPECT_EQ(aimed, 1);
+    EXPECT_FALSE(hud.isMapDislayed);
+    mortar->Press();
+    EXPECT_EQ(aimed, 2) << "the button itself";
+
+    pad.StopButtonUp(); // raise it
+    EXPECT_FALSE(hud.grosseBerthaBtn->ActiveSelf());
+}
 
 TEST_F(OnlineHudTest, OverlaysCloseEachOtherAndTheMinimapGivesTheCameraBack)
 {
