@@ -101,11 +101,12 @@ TEST_F(MinesAndOilTest, AMineIsHarmlessForFourSecondsThenATouchCostsTheWholeHull
     Place(b, SEA);
     Place(c, SEA + Vec2{20.0f, 0.0f});
     Round(40);
+    const Vec2 astern = Own(b).GetTransform().Position() - Own(b).GetTransform().Up() * 4.0f;
     StaticBullet* mine = Drop(b, "Mines");
     ASSERT_NE(mine, nullptr);
     EXPECT_EQ(mine->GetObject().Name().rfind("Mines_", 0), 0u);
     const Vec2 at = mine->GetTransform().Position();
-    EXPECT_LT(Vec2::Distance(at, SEA - Vec2{0.0f, 4.0f}), 0.01f) << "dropped astern";
+    EXPECT_LT(Vec2::Distance(at, astern), 0.01f) << "dropped astern, clear of the hull";
     Place(b, SEA + Vec2{0.0f, 20.0f});
     Round(5);
     const auto copies = Copies(*mine);

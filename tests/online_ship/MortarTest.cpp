@@ -146,8 +146,8 @@ TEST_F(MortarTest, AnchoredAndLoadedTheMortarAimsFiresAndReloads)
     Peer& b = AddPeer("Bart");
     ASSERT_TRUE(Start({&a, &b}));
     OnlineShip& own = Own(b);
-    Place(b, SEA - Vec2{0.0f, 40.0f});
-    Place(a, SEA + Vec2{3.0f, 0.0f}); // three units from where the shell will land
+    Place(b, SEA - Vec2{0.0f, 25.0f});
+    Place(a, SEA + Vec2{3.0f, 10.0f}); // three units from where the shell will land
     Sturdy(a);
     Round(40);
     engine::GameObject* mortar = HudChild(b, game::online_hud::MORTAR_BUTTON);
@@ -172,10 +172,10 @@ TEST_F(MortarTest, AnchoredAndLoadedTheMortarAimsFiresAndReloads)
     EXPECT_EQ(game::InputManagerListener::Of(*b.game).CurrentInputListener(),
               static_cast<game::InputManagerListenerInterface*>(pointer));
 
-    // Fire forty units ahead of the bow.
+    // Fire thirty-five units ahead of the bow.
     {
         engine::GameInstance::Scope scope(*b.game);
-        pointer->GetTransform().SetPosition(own.GetTransform().Position() + Vec2{0.0f, 40.0f});
+        pointer->GetTransform().SetPosition(own.GetTransform().Position() + Vec2{0.0f, 35.0f});
         pointer->MiniMapButtonUp();
     }
     Round(1);
@@ -186,7 +186,7 @@ TEST_F(MortarTest, AnchoredAndLoadedTheMortarAimsFiresAndReloads)
     EXPECT_EQ(game::InputManagerListener::Of(*b.game).CurrentInputListener(),
               static_cast<game::InputManagerListenerInterface*>(&own));
     ASSERT_EQ(Shells(b).size(), 1u);
-    EXPECT_FLOAT_EQ(Shells(b).front()->bulletSpeed, 8.0f);
+    EXPECT_FLOAT_EQ(Shells(b).front()->bulletSpeed, 7.0f);
     Round(5);
     EXPECT_EQ(Shells(a).size(), 1u) << "the other client sees the shell";
 
