@@ -48,6 +48,7 @@ void OnlineShip::BindCalls()
         health->isPlayer = true;
         health->Health = health->MaxHealth = PLACEHOLDER_HEALTH;
         health->Armor = health->MaxArmor = PLACEHOLDER_ARMOR;
+        health->fireParticle = FIRE_TEMPLATE;
     }
     sounds = OnlineShipSounds::Generate();
     RegisterPlayerCanvasTemplate(Instance());
@@ -220,6 +221,9 @@ void OnlineShip::OnStart()
 
 void OnlineShip::OnUpdate(float dt)
 {
+    ContactsStep();
+    if (IsMine())
+        TreasureStep();
     if (IsMine() && IsAnyButtonActionAvailable())
         OwnerStep(dt);
     // Teams arrive with the definitions and the stats broadcasts: the plates follow. A change of

@@ -24,10 +24,10 @@ using engine::GameObject;
 using engine::Vec2;
 
 constexpr int PLATE_LAYER = 40;
-constexpr float BAR_WIDTH = 3.2f;
-constexpr float BAR_HEIGHT = 0.32f;
-constexpr float HEALTH_BAR_Y = -0.85f;
-constexpr float ARMOR_BAR_Y = -1.25f;
+constexpr float BAR_WIDTH = 4.0f;
+constexpr float BAR_HEIGHT = 0.45f;
+constexpr float HEALTH_BAR_Y = -0.95f;
+constexpr float ARMOR_BAR_Y = -1.5f;
 constexpr float BADGE_ROW_Y = 0.95f;
 constexpr float BADGE_SPACING = 0.7f;
 constexpr float BADGE_SIZE = 0.6f;
@@ -119,7 +119,10 @@ void ShowFill(engine::ShapeRenderer* fill, float fraction)
 {
     if (!fill)
         return;
-    fill->points = Box(-BAR_WIDTH / 2.0f, BAR_WIDTH * fraction, BAR_HEIGHT * 0.7f);
+    // Only the right edge moves with the value.
+    const float right = -BAR_WIDTH / 2.0f + BAR_WIDTH * fraction;
+    if (fill->points.size() == 4)
+        fill->points[1].x = fill->points[2].x = right;
     fill->SetEnabled(fraction > 0.0f);
 }
 

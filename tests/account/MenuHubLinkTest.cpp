@@ -1,6 +1,7 @@
 // The real main menu with the real top bar: the menu's paging, back and search keys reach the
 // account screens, logging out reports the captain offline to the backend, a solo run's result
-// shows in the statistics screen's next top list, and experience bought is charged by the backend.
+// shows in the statistics screen's next top list and its best gold in the personal statistics, and
+// experience bought is charged by the backend.
 #include "account/AccountScenes.h"
 #include "account/FriendsController.h"
 #include "account/MailsController.h"
@@ -14,17 +15,23 @@
 #include "core/PlayerMailInGame.h"
 #include "core/SaveData.h"
 #include "core/SaveDataManager.h"
+#include "engine/core/GameInstance.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/HeadlessRunner.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/http/HttpRequest.h"
+#include "engine/input/InputDevices.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
+#include "input/CrossPlatformDisplayManager.h"
 #include "input/InputManagerListener.h"
 #include "menu/MenuManager.h"
 #include "scenes/MainMenuScene.h"
 #include "tests/account/AccountFixture.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <optional>
 
@@ -118,6 +125,91 @@ TEST_F(MenuHubLinkTest, TheMenusPagingBackAndSearchKeysReachTheAccountScreens)
                              ->GetComponent<game::TransactionController>();
     Menu().FireTwoButtonUp();
     EXPECT_EQ(transactions->CurrentTransactionPageIndex, 2) << "ingots: from converting to the packs";
+}
+
+TEST_F(MenuHubLinkTest, APadTypesInTheTopBarsFieldsOnTheOnScreenKeyboard)
+{
+    UseFakeHttp();
+    OpenMenu();
+    constexpr int PAD = 7;
+    auto& devices = Game().Service<engine::InputDevices>();
+    devices.InjectPadConnected(PAD, "pad", engine::GamepadFamily::Xbox);
+    auto press = [&](engine::GamepadButton button)
+    {
+        devices.InjectPadButton(PAD, button, true);
+        Step(3);
+        devices.InjectPadButton(PAD, button, false);
+        Step(2);
+    };
+    press(engine::GamepadButton::DpadDown); // the pad is what the player holds now
+    ASSERT_TRUE(Hub().PadTyping());
+
+    game::FriendsController& friends = *Hub().friendsControl();
+    Hub().OpenFriendsScreen();
+    friends.SwitchFriendsCategory(3);
+    StepSeconds(0.3f); // past the menu's one-press debounce
+    friends.DisplayInputField();
+    ASSERT_NE(Hub().Keyboard(), nullptr) << "the name is typed on the on-screen keyboard";
+    EXPECT_TRUE(Hub().IsVirtualKeyboardOn());
+    Step();
+    press(engine::GamepadButton::ButtonSouth);
+    EXPECT_EQ(friends.friendSearchField.Get()->GetText(), "Q") << "a name starts with a capital";
+    Menu().StopButtonUp(); // the menu's erase key reaches the top bar's keyboard
+    EXPECT_EQ(friends.friendSearchField.Get()->GetText(), "");
+    Menu().SelectPadButtonUp(); // cancels the search, and the keyboard with it
+    Step(2);
+    EXPECT_FALSE(friends.isSearchActive);
+    EXPECT_EQ(Hub().Keyboard(), nullptr);
+    EXPECT_FALSE(Hub().IsVirtualKeyboardOn());
+    friends.CloseMainPanel();
+
+    // The answer to a mail: the south button on its field opens the keyboard there.
+    Config().playerMailInGameList.push_back(
+        std::make_shared<game::PlayerMailInGame>(1, "S", "M", 0, 41, 1, MailType::FriendMessage, 0, true));
+    game::MailsController& mails = *Hub().mailsControl();
+    mails.OpenMailsPanel();
+    mails.OpenMessage(1);
+    mails.OpenAnswerPanel();
+    press(engine::GamepadButton::ButtonSouth);
+    ASSERT_NE(Hub().Keyboard(), nullptr);
+    press(engine::GamepadButton::ButtonSouth);
+    auto* answer = mails.answerPanel.Get()->FindChild("InputField")->GetComponent<engine::InputField>();
+    EXPECT_EQ(answer->GetText(), "Q");
+}
+
+TEST_F(MenuHubLinkTest, TheHintsFollowTheDeviceLastUsed)
+{
+    UseFakeHttp();
+    OpenMenu();
+    engine::GameObject& canvas = *GetScene().Find(TopMenuController::OBJECT_NAME);
+    engine::GameObject& padHint = GetScene().CreateObject("PadHint", &canvas);
+    padHint.SetTag(game::CrossPlatformDisplayManager::PAD_HINT_TAG);
+    auto& padImage = padHint.AddComponent<engine::Image>();
+    engine::GameObject& keyHint = GetScene().CreateObject("KeyHint", &canvas);
+    keyHint.SetTag(game::CrossPlatformDisplayManager::KEYBOARD_HINT_TAG);
+    auto& keyImage = keyHint.AddComponent<engine::Image>();
+    auto& devices = Game().Service<engine::InputDevices>();
+    devices.InjectPadConnected(3, "pad", engine::GamepadFamily::Xbox);
+    devices.InjectPadButton(3, engine::GamepadButton::ButtonNorth, true);
+    Step();
+    devices.InjectPadButton(3, engine::GamepadButton::ButtonNorth, false);
+    EXPECT_EQ(padImage.color.a, 1.0f);
+    EXPECT_EQ(keyImage.color.a, 0.0f);
+    devices.InjectKeyDown(engine::Key::LeftShift);
+    Step();
+    devices.InjectKeyUp(engine::Key::LeftShift);
+    EXPECT_EQ(padImage.color.a, 0.0f);
+    EXPECT_EQ(keyImage.color.a, 1.0f);
+
+    // On a phone, opening the top bar's screens takes every hint away.
+    Config().appDevice = game::GameConfigurationManager::AppDeviceType::Mobile;
+    engine::GameInstance::Scope running(Game()); // as within a frame, where the buttons call these
+    Hub().OpenPlayerPanel();
+    EXPECT_FALSE(padHint.ActiveSelf());
+    EXPECT_FALSE(keyHint.ActiveSelf());
+    padHint.SetActive(true);
+    Hub().mailsControl()->OpenMailsPanel();
+    EXPECT_FALSE(padHint.ActiveSelf());
 }
 
 // ---- against the stand-in backend ----
@@ -247,6 +339,53 @@ TEST_F(MenuHubBackendTest, ASoloRunShowsInTheStatisticsScreensNextTopList)
     EXPECT_EQ(Row(1, "Name"), "1. Capt. Anne Bonny");
     EXPECT_EQ(Row(1, "Score"), "4321");
     EXPECT_EQ(Row(1, "Time"), "01:02:05");
+}
+
+TEST_F(MenuHubBackendTest, TheBestRunShowsInThePersonalStatisticsAndASmallerOneLeavesIt)
+{
+    OpenMenuAs(anne);
+    // The menu's profile download replaces the cached record, so it is looked up each time.
+    auto record = [&]() -> game::SaveData& { return game::SaveDataManager::Of(Game()).LoadDatas(); };
+    // A gold run as the game ends it: the banked gold and the run's best go with the result form,
+    // and once the backend has taken it the record forgets both.
+    auto sendRun = [&](int gold, float seconds)
+    {
+        record().data_GoldInSoloMod = gold;
+        record().data_BestGoldInOneRun = std::max(record().data_BestGoldInOneRun, gold);
+        auto upload = game::DataBaseHttpCallController::SendForm(
+            Game(), game::Highscores::BuildResultUrl(Game()),
+            game::Highscores::BuildResultForm(Game(), game::SoloRunCounters{}, seconds, record()));
+        ASSERT_TRUE(StepUntil([&] { return upload->IsDone(); }, 600));
+        ASSERT_NE(upload->Body().find("Success"), std::string::npos) << upload->Body();
+        record().data_GoldInSoloMod = 0;
+        record().data_BestGoldInOneRun = 0;
+    };
+    auto shownBest = [&]
+    {
+        Hub().OpenPlayerPanel();
+        Player().OpenPlayerStatsPanel();
+        Player().SwitchToStatsPanel("Personal");
+        return Player()
+            .GetObject()
+            .FindChild("PlayerSettingsPanel/Panels/PersonalPanel/BestGoldInOneRun")
+            ->GetComponent<engine::Text>()
+            ->text;
+    };
+    auto reopenMenu = [&](float played)
+    {
+        OpenMenu();
+        ASSERT_TRUE(StepUntil([&] { return record().data_TimePassed == played; }, 600)) << "the profile was not read";
+    };
+
+    sendRun(8450, 3725.0f);
+    reopenMenu(3725.0f);
+    EXPECT_EQ(shownBest(), "8450");
+
+    // A smaller run, from a record that no longer holds the best (another device, a fresh save).
+    record().data_BestGoldInOneRun = 0;
+    sendRun(1200, 2.0f);
+    reopenMenu(3727.0f);
+    EXPECT_EQ(shownBest(), "8450") << "a smaller run does not lower the best";
 }
 
 TEST_F(MenuHubBackendTest, ExperienceBoughtWithIngotsIsChargedByTheBackend)
