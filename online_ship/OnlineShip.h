@@ -43,6 +43,8 @@ namespace game
 class SoundPlayerManager;
 class UpgradableShipDefinition;
 
+class BonusAndStackController;
+
 class OnlineShip final : public engine::Component,
                          public LifeGeneralController,
                          public OnlineShipPowers,
@@ -297,6 +299,9 @@ private:
     std::vector<engine::Transform*> DoubleCannonPoints(bool left) const;
     void BindWeaponCalls();
     void WeaponGaugesStep();
+    // The HUD's item stack, whose flags arm the special shots; null while the HUD has none. The
+    // per-frame callers let it look again only now and then.
+    BonusAndStackController* AmmunitionStack(bool searchNow = true);
     void NameObjects();
     void OwnerStep(float dt);
     void MortarStep(float dt);
@@ -351,6 +356,8 @@ private:
     int colouredTeam_ = -1;    // the team the plate was last coloured for
     int returnGeneration_ = 0; // counts returns, so an old return routine does nothing after a death
     bool fireGaugesFound_ = false;
+    engine::Handle<BonusAndStackController> stack_;
+    int stackSearchIn_ = 0; // frames until the stack is looked for again
 };
 
 // Registers the ship template "Ships/OnlineShip" with the instance's resources.

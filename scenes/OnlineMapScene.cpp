@@ -282,13 +282,15 @@ void RegisterMatchTemplates(engine::GameInstance& instance)
             ui::Label(scene, "PlayerKills", root, {0.0f, 0.5f}, {290, 0}, {80, 26}, "0", 17.0f);
             ui::Label(scene, "PlayerDeaths", root, {0.0f, 0.5f}, {380, 0}, {80, 26}, "0", 17.0f);
             ui::Label(scene, "PlayerGold", root, {0.0f, 0.5f}, {470, 0}, {90, 26}, "0", 17.0f);
-            ui::Label(scene, "PlayerPing", root, {1.0f, 0.5f}, {-10, 0}, {70, 26}, "0", 16.0f,
+            // The friend and kick buttons end the row, inside the board, after the ping.
+            ui::Label(scene, "PlayerPing", root, {1.0f, 0.5f}, {-76, 0}, {70, 26}, "0", 16.0f,
                       engine::TextAnchor::MiddleRight);
-            engine::Button& add = ui::Button(scene, "AddFriend", root, {1.0f, 0.5f}, {72, 0}, {26, 26}, "+", {}, 15.0f);
+            engine::Button& add =
+                ui::Button(scene, "AddFriend", root, {1.0f, 0.5f}, {-18, 0}, {26, 26}, "+", {}, 15.0f);
             auto& stats = *root.GetComponent<DisplayStats>();
             stats.friendButton = &add;
             stats.ImageForDisplay = add.GetObject().GetComponent<engine::Image>();
-            engine::Button& kick = ui::Button(scene, "KickBtn", root, {1.0f, 0.5f}, {36, 0}, {26, 26}, "x", {}, 15.0f);
+            engine::Button& kick = ui::Button(scene, "KickBtn", root, {1.0f, 0.5f}, {-46, 0}, {26, 26}, "x", {}, 15.0f);
             kick.GetObject().AddComponent<ButtonRequestManager>();
             kick.GetObject().SetActive(false);
         });
