@@ -450,6 +450,8 @@ void FriendsController::DisplayFriendSearchPanel(std::string_view state)
             field->DeactivateInputField();
             field->GetObject().SetActive(false);
         }
+        if (TopMenuController* hub = TopMenu(); hub && hub->IsVirtualKeyboardOn())
+            hub->CloseKeyboard();
     }
     (void)list;
 }
@@ -461,8 +463,14 @@ void FriendsController::DisplayInputField()
     if (engine::InputField* field = friendSearchField.Get())
     {
         field->GetObject().SetActive(true);
-        Select(Instance(), &field->GetObject());
-        field->ActivateInputField();
+        // With a pad the name is typed on the on-screen keyboard.
+        if (TopMenuController* hub = TopMenu(); hub && hub->PadTyping())
+            GetObject(&field->GetObject());
+        else
+        {
+            Select(Instance(), &field->GetObject());
+            field->ActivateInputField();
+        }
     }
     SetActive(cancelSearchFriendButton, true);
 }
@@ -480,21 +488,21 @@ void FriendsController::CheckNameLength()
 
 void FriendsController::DeactivatePlaceholder(int state)
 {
-    engine::EventSystem* events = engine::EventSystem::Current(Instance());
-    engine::GameObject* selected = events ? events->CurrentSelectedGameObject() : nullptr;
-    engine::InputField* field = selected ? selected->GetComponent<engine::InputField>() : nullptr;
-    engine::Graphic* placeholder = field ? field->placeholder.Get() : nullptr;
-    if (!placeholder)
-        return;
-    if (state == 0)
-        placeholder->GetObject().SetActive(false);
-    else if (field->GetText().empty())
-        placeholder->GetObject().SetActive(true);
+    if (TopMenuController* hub = TopMenu())
+        hub->DeactivatePlaceholder(state);
+}
+
+void FriendsController::GetObject(engine::GameObject* selectableObject)
+{
+    if (TopMenuController* hub = TopMenu())
+        hub->FocusInputField(selectableObject);
 }
 
 void FriendsController::CancelFriendSearch()
 {
     isSearchActive = false;
+    if (TopMenuController* hub = TopMenu(); hub && hub->IsVirtualKeyboardOn())
+        hub->CloseKeyboard();
     if (engine::InputField* field = friendSearchField.Get())
     {
         field->SetText("");

@@ -56,7 +56,9 @@ public:
     void CancelFriendSearch();
     // The name typed on the on-screen keyboard is done: the field's placeholder goes.
     void CheckNameLength();
-    // 0 hides the selected field's placeholder; 1 shows it again on an empty field.
+    // The input-field hooks of the search and the chat (the top bar's, see TopMenuController).
+    using DataBaseHttpCallController::GetObject;
+    void GetObject(engine::GameObject* selectableObject);
     void DeactivatePlaceholder(int state);
     void CancelSearchResult();
     void FriendRequestResult(bool success);

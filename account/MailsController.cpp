@@ -14,6 +14,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
+#include "input/CrossPlatformDisplayManager.h"
 #include "menu/MenuManager.h"
 #include "menu/ShipShopController.h"
 #include "menu/SwitchShopController.h"
@@ -216,6 +217,8 @@ void MailsController::SwitchToPreviousPage(std::string_view menu)
 void MailsController::OpenMailsPanel()
 {
     HidePanels();
+    // A phone has no keys nor pad to hint at.
+    CrossPlatformDisplayManager::DisplayButtonInformationController();
     SetActive(mailsPanel, true);
     SetActive(mailsBackground, true);
     if (TopMenuController* hub = TopMenu())
@@ -357,6 +360,18 @@ void MailsController::OpenAnswerPanel()
     SetActive(messagePanel, false);
     if (engine::GameObject* panel = answerPanel.Get())
         Select(Instance(), panel->FindChild(n::ANSWER_INPUT));
+}
+
+void MailsController::GetObject(engine::GameObject* selectableObject)
+{
+    if (TopMenuController* hub = TopMenu())
+        hub->FocusInputField(selectableObject);
+}
+
+void MailsController::DeactivatePlaceholder(int state)
+{
+    if (TopMenuController* hub = TopMenu())
+        hub->DeactivatePlaceholder(state);
 }
 
 void MailsController::CloseAnswerPanel()

@@ -49,6 +49,10 @@ public:
     void OpenAnswerPanel();
     void CloseAnswerPanel();
     void SendAnswer();
+    // The input-field hooks of the answer panel (the top bar's, see TopMenuController).
+    using DataBaseHttpCallController::GetObject;
+    void GetObject(engine::GameObject* selectableObject);
+    void DeactivatePlaceholder(int state);
     void AnswerFriendChatMessage();
     void AcceptFriendRequest();
     void RejectFriendRequest();

@@ -16,6 +16,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "input/CrossPlatformDisplayManager.h"
 #include "menu/MainMenuNames.h"
 #include "menu/MenuManager.h"
 #include "menu/Statistics.h"
@@ -149,6 +150,8 @@ void PlayerStatsController::OpenPanelAndLoadPlayerIcons()
 
 void PlayerStatsController::OpenMainPanel()
 {
+    // A phone has no keys nor pad to hint at.
+    CrossPlatformDisplayManager::DisplayButtonInformationController();
     if (TopMenuController* hub = TopMenu())
         hub->RefreshPanel(mainPanel.Get());
     else if (engine::GameObject* panel = mainPanel.Get())

@@ -13,11 +13,15 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/input/InputDevices.h"
 #include "engine/services/Localisation.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
+#include "input/CheckControllerType.h"
+#include "input/CrossPlatformDisplayManager.h"
 #include "input/KeyboardScript.h"
 #include "menu/MainMenuNames.h"
 #include "menu/MenuManager.h"
@@ -483,6 +487,120 @@ bool TopMenuController::IsIngotMarkerShown(int index) const
         return false;
     const engine::GameObject* marker = infos->ingotInfos[static_cast<std::size_t>(index)].Get();
     return marker && marker->ActiveInHierarchy();
+}
+
+// ---- typing with a pad ----
+
+bool TopMenuController::PadTyping() const
+{
+    engine::GameInstance& instance = Instance();
+    if (!CheckControllerType::IsGamepadPresent(instance))
+        return false;
+    const auto* tracker = GetObject().GetComponent<CheckControllerType>();
+    return !(tracker && tracker->IsCurrentDeviceKeyboard());
+}
+
+void TopMenuController::OpenKeyboard(engine::GameObject& field)
+{
+    if (keyboard || virtualKeyboard.empty() || !field.GetComponent<engine::InputField>())
+        return;
+    engine::GameObject* made = GetScene().Instantiate(virtualKeyboard, {}, 0.0f, &GetObject());
+    auto* script = made ? made->GetComponent<KeyboardScript>() : nullptr;
+    if (!script)
+        return;
+    keyboard = made;
+    isVirtualKeyboardOn = true;
+    script->DisplayOnScreenKeyboard("Activate", &field);
+}
+
+void TopMenuController::CloseKeyboard()
+{
+    if (KeyboardScript* script = Keyboard())
+        script->DisplayOnScreenKeyboard("Deactivate", nullptr);
+    keyboard = nullptr;
+    isVirtualKeyboardOn = false;
+}
+
+void TopMenuController::DeactivatePlaceholder(int state)
+{
+    engine::GameInstance& instance = Instance();
+    engine::EventSystem* events = engine::EventSystem::Current(instance);
+    engine::GameObject* selected = events ? events->CurrentSelectedGameObject() : nullptr;
+    engine::InputField* field = selected ? selected->GetComponent<engine::InputField>() : nullptr;
+    if (!field)
+        return;
+    if (engine::Graphic* placeholder = field->placeholder.Get())
+    {
+        if (state == 0)
+            placeholder->GetObject().SetActive(false);
+        else if (field->GetText().empty())
+            placeholder->GetObject().SetActive(true);
+    }
+    if (state == 1 && PadTyping())
+        if (MenuManager* menu = MenuOn(GetObject()))
+            menu->lastObjectSelected = engine::Handle<engine::GameObject>(selected);
+}
+
+void TopMenuController::FocusInputField(engine::GameObject* selectableObject)
+{
+    engine::GameInstance& instance = Instance();
+    MenuManager* menu = MenuOn(GetObject());
+    if (menu)
+    {
+        menu->StartRoutine(menu->RefreshBack());
+        if (menu->backCompleted)
+            return;
+    }
+    engine::EventSystem* events = engine::EventSystem::Current(instance);
+    engine::GameObject* selected = events ? events->CurrentSelectedGameObject() : nullptr;
+    const bool pad = PadTyping();
+    if (selected && selected->GetComponent<engine::InputField>())
+    {
+        DeactivatePlaceholder(1);
+        const bool enter =
+            instance.Service<engine::InputDevices>().GetKeyboard().WasReleasedThisFrame(engine::Key::Enter);
+        if (events && selectableObject && (pad || enter))
+            events->SetSelectedGameObject(selectableObject);
+    }
+    else
+    {
+        DeactivatePlaceholder(0);
+        if (!selectableObject || !selectableObject->GetComponent<engine::InputField>())
+            return;
+        if (pad)
+        {
+            if (!isVirtualKeyboardOn)
+                OpenKeyboard(*selectableObject);
+        }
+        else if (events)
+            events->SetSelectedGameObject(selectableObject);
+    }
+    if (menu)
+        menu->backCompleted = true;
+}
+
+void TopMenuController::FollowDevices()
+{
+    engine::InputDevices& devices = Instance().Service<engine::InputDevices>();
+    // The hints shown are the ones of the device the player just used.
+    if (devices.GetKeyboard().AnyKeyPressedThisFrame())
+        CrossPlatformDisplayManager::HideGamepadButtons();
+    const engine::Gamepad* pad = devices.CurrentGamepad();
+    if (pad && pad->AnyButtonPressedThisFrame())
+        CrossPlatformDisplayManager::DisplayGamepadButtons();
+    // The keyboard closes itself with its own key.
+    if (engine::GameObject* open = keyboard.Get(); !open || open->IsDestroyed())
+    {
+        keyboard = nullptr;
+        isVirtualKeyboardOn = false;
+    }
+    if (!pad || keyboard || !PadTyping() || !pad->WasPressedThisFrame(engine::GamepadButton::ButtonSouth))
+        return;
+    engine::EventSystem* events = engine::EventSystem::Current(Instance());
+    engine::GameObject* selected = events ? events->CurrentSelectedGameObject() : nullptr;
+    if (selected && selected->GetComponent<engine::InputField>() &&
+        selected->GetComponentInParent<TopMenuController>() == this)
+        OpenKeyboard(*selected);
 }
 
 } // namespace game

@@ -325,6 +325,7 @@ engine::Routine TopMenuController::SpecificDownLoad(std::string url, Form form, 
 void TopMenuController::OnUpdate(float)
 {
     engine::GameInstance& instance = Instance();
+    FollowDevices();
 
     // Friend list hand-over: the refresh's row runs when its list is in, not 5 s later.
     if (refresh_ && refresh_->IsDone())

@@ -143,7 +143,21 @@ public:
     bool CloseOpenSubPanel() override;
     bool IsIngotMarkerShown(int index) const override;
 
-    // The on-screen keyboard shown for pad typing, if any.
+    // The pad's typing in the top bar's fields: the on-screen keyboard opened on field (nothing
+    // when one is open already), and closed again.
+    void OpenKeyboard(engine::GameObject& field);
+    void CloseKeyboard();
+    // The input-field hook of the top bar's screens (bound to the controls that lead to a field):
+    // with the keys, selectableObject gets the focus; with a pad, the on-screen keyboard opens on
+    // it. One press is handled once (the menu's back debounce).
+    void FocusInputField(engine::GameObject* selectableObject);
+    // 0 hides the selected field's placeholder; 1 shows it again on an empty field.
+    void DeactivatePlaceholder(int state);
+    // True when a pad is in hand and the keys are not what the player uses now.
+    bool PadTyping() const;
+
+    // The on-screen keyboard's template, and the one shown for pad typing, if any.
+    std::string virtualKeyboard;
     engine::Handle<engine::GameObject> keyboard;
     bool isVirtualKeyboardOn = false;
 
@@ -175,6 +189,8 @@ private:
     std::uint64_t Send(TopMenuStatus status, const char* suffix, const char* action, Form form, bool logIt = true);
     OnlineStatusOnBDD* Presence() const;
     void SetRowLanguage();
+    // Device hints, and the pad's south button opening the keyboard on a selected field.
+    void FollowDevices();
     // Redraws the friends screen's list when it is shown, after a new friend list came in.
     void RedrawFriendsScreen();
 

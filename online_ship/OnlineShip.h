@@ -66,6 +66,8 @@ public:
     static constexpr const char* HIT_FX_TEMPLATE = "Effects/OnlineShipHit";
     static constexpr const char* CLICK_MARKER_TEMPLATE = "Effects/OnlineShipClickMarker";
     static constexpr const char* MEGALODON_FX_TEMPLATE = "Effects/OnlineMegalodonDeath";
+    // The burning hull of a badly hurt ship: the solo ships' fire, which the match registers too.
+    static constexpr const char* FIRE_TEMPLATE = "Solo/ShipFire";
     static constexpr float CLICK_MARKER_SECONDS = 1.2f;
     static constexpr float NAV_VOICE_EVERY = 10.0f;
 

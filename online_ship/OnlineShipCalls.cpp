@@ -48,6 +48,7 @@ void OnlineShip::BindCalls()
         health->isPlayer = true;
         health->Health = health->MaxHealth = PLACEHOLDER_HEALTH;
         health->Armor = health->MaxArmor = PLACEHOLDER_ARMOR;
+        health->fireParticle = FIRE_TEMPLATE;
     }
     sounds = OnlineShipSounds::Generate();
     RegisterPlayerCanvasTemplate(Instance());

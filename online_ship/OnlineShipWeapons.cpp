@@ -74,6 +74,15 @@ template <class T> T* WidgetNamed(engine::Scene& scene, const char* name)
     return o ? o->GetComponent<T>() : nullptr;
 }
 
+// A gauge's fill: the named image, or else the bar's own fill.
+engine::Image* FillOf(engine::Scene& scene, const char* name, engine::Slider* bar)
+{
+    if (auto* image = WidgetNamed<engine::Image>(scene, name))
+        return image;
+    engine::GameObject* fill = bar ? bar->GetObject().FindChild("Fill") : nullptr;
+    return fill ? fill->GetComponent<engine::Image>() : nullptr;
+}
+
 } // namespace
 
 void AddDoubleCannonPoints(engine::GameObject& root)
@@ -230,8 +239,8 @@ void OnlineShip::WeaponGaugesStep()
         fireGaugesFound_ = true;
         leftLoader = WidgetNamed<engine::Slider>(scene, LEFT_LOADER);
         rightLoader = WidgetNamed<engine::Slider>(scene, RIGHT_LOADER);
-        leftFireLoader = WidgetNamed<engine::Image>(scene, LEFT_FILL);
-        rightFireLoader = WidgetNamed<engine::Image>(scene, RIGHT_FILL);
+        leftFireLoader = FillOf(scene, LEFT_FILL, leftLoader.Get());
+        rightFireLoader = FillOf(scene, RIGHT_FILL, rightLoader.Get());
         leftFireBack = WidgetNamed<engine::Image>(scene, LEFT_FIRE_BACK);
         rightFireBack = WidgetNamed<engine::Image>(scene, RIGHT_FIRE_BACK);
         // A new ship starts with plain balls on both sides.

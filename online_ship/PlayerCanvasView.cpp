@@ -24,10 +24,10 @@ using engine::GameObject;
 using engine::Vec2;
 
 constexpr int PLATE_LAYER = 40;
-constexpr float BAR_WIDTH = 3.2f;
-constexpr float BAR_HEIGHT = 0.32f;
-constexpr float HEALTH_BAR_Y = -0.85f;
-constexpr float ARMOR_BAR_Y = -1.25f;
+constexpr float BAR_WIDTH = 4.0f;
+constexpr float BAR_HEIGHT = 0.45f;
+constexpr float HEALTH_BAR_Y = -0.95f;
+constexpr float ARMOR_BAR_Y = -1.5f;
 constexpr float BADGE_ROW_Y = 0.95f;
 constexpr float BADGE_SPACING = 0.7f;
 constexpr float BADGE_SIZE = 0.6f;

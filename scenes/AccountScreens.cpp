@@ -12,6 +12,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/services/Localisation.h"
+#include "engine/services/Resources.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
@@ -21,6 +22,7 @@
 #include "engine/ui/Text.h"
 #include "menu/MainMenuNames.h"
 #include "menu/UiKit.h"
+#include "scenes/LoginKeyboard.h"
 #include "scenes/OnlineUiKit.h"
 
 #include <functional>
@@ -546,6 +548,12 @@ void BuildTopBarScreens(engine::Scene& scene, GameObject& menuCanvas)
     BuildFriendsScreen(scene, menuCanvas);
     BuildTransactionsPanel(scene, menuCanvas);
     auto* hub = menuCanvas.GetComponent<TopMenuController>();
+    // The pad types in the top bar's fields on the same on-screen keyboard as the login's.
+    engine::Resources& resources = scene.Instance().GetResources();
+    if (!resources.HasTemplate(LOGIN_KEYBOARD_TEMPLATE))
+        RegisterLoginKeyboard(resources);
+    if (hub)
+        hub->virtualKeyboard = LOGIN_KEYBOARD_TEMPLATE;
     GameObject* name = menuCanvas.FindChild(std::string(main_menu::MAIN_PANEL) + "/" + main_menu::CENTRAL_MENU + "/" +
                                             main_menu::NAME_BUTTON);
     auto* button = name ? name->GetComponent<engine::Button>() : nullptr;

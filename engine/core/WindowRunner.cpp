@@ -65,8 +65,17 @@ public:
         return {m.w, m.h, m.refresh_rate};
     }
 
-    void Apply(int width, int height, FullScreenMode mode, int refreshRate) override
+    FullScreenMode Apply(int width, int height, FullScreenMode mode, int refreshRate) override
     {
+        // Without a mode of that size the screen would switch to a near one: the game, laid out
+        // for the asked size, would be stretched, or (where the switch is only pretended) drawn
+        // larger than the window shows.
+        if (mode == FullScreenMode::ExclusiveFullScreen && !Display::HasModeOfSize(Modes(), width, height))
+        {
+            Log::Warning("display", "no screen mode of " + std::to_string(width) + "x" + std::to_string(height) +
+                                        " for exclusive full screen; staying in a window");
+            mode = FullScreenMode::Windowed;
+        }
         switch (mode)
         {
         case FullScreenMode::ExclusiveFullScreen:
@@ -94,6 +103,7 @@ public:
             SDL_SetWindowSize(window_, width, height);
             break;
         }
+        return mode;
     }
 
     void ApplyVSync(bool on) override
@@ -212,6 +222,11 @@ int WindowRunner::Run()
             else if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
                 display.NotifyResized(event.window.data1, event.window.data2);
         }
+
+        // Canvases and the camera are laid out for the size the frame is really drawn at, whatever
+        // the window manager did to the window (with or without telling).
+        const OutputSize drawn = SizeOf(w.renderer);
+        display.NotifyResized(drawn.width, drawn.height);
 
         const double now = seconds();
         accumulator = std::min(accumulator + (now - previous), MAX_STEPS_PER_LOOP * static_cast<double>(FIXED_STEP));

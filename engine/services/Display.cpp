@@ -49,7 +49,7 @@ bool Display::SetResolution(int width, int height, FullScreenMode mode, int refr
     mode_ = mode;
     refreshRequest_ = std::max(0, refreshRate);
     if (device_)
-        device_->Apply(width_, height_, mode_, refreshRequest_);
+        mode_ = device_->Apply(width_, height_, mode_, refreshRequest_);
     return true;
 }
 
@@ -57,7 +57,7 @@ void Display::SetFullScreenMode(FullScreenMode mode)
 {
     mode_ = mode;
     if (device_)
-        device_->Apply(width_, height_, mode_, refreshRequest_);
+        mode_ = device_->Apply(width_, height_, mode_, refreshRequest_);
 }
 
 FullScreenMode Display::FullScreenModeFromNumber(int number)
@@ -66,6 +66,12 @@ FullScreenMode Display::FullScreenModeFromNumber(int number)
         return static_cast<FullScreenMode>(number);
     Log::Warning("display", "unknown full-screen mode " + std::to_string(number) + ", using windowed");
     return FullScreenMode::Windowed;
+}
+
+bool Display::HasModeOfSize(const std::vector<DisplayMode>& modes, int width, int height)
+{
+    return std::any_of(modes.begin(), modes.end(),
+                       [&](const DisplayMode& m) { return m.width == width && m.height == height; });
 }
 
 void Display::SetVSync(bool on)
@@ -89,7 +95,7 @@ void Display::SetOrientation(ScreenOrientation orientation)
         return;
     std::swap(width_, height_);
     if (device_)
-        device_->Apply(width_, height_, mode_, refreshRequest_);
+        mode_ = device_->Apply(width_, height_, mode_, refreshRequest_);
 }
 
 ScreenOrientation Display::OrientationFromNumber(int number)
@@ -113,7 +119,7 @@ void Display::Attach(DisplayDevice* device)
     device_ = device;
     if (!device_)
         return;
-    device_->Apply(width_, height_, mode_, refreshRequest_);
+    mode_ = device_->Apply(width_, height_, mode_, refreshRequest_);
     device_->ApplyVSync(vsync_);
 }
 

@@ -41,7 +41,8 @@ public:
     virtual ~DisplayDevice() = default;
     virtual std::vector<DisplayMode> Modes() const = 0;
     virtual DisplayMode DesktopMode() const = 0;
-    virtual void Apply(int width, int height, FullScreenMode mode, int refreshRate) = 0;
+    // Returns the mode the window is really in (it may refuse one it cannot show as asked).
+    virtual FullScreenMode Apply(int width, int height, FullScreenMode mode, int refreshRate) = 0;
     virtual void ApplyVSync(bool on) = 0;
     // Writes the frame last drawn in the window as PNG; false (logged) on failure.
     virtual bool SaveFrame(const std::filesystem::path& file) = 0;
@@ -65,10 +66,14 @@ public:
     // refreshRate 0 keeps the desktop's rate; it only matters in exclusive full screen.
     [[nodiscard]] bool SetResolution(int width, int height, FullScreenMode mode, int refreshRate = 0);
 
+    // The mode the window is in: an exclusive full screen the screen has no mode of that size for
+    // stays a window (a near mode would stretch the game or show only part of it).
     FullScreenMode GetFullScreenMode() const { return mode_; }
     void SetFullScreenMode(FullScreenMode mode);
     // Mode by its stored number; an unknown number gives Windowed, with a warning.
     static FullScreenMode FullScreenModeFromNumber(int number);
+    // True when one of the modes has exactly this size.
+    static bool HasModeOfSize(const std::vector<DisplayMode>& modes, int width, int height);
 
     bool VSync() const { return vsync_; }
     void SetVSync(bool on);
@@ -95,7 +100,7 @@ public:
     // The device is not owned; pass null before it dies. Attaching applies the current values.
     void Attach(DisplayDevice* device);
     DisplayDevice* Device() const { return device_; }
-    // The user resized the window.
+    // The window's drawable size, from a resize or from what the last frame was drawn at.
     void NotifyResized(int width, int height);
 
 private:

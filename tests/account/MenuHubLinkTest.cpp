@@ -14,12 +14,17 @@
 #include "core/PlayerMailInGame.h"
 #include "core/SaveData.h"
 #include "core/SaveDataManager.h"
+#include "engine/core/GameInstance.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/HeadlessRunner.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/http/HttpRequest.h"
+#include "engine/input/InputDevices.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
+#include "input/CrossPlatformDisplayManager.h"
 #include "input/InputManagerListener.h"
 #include "menu/MenuManager.h"
 #include "scenes/MainMenuScene.h"
@@ -118,6 +123,91 @@ TEST_F(MenuHubLinkTest, TheMenusPagingBackAndSearchKeysReachTheAccountScreens)
                              ->GetComponent<game::TransactionController>();
     Menu().FireTwoButtonUp();
     EXPECT_EQ(transactions->CurrentTransactionPageIndex, 2) << "ingots: from converting to the packs";
+}
+
+TEST_F(MenuHubLinkTest, APadTypesInTheTopBarsFieldsOnTheOnScreenKeyboard)
+{
+    UseFakeHttp();
+    OpenMenu();
+    constexpr int PAD = 7;
+    auto& devices = Game().Service<engine::InputDevices>();
+    devices.InjectPadConnected(PAD, "pad", engine::GamepadFamily::Xbox);
+    auto press = [&](engine::GamepadButton button)
+    {
+        devices.InjectPadButton(PAD, button, true);
+        Step(3);
+        devices.InjectPadButton(PAD, button, false);
+        Step(2);
+    };
+    press(engine::GamepadButton::DpadDown); // the pad is what the player holds now
+    ASSERT_TRUE(Hub().PadTyping());
+
+    game::FriendsController& friends = *Hub().friendsControl();
+    Hub().OpenFriendsScreen();
+    friends.SwitchFriendsCategory(3);
+    StepSeconds(0.3f); // past the menu's one-press debounce
+    friends.DisplayInputField();
+    ASSERT_NE(Hub().Keyboard(), nullptr) << "the name is typed on the on-screen keyboard";
+    EXPECT_TRUE(Hub().IsVirtualKeyboardOn());
+    Step();
+    press(engine::GamepadButton::ButtonSouth);
+    EXPECT_EQ(friends.friendSearchField.Get()->GetText(), "Q") << "a name starts with a capital";
+    Menu().StopButtonUp(); // the menu's erase key reaches the top bar's keyboard
+    EXPECT_EQ(friends.friendSearchField.Get()->GetText(), "");
+    Menu().SelectPadButtonUp(); // cancels the search, and the keyboard with it
+    Step(2);
+    EXPECT_FALSE(friends.isSearchActive);
+    EXPECT_EQ(Hub().Keyboard(), nullptr);
+    EXPECT_FALSE(Hub().IsVirtualKeyboardOn());
+    friends.CloseMainPanel();
+
+    // The answer to a mail: the south button on its field opens the keyboard there.
+    Config().playerMailInGameList.push_back(
+        std::make_shared<game::PlayerMailInGame>(1, "S", "M", 0, 41, 1, MailType::FriendMessage, 0, true));
+    game::MailsController& mails = *Hub().mailsControl();
+    mails.OpenMailsPanel();
+    mails.OpenMessage(1);
+    mails.OpenAnswerPanel();
+    press(engine::GamepadButton::ButtonSouth);
+    ASSERT_NE(Hub().Keyboard(), nullptr);
+    press(engine::GamepadButton::ButtonSouth);
+    auto* answer = mails.answerPanel.Get()->FindChild("InputField")->GetComponent<engine::InputField>();
+    EXPECT_EQ(answer->GetText(), "Q");
+}
+
+TEST_F(MenuHubLinkTest, TheHintsFollowTheDeviceLastUsed)
+{
+    UseFakeHttp();
+    OpenMenu();
+    engine::GameObject& canvas = *GetScene().Find(TopMenuController::OBJECT_NAME);
+    engine::GameObject& padHint = GetScene().CreateObject("PadHint", &canvas);
+    padHint.SetTag(game::CrossPlatformDisplayManager::PAD_HINT_TAG);
+    auto& padImage = padHint.AddComponent<engine::Image>();
+    engine::GameObject& keyHint = GetScene().CreateObject("KeyHint", &canvas);
+    keyHint.SetTag(game::CrossPlatformDisplayManager::KEYBOARD_HINT_TAG);
+    auto& keyImage = keyHint.AddComponent<engine::Image>();
+    auto& devices = Game().Service<engine::InputDevices>();
+    devices.InjectPadConnected(3, "pad", engine::GamepadFamily::Xbox);
+    devices.InjectPadButton(3, engine::GamepadButton::ButtonNorth, true);
+    Step();
+    devices.InjectPadButton(3, engine::GamepadButton::ButtonNorth, false);
+    EXPECT_EQ(padImage.color.a, 1.0f);
+    EXPECT_EQ(keyImage.color.a, 0.0f);
+    devices.InjectKeyDown(engine::Key::LeftShift);
+    Step();
+    devices.InjectKeyUp(engine::Key::LeftShift);
+    EXPECT_EQ(padImage.color.a, 0.0f);
+    EXPECT_EQ(keyImage.color.a, 1.0f);
+
+    // On a phone, opening the top bar's screens takes every hint away.
+    Config().appDevice = game::GameConfigurationManager::AppDeviceType::Mobile;
+    engine::GameInstance::Scope running(Game()); // as within a frame, where the buttons call these
+    Hub().OpenPlayerPanel();
+    EXPECT_FALSE(padHint.ActiveSelf());
+    EXPECT_FALSE(keyHint.ActiveSelf());
+    padHint.SetActive(true);
+    Hub().mailsControl()->OpenMailsPanel();
+    EXPECT_FALSE(padHint.ActiveSelf());
 }
 
 // ---- against the stand-in backend ----

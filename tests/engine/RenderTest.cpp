@@ -562,6 +562,86 @@ TEST_F(WindowFixture, RunsTheAskedFramesAndSavesTheLastOne)
     EXPECT_TRUE(Shows(*image, 10, 10, BACKGROUND));
 }
 
+TEST_F(WindowFixture, TheDisplayReportsTheSizeTheWindowReallyDraws)
+{
+    // What the game lays its canvases out for, seen from inside the last frame.
+    class SizeProbe : public engine::Component
+    {
+    public:
+        void OnUpdate(float) override
+        {
+            const engine::Display& display = Instance().Service<engine::Display>();
+            width = display.Width();
+            height = display.Height();
+        }
+        int width = 0;
+        int height = 0;
+    };
+    AddCamera();
+    const engine::FullScreenMode modes[] = {engine::FullScreenMode::Windowed, engine::FullScreenMode::FullScreenWindow,
+                                            engine::FullScreenMode::ExclusiveFullScreen,
+                                            engine::FullScreenMode::MaximizedWindow};
+    for (engine::FullScreenMode mode : modes)
+    {
+        SCOPED_TRACE(static_cast<int>(mode));
+        engine::Display& display = Game().Service<engine::Display>();
+        display.SetFullScreenMode(mode);
+        auto& probe = GetScene().CreateObject("Probe").AddComponent<SizeProbe>();
+        engine::WindowRunnerDef def;
+        def.width = 320; // smaller than the dummy desktop, so a full-screen mode changes the size
+        def.height = 180;
+        def.frames = 3;
+        def.screenshot = DataFolder() / "sized.png";
+        ASSERT_EQ(engine::WindowRunner(Game(), def).Run(), 0);
+        const std::optional<FrameImage> image = FrameCapture::LoadPng(def.screenshot);
+        ASSERT_TRUE(image.has_value());
+        EXPECT_EQ(probe.width, image->width);
+        EXPECT_EQ(probe.height, image->height);
+        GetScene().Destroy(probe.GetObject());
+        Step();
+    }
+}
+
+TEST_F(WindowFixture, ExclusiveFullScreenWithoutAModeOfTheAskedSizeStaysAWindowOfThatSize)
+{
+    AddCamera();
+    AddSquare({0, 0}, 2, RED);
+    engine::Display& display = Game().Service<engine::Display>();
+    display.SetFullScreenMode(engine::FullScreenMode::ExclusiveFullScreen);
+    engine::WindowRunnerDef def;
+    def.width = 320; // the dummy screen has one mode, larger than this
+    def.height = 180;
+    def.frames = 3;
+    def.screenshot = DataFolder() / "exclusive.png";
+    ASSERT_EQ(engine::WindowRunner(Game(), def).Run(), 0);
+    EXPECT_EQ(display.GetFullScreenMode(), engine::FullScreenMode::Windowed);
+    EXPECT_EQ(display.Width(), 320);
+    EXPECT_EQ(display.Height(), 180);
+    const std::optional<FrameImage> image = FrameCapture::LoadPng(def.screenshot);
+    ASSERT_TRUE(image.has_value());
+    EXPECT_EQ(image->width, 320);
+    EXPECT_EQ(image->height, 180);
+    EXPECT_TRUE(Shows(*image, 160, 90, RED)) << "the square in the middle, as laid out";
+}
+
+TEST(DisplayModes, AModeOfTheSizeIsOnlyAnExactOne)
+{
+    const std::vector<engine::DisplayMode> modes = {{1920, 1080, 60}, {1280, 720, 60}, {1280, 720, 144}};
+    struct Case
+    {
+        int width;
+        int height;
+        bool has;
+    };
+    for (const Case& c : {Case{1280, 720, true}, Case{1920, 1080, true}, Case{1280, 800, false}, Case{720, 1280, false},
+                          Case{0, 0, false}})
+    {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        EXPECT_EQ(engine::Display::HasModeOfSize(modes, c.width, c.height), c.has);
+    }
+    EXPECT_FALSE(engine::Display::HasModeOfSize({}, 1280, 720));
+}
+
 TEST_F(WindowFixture, QuitDuringAFrameEndsTheRun)
 {
     class Quitter : public engine::Component

@@ -28,9 +28,10 @@ public:
     std::vector<engine::DisplayMode> applied;
     std::vector<engine::DisplayMode> Modes() const override { return modes; }
     engine::DisplayMode DesktopMode() const override { return desktop; }
-    void Apply(int width, int height, engine::FullScreenMode, int refreshRate) override
+    engine::FullScreenMode Apply(int width, int height, engine::FullScreenMode mode, int refreshRate) override
     {
         applied.push_back({width, height, refreshRate});
+        return mode;
     }
     void ApplyVSync(bool) override {}
     bool SaveFrame(const std::filesystem::path&) override { return false; }

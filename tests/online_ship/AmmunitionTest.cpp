@@ -3,9 +3,12 @@
 #include "core/GameConfigurationManager.h"
 #include "core/HealthController.h"
 #include "core/UpgradableShipDefinition.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Slider.h"
 #include "tests/online_ship/WeaponsFixture.h"
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <gtest/gtest.h>
 #include <tuple>
@@ -221,6 +224,38 @@ TEST_F(AmmunitionTest, ADoubleBroadsideFiresFromTheDoublePointsOnce)
     Release(own);
     RoundsSeconds(1.0f);
     EXPECT_EQ(Balls(a, "Normal_").size(), plain);
+}
+
+TEST_F(AmmunitionTest, TheFireGaugesShowEachSidesReloadAndItsDoubleFire)
+{
+    ASSERT_TRUE(Match({"Anne", "Bart"}));
+    Peer& a = *peers_[0];
+    OnlineShip& own = Own(a);
+    BonusAndStackController& stack = StackOf(a);
+    auto* right = a.Find("RightLoader")->GetComponent<engine::Slider>();
+    auto* left = a.Find("LeftLoader")->GetComponent<engine::Slider>();
+    auto* rightBack = a.Find("RightFireBack")->GetComponent<engine::Image>();
+    auto* leftBack = a.Find("LeftFireBack")->GetComponent<engine::Image>();
+    auto* rightFill = a.Find("RightLoader")->FindChild("Fill")->GetComponent<engine::Image>();
+    Press(own);
+    Release(own);
+    Round(2);
+    EXPECT_FLOAT_EQ(right->MaxValue(), Cooldown(a));
+    EXPECT_LT(right->Value(), 0.1f) << "the right side reloads";
+    EXPECT_FLOAT_EQ(left->Value(), left->MaxValue()) << "the left side is loaded";
+    stack.doubleFireRight = true;
+    Round(2);
+    const auto same = [](engine::Color c, engine::Color want)
+    { return std::abs(c.r - want.r) < 0.01f && std::abs(c.g - want.g) < 0.01f && std::abs(c.b - want.b) < 0.01f; };
+    EXPECT_TRUE(same(rightFill->color, {1.0f, 0.0f, 0.0f, 1.0f})) << "double fire turns the gauge red";
+    EXPECT_TRUE(same(rightBack->color, {0.6f, 0.0f, 0.51f, 0.69f}));
+    EXPECT_TRUE(same(leftBack->color, {0.0f, 0.58f, 1.0f, 0.69f})) << "the other side keeps its colours";
+    RoundsSeconds(Cooldown(a));
+    Press(own);
+    Release(own);
+    Round(2);
+    EXPECT_TRUE(same(rightFill->color, {0.0f, 1.0f, 0.0f, 1.0f})) << "back to green once fired";
+    EXPECT_TRUE(same(rightBack->color, {0.0f, 0.58f, 1.0f, 0.69f}));
 }
 
 class PowersTest : public WeaponsFixture

@@ -6,6 +6,7 @@
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/EdgeCollider2D.h"
+#include "engine/physics/Physics.h"
 #include "online/GameManager.h"
 #include "online_ship/BuildingColliderPun.h"
 #include "tests/online_ship/WeaponsFixture.h"
@@ -114,6 +115,23 @@ TEST_F(BulletRaysTest, ARockEndsABallOnceOnEveryClient)
         EXPECT_EQ(Effects(*p, "Effects/OnlineWaterMiss"), 0u);
     }
     EXPECT_EQ(Hull(a, *peers_[1]), hullBefore);
+
+    // Every client's copy meets the rock in the same frame: each still shows one impact.
+    RoundsSeconds(2.0f);
+    const int32_t id = Launch(*peers_[1], Bullet::TEMPLATE, OPEN_SEA, {}, 20);
+    Round(5);
+    for (Peer* p : peers_)
+    {
+        Bullet* copy = CopyOf(*p, id);
+        ASSERT_NE(copy, nullptr) << p->name;
+        engine::GameInstance::Scope scope(*p->game);
+        engine::Collider* rock = engine::Physics::OverlapPoint(OPEN_SEA + Vec2{0.0f, 8.0f});
+        ASSERT_NE(rock, nullptr);
+        copy->OnRayHit(*rock, 0.1f);
+    }
+    ASSERT_TRUE(RoundsUntil([&] { return AllGone(); }, 60));
+    for (Peer* p : peers_)
+        EXPECT_EQ(Effects(*p, "Effects/OnlineRockHit"), 1u) << p->name;
 }
 
 TEST_F(BulletRaysTest, AFireBoatStopsAtTheShoreWhereABroadsideBallFliesOn)

@@ -9,6 +9,7 @@
 #include "engine/input/Gamepad.h"
 #include "engine/input/InputDevices.h"
 #include "engine/physics/Collider.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/ShapeRenderer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextRenderer.h"
@@ -153,6 +154,19 @@ TEST_F(ShipEffectsTest, HullBarsFollowTheMastersFiguresOnEveryClient)
         }
         // The others' bars do not move.
         EXPECT_FLOAT_EQ(Plate(*c.ShipOf(a.Id()))->HealthFill(), 1.0f);
+    }
+    // At half the hull or below, the ship burns on every client.
+    const int left = a.Sm().GetPlayerStatsById(b.Id())->health;
+    if (left > full / 2)
+        ReportShoreDamage(b, left - full / 2);
+    Round(40);
+    ASSERT_GT(a.Sm().GetPlayerStatsById(b.Id())->health, 0);
+    for (Peer* on : {&a, &b, &c})
+    {
+        engine::ParticleSystem* fire = on->ShipOf(b.Id())->GetComponent<game::HealthController>()->fireShip.Get();
+        ASSERT_NE(fire, nullptr) << on->name;
+        EXPECT_TRUE(fire->IsPlaying()) << on->name;
+        EXPECT_EQ(on->ShipOf(a.Id())->GetComponent<game::HealthController>()->fireShip.Get(), nullptr);
     }
 }
 
@@ -432,6 +446,104 @@ TEST_F(ShipEffectsTest, TheMegalodonsKillIsStagedByTheMasterOnce)
     RoundsSeconds(5.5f);
     for (Peer* p : {&a, &b, &c})
         EXPECT_EQ(Named(*p, "OnlineMegalodonDeath"), 0u) << p->name << ": the kill is cleared from every client";
+}
+
+TEST_F(ShipEffectsTest, ASteeringClickAnswersAtMostEveryTenSecondsAndMarksThePoint)
+{
+    Peer& a = AddPeer("Anne");
+    Peer& b = AddPeer("Bart");
+    ASSERT_TRUE(Start({&a, &b}));
+    Round(10);
+    OnlineShip& own = *a.ShipOf(a.Id());
+    auto voices = [](Peer& p)
+    {
+        int n = 0;
+        for (const AudioCall& c : Audio(p).Calls())
+            n += c.kind == AudioCallKind::OneShot && c.clip.starts_with("ShipNav");
+        return n;
+    };
+    auto click = [&](Vec2 offset)
+    {
+        engine::GameInstance::Scope scope(*a.game);
+        own.SteerFromScreen(own.GetTransform().Position() + offset);
+    };
+    ClearAudio({&a, &b});
+    own.timerNavAudio = 0.0f;
+    // Seconds after the last answer, and the answers heard by then.
+    const std::pair<float, int> clicks[] = {{0.0f, 0}, {5.0f, 0}, {10.2f, 1}, {15.2f, 1}, {20.5f, 2}};
+    float at = 0.0f;
+    for (auto [when, answers] : clicks)
+    {
+        SCOPED_TRACE(when);
+        RoundsSeconds(when - at);
+        at = when;
+        click({8.0f, 3.0f});
+        Round(1);
+        EXPECT_EQ(voices(a), answers);
+    }
+    EXPECT_EQ(voices(b), 0) << "the helmsman speaks to his own captain only";
+    // The marker stands where the click steered, on the clicking client only, for 1.2 s.
+    const Vec2 point = own.target->GetTransform().Position();
+    const auto markers = a.GetScene().FindAllNamed("OnlineShipClickMarker(Clone)", true);
+    ASSERT_FALSE(markers.empty());
+    EXPECT_LT(Vec2::Distance(markers.back()->GetTransform().Position(), point), 1e-3f);
+    EXPECT_EQ(Named(b, "OnlineShipClickMarker"), 0u);
+    RoundsSeconds(1.3f);
+    EXPECT_EQ(Named(a, "OnlineShipClickMarker"), 0u);
+}
+
+TEST_F(ShipEffectsTest, ItemEffectsPlayOnEveryCopyOnlyOnTheOwnersWord)
+{
+    Peer& a = AddPeer("Anne");
+    Peer& b = AddPeer("Bart");
+    Peer& c = AddPeer("Cleo");
+    ASSERT_TRUE(Start({&a, &b, &c}));
+    Round(10);
+    auto effect = [&](Peer& on, const char* name) -> engine::ParticleSystem*
+    {
+        auto* display = on.ShipOf(b.Id())->GetComponent<game::HealthController>()->playerFXDisplayer.Get();
+        engine::GameObject* child = display ? display->FindChild(name) : nullptr;
+        return child ? child->GetComponent<engine::ParticleSystem>() : nullptr;
+    };
+    for (Peer* p : {&a, &b, &c})
+        ASSERT_NE(effect(*p, "HolyHammer"), nullptr) << p->name;
+    // Cleo cannot light Bart's effects.
+    Send(*c.ShipOf(b.Id()), "PlayerFXDisplay", net::Target::All, std::string("HolyHammer"), true);
+    Round(3);
+    for (Peer* p : {&a, &b, &c})
+        EXPECT_FALSE(effect(*p, "HolyHammer")->IsPlaying()) << p->name;
+    Send(*b.ShipOf(b.Id()), "PlayerFXDisplay", net::Target::All, std::string("HolyHammer"), true);
+    Round(3);
+    for (Peer* p : {&a, &b, &c})
+    {
+        EXPECT_TRUE(effect(*p, "HolyHammer")->IsPlaying()) << p->name;
+        EXPECT_FALSE(effect(*p, "Choirs")->IsPlaying()) << p->name;
+    }
+}
+
+TEST_F(ShipEffectsTest, SinkingAtAnchorRaisesItOnEveryClient)
+{
+    Peer& a = AddPeer("Anne");
+    Peer& b = AddPeer("Bart");
+    ASSERT_TRUE(Start({&a, &b}));
+    Round(10);
+    OnlineShip& own = *b.ShipOf(b.Id());
+    OnlineShip& copy = *a.ShipOf(b.Id());
+    {
+        engine::GameInstance::Scope scope(*b.game);
+        own.StopButtonUp();
+    }
+    RoundsSeconds(own.deltaAnchor + 0.5f);
+    ASSERT_EQ(copy.shownSprite, "StopSprite");
+    Send(copy, "DieProcess", net::Target::All, std::string("Normal"));
+    Round(5);
+    EXPECT_FALSE(own.isAnchorOn);
+    for (OnlineShip* s : {&own, &copy})
+        EXPECT_EQ(s->shownSprite, "SailSprite");
+    for (engine::GameObject* mortar : b.GetScene().FindAllNamed("GrosseBertha", true))
+    {
+        EXPECT_FALSE(mortar->ActiveSelf()) << "no mortar for a wreck";
+    }
 }
 
 } // namespace
