@@ -19,7 +19,8 @@ namespace
 {
 
 constexpr const char* TAG = "menu";
-constexpr int PROFILE_FIELDS = 12; // [0]..[11] are read; [12] belongs to the high scores
+constexpr int PROFILE_FIELDS = 12;         // [0]..[11]: the statistics, the level and the lair gold
+constexpr std::size_t BEST_RUN_FIELD = 12; // the best gold in one run, as the backend keeps it
 constexpr std::size_t ONLINE_PROFILE_FIELDS = 9;
 
 std::optional<int> Whole(std::string_view field)
@@ -76,6 +77,11 @@ bool MenuManager::FormatProfilData(std::string_view text, SaveData& record)
         record.data_Multiplier = v[9];
         record.data_PlayerLvl = v[10];
         record.data_GoldInLair = v[11];
+        // The personal statistics show the best run from here: without it a fresh record, or one
+        // whose last upload went through (which clears the figures it carried), would show 0.
+        if (fields.size() > BEST_RUN_FIELD)
+            if (const auto best = Whole(fields[BEST_RUN_FIELD]))
+                record.data_BestGoldInOneRun = *best;
         anyRow = true;
     }
     return anyRow;

@@ -1,6 +1,7 @@
 #pragma once
 // A row of the match score board (named by its player's user id), which also serves as the data
 // of a networked gold drop: who dropped it, its value and whether a ship has touched it.
+#include "core/GoldDropInfo.h"
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Math.h"
@@ -17,7 +18,7 @@ class Image;
 namespace game
 {
 
-class DisplayStats final : public engine::Component
+class DisplayStats final : public engine::Component, public GoldDropInfo
 {
 public:
     void OnCreate() override;
@@ -32,6 +33,8 @@ public:
     void SendFriendRequest();
     // True when a friend of the local player has this row's nick name.
     bool IsInMyFriendList() const;
+    bool IsDropLocked() const override { return IsLocked; }
+    const std::string& DropOwnerId() const override { return netWorkId; }
 
     std::string netWorkId;
     int ping = 0;

@@ -215,8 +215,10 @@ void GameManager::StartRespawn(float dt)
 void GameManager::Grant(const std::string& userId, const std::vector<engine::Handle<engine::GameObject>>& points)
 {
     std::vector<std::optional<engine::Vec2>> where;
+    // A point given out in the last seconds is resting: two ships spawning at once get two points.
     for (const auto& p : points)
-        where.push_back(p ? std::optional<engine::Vec2>(p->GetTransform().Position()) : std::nullopt);
+        where.push_back(p && p->ActiveSelf() ? std::optional<engine::Vec2>(p->GetTransform().Position())
+                                             : std::nullopt);
     std::vector<engine::Vec2> ships;
     for (engine::GameObject* s : GetScene().FindAllWithTag(OnlineShip::TAG_PLAYER))
         ships.push_back(s->GetTransform().Position());

@@ -105,22 +105,6 @@ void OnlineShip::OnCreate()
                 DieProcess(how);
         },
         this);
-    view->On<std::string>(
-        "UnSetPlayerGoldBank",
-        [this](const net::RpcInfo& info, std::string id)
-        {
-            if (FromMaster(info) && id == NetWorkId())
-                heard.push_back("UnSetPlayerGoldBank");
-        },
-        this);
-    view->On<std::string>(
-        "SetPlayerGoldBank",
-        [this](const net::RpcInfo& info, std::string id)
-        {
-            if (FromMaster(info) && id == NetWorkId())
-                heard.push_back("SetPlayerGoldBank");
-        },
-        this);
     view->On<std::string, int>(
         "ReloadShip",
         [this](const net::RpcInfo& info, std::string globalId, int team)
@@ -155,18 +139,7 @@ void OnlineShip::OnCreate()
             }
         },
         this);
-    view->On<std::string, int, int, int>(
-        "UpdateStatDisplay",
-        [this](const net::RpcInfo&, std::string id, int newGold, int multiplier, int bank)
-        {
-            // Only shows figures the master broadcast; the id must be this ship's.
-            if (id != NetWorkId())
-                return;
-            gold = newGold;
-            goldMultiplicator = multiplier;
-            goldInBank = bank;
-        },
-        this);
+    BindTreasureCalls();
     BindCalls();
     BindWeaponCalls();
 }
@@ -242,13 +215,17 @@ void RegisterOnlineShipTemplate(engine::GameInstance& instance)
                         {left ? -1.3f : 1.3f, 1.2f - 2.4f * static_cast<float>(i) / (CANNON_POINTS_PER_SIDE - 1)});
                 }
             AddShipEffectParts(root);
-            root.AddComponent<OnlineShip>();
+            auto& ship = root.AddComponent<OnlineShip>();
+            ship.cliffHit = OnlineShip::CLIFF_HIT_TEMPLATE;
+            ship.fullInventory = OnlineShip::FULL_INVENTORY_TEMPLATE;
+            ship.hidingSpotPointerTemplate = OnlineShip::POINTER_TEMPLATE;
             root.AddComponent<HealthController>();
             SetOnlineShotTemplates(root.AddComponent<PlayerCannonsManager>());
             AddDoubleCannonPoints(root);
         });
     RegisterOnlineBulletTemplate(instance);
     RegisterOnlineShipEffectTemplates(instance);
+    RegisterOnlineShipTreasureTemplates(instance);
     resources.RegisterTemplate(OnlineShip::DEATH_FX_TEMPLATE,
                                [](engine::GameObject& root)
                                {

@@ -23,10 +23,12 @@
 namespace engine
 {
 class AudioSource;
+class Collider;
 class GameObject;
 class Image;
 class ShapeRenderer;
 class Slider;
+struct Collision;
 } // namespace engine
 
 namespace net
@@ -53,6 +55,9 @@ public:
     static constexpr const char* TAG_PLAYER = "Player";
     static constexpr const char* TAG_DEATH_FX = "DeathFx";
     static constexpr const char* CANVAS_PREFIX = "PlayerCanvas_";
+    static constexpr const char* CLIFF_HIT_TEMPLATE = "Effects/CliffHit";
+    static constexpr const char* FULL_INVENTORY_TEMPLATE = "Online/FullInventory";
+    static constexpr const char* POINTER_TEMPLATE = "Online/HidingSpotPointer";
     // Placeholder hull and armour until the ship's definition arrives.
     static constexpr int PLACEHOLDER_HEALTH = 6;
     static constexpr int PLACEHOLDER_ARMOR = 2;
@@ -76,6 +81,11 @@ public:
     void OnUpdate(float dt) override;
     void OnFixedUpdate(float dt) override;
     void OnDestroy(engine::DestroyReason reason) override;
+    // Hull contacts: only the owner's copy reports them (to the master's scoring).
+    void OnCollisionEnter(const engine::Collision& collision) override;
+    void OnCollisionStay(const engine::Collision& collision) override;
+    void OnTriggerEnter(engine::Collider& other) override;
+    void OnTriggerStay(engine::Collider& other) override;
 
     // ---- input (owner's copy only; the dispatch forwards to it)
     bool IsAnyButtonActionAvailable() override;
@@ -142,6 +152,20 @@ public:
 
     void EnableInputs();
     void DisableInputsNow();
+
+    // ---- treasure banks and badges (online gold run)
+    enum class WantedBadge
+    {
+        None,
+        Gold,
+        Treasure
+    };
+    // The five badge slots over a ship carrying that much gold; all None outside the gold run.
+    static std::array<WantedBadge, 5> WantedBadges(int gold, bool goldRun);
+    // Turns the arrow toward the bank by angular velocity on its rigid body.
+    void DisplayPointer(engine::GameObject& bank);
+    // Shows "Game.InventoryFull" over the HUD for a few seconds, one message at a time.
+    void ShowInventoryFull();
 
     // ---- death and return (every copy; the master sends the death, the match the return)
     void DieProcess(const std::string& state);
@@ -222,6 +246,24 @@ public:
     engine::Handle<engine::AudioSource> playerVoice;
     OnlineShipSounds sounds;
 
+    // Frames before a lasting ship (or oil) / shore contact hurts again; every copy counts down.
+    int coolDownStayingDamageFromShip = 30;
+    int coolDownStayingDamageFromEnvironment = 30;
+    float timerDamage = 0.0f;       // seconds since the last rock damage (owner's copy)
+    float timerLandFriction = 0.0f; // seconds since the last shore slow-down (owner's copy)
+    std::string cliffHit;           // shore-hit effect template
+    // Frames before a new deposit may start.
+    int puttingGoldInBankDebuff = 0;
+    engine::Handle<engine::GameObject> playerGoldBank;
+    // Index of the bank in playerGoldBanks; -1 after a release.
+    int playerGoldBankNumber = 0;
+    engine::Handle<engine::GameObject> hidingSpotPointer; // the arrow, made from hidingSpotPointerTemplate
+    std::string hidingSpotPointerTemplate;
+    std::string fullInventory; // inventory-full message template
+    engine::Handle<engine::GameObject> inventoryFull;
+    // What the badge slots show now.
+    std::array<WantedBadge, 5> wantedBadges{};
+
 private:
     void BindCalls();
     bool FireAllowed() const;
@@ -255,6 +297,26 @@ private:
     bool FromMaster(const net::RpcInfo& info) const;
     bool FromOwner(const net::RpcInfo& info) const;
     void Report(int event, int value);
+    void ReportEvent(const std::string& author, int event, const std::string& other, int value);
+    // Contacts and treasure (owner's copy unless said).
+    void ContactsStep();
+    void TreasureStep();
+    void CliffHit();
+    void Rumble();
+    void SendPlayerHit();
+    int RammingDamage(const OnlineShip& rammer) const;
+    bool HullInPlay() const;
+    void LandFriction(engine::Collider& other);
+    bool StartDeposit(engine::GameObject& bank);
+    void PickUp(engine::GameObject& item);
+    void TouchGoldDrop(engine::GameObject& drop);
+    void SetPlayerGoldBank(const std::string& author);
+    void UnSetPlayerGoldBank(const std::string& author);
+    void TakeBank(std::size_t index);
+    void FindBanks();
+    void UpdateStatDisplay(const std::string& id, int newGold, int multiplier, int bank);
+    void ShowBadges();
+    void BindTreasureCalls();
 
     std::string definedId_;
     int definedActor_ = 0;
@@ -265,6 +327,8 @@ private:
 
 // Registers the ship template "Ships/OnlineShip" with the instance's resources.
 void RegisterOnlineShipTemplate(engine::GameInstance& instance);
+// The bank arrow, the inventory-full message and the shore-hit effect of the ship.
+void RegisterOnlineShipTreasureTemplates(engine::GameInstance& instance);
 // The ship's effects (wake, appearance, hit, click marker, megalodon kill), registered with it.
 void RegisterOnlineShipEffectTemplates(engine::GameInstance& instance);
 // The template's minimap mark and local sound sources.

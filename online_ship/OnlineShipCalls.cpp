@@ -221,6 +221,9 @@ void OnlineShip::OnStart()
 
 void OnlineShip::OnUpdate(float dt)
 {
+    ContactsStep();
+    if (IsMine())
+        TreasureStep();
     if (IsMine() && IsAnyButtonActionAvailable())
         OwnerStep(dt);
     // Teams arrive with the definitions and the stats broadcasts: the plates follow. A change of

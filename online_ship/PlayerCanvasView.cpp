@@ -119,7 +119,10 @@ void ShowFill(engine::ShapeRenderer* fill, float fraction)
 {
     if (!fill)
         return;
-    fill->points = Box(-BAR_WIDTH / 2.0f, BAR_WIDTH * fraction, BAR_HEIGHT * 0.7f);
+    // Only the right edge moves with the value.
+    const float right = -BAR_WIDTH / 2.0f + BAR_WIDTH * fraction;
+    if (fill->points.size() == 4)
+        fill->points[1].x = fill->points[2].x = right;
     fill->SetEnabled(fraction > 0.0f);
 }
 

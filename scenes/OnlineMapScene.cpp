@@ -1,5 +1,8 @@
 #include "scenes/OnlineMapScene.h"
 
+#include "core/BonusAndStackController.h"
+#include "core/GameConfigurationManager.h"
+#include "core/UpgradableShipDefinition.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameInstance.h"
@@ -10,6 +13,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/TemplateParams.h"
+#include "engine/physics/CircleCollider2D.h"
 #include "engine/render/Animator.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ParticleSystem.h"
@@ -44,6 +48,7 @@
 #include "online/TimeOut.h"
 #include "online_ship/BufferPun.h"
 #include "online_ship/BuildingColliderPun.h"
+#include "online_ship/OnlineBonus.h"
 #include "online_ship/OnlineHudNames.h"
 #include "online_ship/OnlineRockCollider.h"
 #include "online_ship/OnlineShip.h"
@@ -78,6 +83,9 @@ constexpr const char* FEED_TEXT = "Online/FeedText";
 constexpr const char* POP_FX = "Online/ShipPopFx";
 constexpr const char* PLAYER_ROW = "Online/PlayerRow";
 constexpr const char* MATCH_UI = "ui/online_match.json";
+constexpr const char* STACK_UI = "ui/online_stack.json";
+// The solo HUD's stack slot, registered with the solo templates.
+constexpr const char* STACK_SLOT = "Solo/StackSlot";
 constexpr float PI = 3.14159265f;
 
 // ---- the six seas: map files of coasts, rocks and the match's points, placed under the map object
@@ -100,6 +108,29 @@ GameObject& GroupUnder(GameObject& root, const char* name)
     if (GameObject* g = root.FindChild(name))
         return *g;
     return root.GetScene().CreateObject(name, &root);
+}
+
+// A hidden treasure bank of the gold run: a chest in a ring of sparkles, entered as a trigger.
+void BuildTreasureBank(GameObject& root)
+{
+    root.SetTag("GoldBank");
+    auto& chest = Ring(root, 1.6f, Color::Rgba8(235, 190, 60, 200), 6);
+    chest.filled = true;
+    root.AddComponent<engine::CircleCollider2D>(2.0f).SetTrigger(true);
+    auto& sparkles = root.AddComponent<engine::ParticleSystem>();
+    sparkles.playOnAwake = false;
+    sparkles.emissionRateOverTime = 24.0f;
+    sparkles.startColor = {Color::Rgba8(255, 230, 120), Color::Rgba8(255, 250, 220)};
+    sparkles.startSize = {0.2f, 0.5f};
+    sparkles.startSpeed = {1.0f, 3.0f};
+    sparkles.shapeRadius = 1.5f;
+    sparkles.colorOverLifetime = true;
+    sparkles.sortingLayer = 7;
+    // The hiding-spot look; the treasure-spot look is kept for a later event.
+    for (const char* look : {"SpriteWorldHidingSpot", "IcoMinimapHidingSpot"})
+        root.GetScene().CreateObject(look, &root);
+    for (const char* look : {"SpriteWorldTreasureSpot", "IcoMinimapTreasureSpot"})
+        root.GetScene().CreateObject(look, &root).SetActive(false);
 }
 
 void BuildMap(GameObject& root, int number)
@@ -139,6 +170,11 @@ void BuildMap(GameObject& root, int number)
     // master for the buildings' states through its room side.
     root.AddComponent<Buffer>();
     MakeBufferNetworked(root);
+    // The map's item spawner, by the map's centre.
+    GameObject& spawner = scene.CreateObject("OnlineBonus", &root);
+    spawner.GetTransform().SetPosition(center.GetTransform().Position());
+    spawner.AddComponent<net::NetworkView>();
+    spawner.AddComponent<OnlineBonus>();
 }
 
 void RegisterMatchTemplates(engine::GameInstance& instance)
@@ -148,6 +184,7 @@ void RegisterMatchTemplates(engine::GameInstance& instance)
     RegisterSoloTemplates(instance);  // the coasts and rocks of the map files
     RegisterShoreTemplates(instance); // the buildings on the islands
     RegisterTeamTurretTemplate(instance);
+    RegisterOnlineBonusTemplates(instance);
     if (r.HasTemplate("Maps/OnlineMap_01"))
         return;
     r.RegisterTemplate("Online/SpawnPoint",
@@ -163,13 +200,7 @@ void RegisterMatchTemplates(engine::GameInstance& instance)
                            const bool red = params.String("team", "Black") == "Red";
                            Ring(root, 1.0f, red ? Color::Rgba8(200, 30, 30, 120) : Color::Rgba8(20, 20, 20, 120), 1);
                        });
-    r.RegisterTemplate("Online/GoldBank",
-                       [](GameObject& root)
-                       {
-                           root.SetTag("GoldBank");
-                           auto& chest = Ring(root, 1.6f, Color::Rgba8(235, 190, 60, 200), 6);
-                           chest.filled = true;
-                       });
+    r.RegisterTemplate("Online/GoldBank", BuildTreasureBank);
     r.RegisterTemplate("Online/MegalodonZone",
                        [](GameObject& root)
                        {
@@ -212,6 +243,8 @@ void RegisterMatchTemplates(engine::GameInstance& instance)
                        {
                            root.AddComponent<net::NetworkView>();
                            root.AddComponent<DisplayStats>();
+                           // Ships take the drop by sailing over it.
+                           root.AddComponent<engine::CircleCollider2D>(1.2f).SetTrigger(true);
                            auto& coin = root.AddComponent<engine::ShapeRenderer>();
                            coin.kind = engine::ShapeKind::Circle;
                            coin.radius = 1.0f;
@@ -609,6 +642,24 @@ void WireHud(GameObject& canvas, OnlineUIController& hud, GameManager& gm, Score
     WireShop(canvas, hud, gm, score);
 }
 
+// The item stack: the panel of slots built from the ship's hold, opened by the HUD's Items button.
+void WireStack(engine::Scene& scene, GameObject& canvas, OnlineUIController& hud)
+{
+    (void)engine::UiLoader(scene.Instance()).Load(scene, STACK_UI, &canvas);
+    auto& stack = canvas.AddComponent<BonusAndStackController>();
+    stack.bonusPower = STACK_SLOT;
+    stack.weaponsPower = STACK_SLOT;
+    if (GameObject* panel = At(canvas, "ItemStack"))
+    {
+        stack.stackPanel = panel;
+        hud.weaponsPanel = panel->FindChild("Weapons");
+        hud.bonusPanel = panel->FindChild("Bonus");
+    }
+    // The slots of the ship chosen for the match, from the first frame on.
+    if (const auto& ship = GameConfigurationManager::Of(scene.Instance()).CurrentShipInGame)
+        stack.GetStackCases(*ship, hud);
+}
+
 } // namespace
 
 void BuildOnlineMapScene(engine::Scene& scene)
@@ -658,6 +709,7 @@ void BuildOnlineMapScene(engine::Scene& scene)
     (void)engine::UiLoader(instance).Load(scene, MATCH_UI, &canvas);
     WireHud(canvas, hud, gm, score);
     WireChatAndPlayers(canvas, hud, chat, players);
+    WireStack(scene, canvas, hud);
     WireWatchdogs(scene, canvas);
     scene.EndBatch();
 }

@@ -1,6 +1,7 @@
 // The real main menu with the real top bar: the menu's paging, back and search keys reach the
 // account screens, logging out reports the captain offline to the backend, a solo run's result
-// shows in the statistics screen's next top list, and experience bought is charged by the backend.
+// shows in the statistics screen's next top list and its best gold in the personal statistics, and
+// experience bought is charged by the backend.
 #include "account/AccountScenes.h"
 #include "account/FriendsController.h"
 #include "account/MailsController.h"
@@ -30,6 +31,7 @@
 #include "scenes/MainMenuScene.h"
 #include "tests/account/AccountFixture.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <optional>
 
@@ -337,6 +339,53 @@ TEST_F(MenuHubBackendTest, ASoloRunShowsInTheStatisticsScreensNextTopList)
     EXPECT_EQ(Row(1, "Name"), "1. Capt. Anne Bonny");
     EXPECT_EQ(Row(1, "Score"), "4321");
     EXPECT_EQ(Row(1, "Time"), "01:02:05");
+}
+
+TEST_F(MenuHubBackendTest, TheBestRunShowsInThePersonalStatisticsAndASmallerOneLeavesIt)
+{
+    OpenMenuAs(anne);
+    // The menu's profile download replaces the cached record, so it is looked up each time.
+    auto record = [&]() -> game::SaveData& { return game::SaveDataManager::Of(Game()).LoadDatas(); };
+    // A gold run as the game ends it: the banked gold and the run's best go with the result form,
+    // and once the backend has taken it the record forgets both.
+    auto sendRun = [&](int gold, float seconds)
+    {
+        record().data_GoldInSoloMod = gold;
+        record().data_BestGoldInOneRun = std::max(record().data_BestGoldInOneRun, gold);
+        auto upload = game::DataBaseHttpCallController::SendForm(
+            Game(), game::Highscores::BuildResultUrl(Game()),
+            game::Highscores::BuildResultForm(Game(), game::SoloRunCounters{}, seconds, record()));
+        ASSERT_TRUE(StepUntil([&] { return upload->IsDone(); }, 600));
+        ASSERT_NE(upload->Body().find("Success"), std::string::npos) << upload->Body();
+        record().data_GoldInSoloMod = 0;
+        record().data_BestGoldInOneRun = 0;
+    };
+    auto shownBest = [&]
+    {
+        Hub().OpenPlayerPanel();
+        Player().OpenPlayerStatsPanel();
+        Player().SwitchToStatsPanel("Personal");
+        return Player()
+            .GetObject()
+            .FindChild("PlayerSettingsPanel/Panels/PersonalPanel/BestGoldInOneRun")
+            ->GetComponent<engine::Text>()
+            ->text;
+    };
+    auto reopenMenu = [&](float played)
+    {
+        OpenMenu();
+        ASSERT_TRUE(StepUntil([&] { return record().data_TimePassed == played; }, 600)) << "the profile was not read";
+    };
+
+    sendRun(8450, 3725.0f);
+    reopenMenu(3725.0f);
+    EXPECT_EQ(shownBest(), "8450");
+
+    // A smaller run, from a record that no longer holds the best (another device, a fresh save).
+    record().data_BestGoldInOneRun = 0;
+    sendRun(1200, 2.0f);
+    reopenMenu(3727.0f);
+    EXPECT_EQ(shownBest(), "8450") << "a smaller run does not lower the best";
 }
 
 TEST_F(MenuHubBackendTest, ExperienceBoughtWithIngotsIsChargedByTheBackend)

@@ -78,17 +78,21 @@ TEST(ProfileRow, FieldsGoToTheRecord)
         bool rowRead;
         int hits, misses, level, gold, pirates;
         float played;
+        int bestRun;
     };
-    // The record starts with level 7, gold 300, 9 pirates and 50 s played.
+    // The record starts with level 7, gold 300, 9 pirates, 50 s played and a best run of 500.
     const Case cases[] = {
-        {"whole row", "3723|1|2|3|4|40|25|6|7|8|5|900|1000", true, 25, 15, 5, 900, 1, 3723.0f},
-        {"later row wins", "1|1|1|1|1|10|5|1|1|1|2|20|0\n2|2|2|2|2|40|25|2|2|2|5|900|0", true, 25, 15, 5, 900, 2, 2.0f},
-        {"more hits than shots", "0|0|0|0|0|10|12|0|0|0|1|0|0", true, 12, -2, 1, 0, 0, 0.0f},
-        {"no statistics yet", "||||||||||||", true, 0, 0, 7, 300, 0, 0.0f},
-        {"short row skipped", "1|2|3", false, 4, 1, 7, 300, 9, 50.0f},
-        {"unreadable row skipped", "x|1|2|3|4|40|25|6|7|8|5|900|0", false, 4, 1, 7, 300, 9, 50.0f},
-        {"no row at all", "Success", false, 4, 1, 7, 300, 9, 50.0f},
-        {"empty answer", "", false, 4, 1, 7, 300, 9, 50.0f},
+        {"whole row", "3723|1|2|3|4|40|25|6|7|8|5|900|1000", true, 25, 15, 5, 900, 1, 3723.0f, 1000},
+        {"later row wins", "1|1|1|1|1|10|5|1|1|1|2|20|0\n2|2|2|2|2|40|25|2|2|2|5|900|8450", true, 25, 15, 5, 900, 2,
+         2.0f, 8450},
+        {"the backend's best, also when smaller", "1|1|1|1|1|10|5|1|1|1|2|20|120", true, 5, 5, 2, 20, 1, 1.0f, 120},
+        {"a row without the best keeps it", "1|1|1|1|1|10|5|1|1|1|2|20", true, 5, 5, 2, 20, 1, 1.0f, 500},
+        {"more hits than shots", "0|0|0|0|0|10|12|0|0|0|1|0|0", true, 12, -2, 1, 0, 0, 0.0f, 0},
+        {"no statistics yet", "||||||||||||", true, 0, 0, 7, 300, 0, 0.0f, 0},
+        {"short row skipped", "1|2|3", false, 4, 1, 7, 300, 9, 50.0f, 500},
+        {"unreadable row skipped", "x|1|2|3|4|40|25|6|7|8|5|900|0", false, 4, 1, 7, 300, 9, 50.0f, 500},
+        {"no row at all", "Success", false, 4, 1, 7, 300, 9, 50.0f, 500},
+        {"empty answer", "", false, 4, 1, 7, 300, 9, 50.0f, 500},
     };
     for (const Case& c : cases)
     {
@@ -100,6 +104,7 @@ TEST(ProfileRow, FieldsGoToTheRecord)
         record.data_TimePassed = 50.0f;
         record.data_Hits = 4;
         record.data_HitMiss = 1;
+        record.data_BestGoldInOneRun = 500;
         EXPECT_EQ(game::MenuManager::FormatProfilData(c.text, record), c.rowRead);
         EXPECT_EQ(record.data_Hits, c.hits);
         EXPECT_EQ(record.data_HitMiss, c.misses);
@@ -107,6 +112,7 @@ TEST(ProfileRow, FieldsGoToTheRecord)
         EXPECT_EQ(record.data_GoldInLair, c.gold);
         EXPECT_EQ(record.data_KillPirates, c.pirates);
         EXPECT_FLOAT_EQ(record.data_TimePassed, c.played);
+        EXPECT_EQ(record.data_BestGoldInOneRun, c.bestRun);
     }
 }
 

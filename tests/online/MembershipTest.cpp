@@ -6,6 +6,7 @@
 #include "core/GameSettings.h"
 #include "core/UpgradableShipDefinition.h"
 #include "engine/core/GameObject.h"
+#include "engine/physics/Collider.h"
 #include "net/NetworkView.h"
 #include "online/GameManager.h"
 #include "online/OnlineNames.h"
@@ -38,6 +39,22 @@ protected:
     {
         return on.Sm().GetPlayerStatsById(whose.Id());
     }
+    // The ships lie still where they spawn: these matches are about the scores, and a ship
+    // sailing on for minutes would ram the others or run aground on the shore.
+    static void HoldShips(const std::vector<Peer*>& members)
+    {
+        for (Peer* p : members)
+            p->ShipOf(p->Id())->respawnTimeLeft = [] { return 1.0f; };
+    }
+    // Every copy of every ship lets the others sail through: the new master's spawns after a
+    // hand-over may put several hulls on one spot, and their rams would score kills of their own.
+    static void HullsPassThrough(const std::vector<Peer*>& members)
+    {
+        for (Peer* p : members)
+            for (game::OnlineShip* ship : p->Ships())
+                for (auto* hull : ship->GetObject().GetComponents<engine::Collider>())
+                    hull->SetTrigger(true);
+    }
     bool Sink(const Peer& master, const Peer& killer, const Peer& victim)
     {
         Report(killer, killer.Id(), Event::ShootBulletOn, victim.Id(), 5000);
@@ -56,6 +73,8 @@ TEST_F(MembershipTest, EightPlayersKeepEveryScoreWhenTheMasterLeaves)
         all.push_back(&AddPeer(name));
     ASSERT_TRUE(StartMatch(all, FFA_40));
     ASSERT_TRUE(SpawnAll(all));
+    HoldShips(all);
+    HullsPassThrough(all);
     Peer& anne = *all[0];
     Peer& bart = *all[1];
     Peer& cleo = *all[2];
@@ -216,6 +235,7 @@ TEST_F(MembershipTest, LoggedInPlayersUploadTheirResultsOnceAndGuestsNothing)
 
     ASSERT_TRUE(StartMatch({&a, &b}, {{"map", 2}, {"mode", std::string("TDM")}, {"kills", 1}}));
     ASSERT_TRUE(SpawnAll({&a, &b}));
+    HoldShips({&a, &b});
     Round(60 * 125); // the backend takes no more gold and experience than the match's length allows
     // Red (Bart) sinks black (Anne): black spent its one ticket.
     Report(b, b.Id(), Event::ShootBulletOn, a.Id(), 5000);

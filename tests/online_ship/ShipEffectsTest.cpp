@@ -19,6 +19,7 @@
 #include "online/GameManager.h"
 #include "online/ScoreManager.h"
 #include "online_ship/OnlineShip.h"
+#include "online_ship/OnlineUIController.h"
 #include "online_ship/PlayerCanvasView.h"
 #include "tests/online/OnlineFixture.h"
 
@@ -535,8 +536,16 @@ TEST_F(ShipEffectsTest, SinkingAtAnchorRaisesItOnEveryClient)
     }
     RoundsSeconds(own.deltaAnchor + 0.5f);
     ASSERT_EQ(copy.shownSprite, "StopSprite");
+    // The captain had the pause open: a sunk ship's HUD goes back to the game.
+    auto& hud = *b.Find(game::OnlineUIController::OBJECT_NAME)->GetComponent<game::OnlineUIController>();
+    {
+        engine::GameInstance::Scope scope(*b.game);
+        hud.GoToPause();
+    }
+    ASSERT_TRUE(hud.isPauseDisplayed);
     Send(copy, "DieProcess", net::Target::All, std::string("Normal"));
     Round(5);
+    EXPECT_FALSE(hud.isPauseDisplayed);
     EXPECT_FALSE(own.isAnchorOn);
     for (OnlineShip* s : {&own, &copy})
         EXPECT_EQ(s->shownSprite, "SailSprite");
