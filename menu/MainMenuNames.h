@@ -73,6 +73,13 @@ inline constexpr const char* CONTROLS_CATEGORIES = "OptionsPanel/ControlsMenu/Co
 inline constexpr const char* KEYBOARD_GROUP = "Keyboard";
 inline constexpr const char* GAMEPAD_GROUP = "Gamepad";
 inline constexpr const char* KEYBOARD_BUTTON = "OptionsPanel/ControlsMenu/ControlsCategories/KeyboardButton";
+// The rows list of the keyboard tab, and the layout chooser at its end.
+inline constexpr const char* CONTROLS_ROWS = "OptionsPanel/ControlsMenu/Keyboard/Scroll View/Viewport/Content";
+inline constexpr const char* CONTROLS_SETTER = "Setter";
+inline constexpr const char* CONTROLS_SETTER_OPEN = "Config/ChooseButton";
+inline constexpr const char* CONTROLS_SETTER_CHOOSER = "Config/Scroll View";
+// The chooser's entries: the default keys, then the two layouts.
+inline constexpr const char* CONTROLS_SETTER_ENTRIES[] = {"DefaultKeys", "Layout1", "Layout2"};
 
 // Lair and shops.
 inline constexpr const char* LAIR_PANEL = "LairPanel";

@@ -13,16 +13,19 @@
 #include "engine/services/Localisation.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/LocalisedText.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
+#include "engine/ui/VerticalLayoutGroup.h"
 #include "input/ControlsManager.h"
 #include "input/InputManagerListener.h"
 #include "menu/MainMenuNames.h"
 #include "menu/MenuManager.h"
 #include "menu/SoundManagerMenu.h"
+#include "menu/UiKit.h"
 
 #include <algorithm>
 #include <cmath>
@@ -41,6 +44,30 @@ engine::Slider* SliderAt(GameObject& root, const char* path)
 {
     GameObject* o = root.FindChild(path);
     return o ? o->GetComponent<engine::Slider>() : nullptr;
+}
+
+// The layout chooser's geometry, in canvas units.
+constexpr float SETTER_HEIGHT = 50.0f; // as tall as a row while closed
+constexpr float SETTER_BUTTON_WIDTH = 340.0f;
+constexpr float CHOOSER_GAP = 6.0f;
+constexpr float CHOOSER_ENTRY_HEIGHT = 46.0f;
+constexpr float CHOOSER_SPACING = 6.0f;
+constexpr const char* CHOOSER_CAPTIONS[] = {"Controls.Reset", "Controls.Preset1", "Controls.Preset2"};
+constexpr std::size_t CHOOSER_ENTRIES = std::size(CHOOSER_CAPTIONS);
+// Entries, the spacing between them and the list's inner margins (6 above, 6 below).
+constexpr float CHOOSER_HEIGHT =
+    CHOOSER_ENTRIES * CHOOSER_ENTRY_HEIGHT + (CHOOSER_ENTRIES - 1) * CHOOSER_SPACING + 12.0f;
+
+// A kit caption that follows the language.
+void Localise(engine::Button& button, const char* key)
+{
+    if (engine::Text* caption = ui::CaptionOf(button))
+        caption->GetObject().AddComponent<engine::LocalisedText>().SetKey(key);
+}
+
+engine::RectTransform* BoxOf(GameObject* o)
+{
+    return o ? o->GetComponent<engine::RectTransform>() : nullptr;
 }
 
 } // namespace
@@ -91,6 +118,84 @@ void OptionsScreens::OnCreate()
         t->SetIsOnWithoutNotify(config.RumbleSetting);
     if (engine::Slider* s = rumbleSlider.Get())
         s->SetValueWithoutNotify(config.RumbleMultiplier);
+    BuildControlsSetter();
+}
+
+void OptionsScreens::BuildControlsSetter()
+{
+    GameObject* rows = GetObject().FindChild(names::CONTROLS_ROWS);
+    if (!rows || rows->FindChild(names::CONTROLS_SETTER))
+        return;
+    engine::Handle<OptionsScreens> self(this);
+    GameObject& setter = ui::Box(*rows, names::CONTROLS_SETTER, {0.5f, 1.0f}, {}, {SETTER_BUTTON_WIDTH, SETTER_HEIGHT});
+    GameObject& config = ui::Group(setter, "Config");
+    engine::Button& open =
+        ui::Button(config, "ChooseButton", "", {0.5f, 1.0f}, {}, {SETTER_BUTTON_WIDTH, SETTER_HEIGHT});
+    Localise(open, "Controls.Presets");
+    ui::OnClick(open,
+                [self]
+                {
+                    if (OptionsScreens* s = self.Get())
+                        s->ShowScrollConfig();
+                });
+    engine::ScrollRect& chooser = ui::List(config, "Scroll View", {0.5f, 1.0f}, {0.0f, -(SETTER_HEIGHT + CHOOSER_GAP)},
+                                           {SETTER_BUTTON_WIDTH, CHOOSER_HEIGHT}, CHOOSER_SPACING);
+    GameObject& entries = chooser.content.Get()->GetObject();
+    for (std::size_t mode = 0; mode < CHOOSER_ENTRIES; ++mode)
+    {
+        engine::Button& entry = ui::Button(entries, names::CONTROLS_SETTER_ENTRIES[mode], "", {0.5f, 1.0f}, {},
+                                           {SETTER_BUTTON_WIDTH, CHOOSER_ENTRY_HEIGHT});
+        Localise(entry, CHOOSER_CAPTIONS[mode]);
+        ui::OnClick(entry,
+                    [self, mode]
+                    {
+                        if (OptionsScreens* s = self.Get())
+                            s->ControlsSetter(static_cast<int>(mode));
+                    });
+    }
+    chooser.GetObject().SetActive(false);
+    controlsSetter = &chooser;
+    FitRowsContent();
+}
+
+void OptionsScreens::FitRowsContent()
+{
+    GameObject* rows = GetObject().FindChild(names::CONTROLS_ROWS);
+    engine::RectTransform* box = BoxOf(rows);
+    auto* layout = rows ? rows->GetComponent<engine::VerticalLayoutGroup>() : nullptr;
+    if (box && layout)
+        box->sizeDelta.y = std::max(box->sizeDelta.y, layout->RequiredSize().y);
+}
+
+void OptionsScreens::ResizeSetter(bool grown)
+{
+    GameObject* rows = GetObject().FindChild(names::CONTROLS_ROWS);
+    engine::RectTransform* setter = BoxOf(rows ? rows->FindChild(names::CONTROLS_SETTER) : nullptr);
+    if (!setter || grown == setterGrown_)
+        return;
+    setterGrown_ = grown;
+    const float change = grown ? CHOOSER_HEIGHT + CHOOSER_GAP : -(CHOOSER_HEIGHT + CHOOSER_GAP);
+    setter->sizeDelta.y += change;
+    if (engine::RectTransform* box = BoxOf(rows))
+        box->sizeDelta.y += change;
+}
+
+void OptionsScreens::ShowScrollConfig()
+{
+    // Opening the chooser already returns every key to its default.
+    ResetControls();
+    engine::ScrollRect* chooser = controlsSetter.Get();
+    if (!chooser)
+        return;
+    chooser->GetObject().SetActive(true);
+    if (engine::RectTransform* entries = chooser->content.Get())
+        if (!entries->GetObject().Children().empty())
+            GameGenericMethods::SelectGameObject(entries->GetObject().Children().front());
+    if (!chooser->GetObject().ActiveInHierarchy())
+        return;
+    ResizeSetter(true);
+    if (auto& listener = GameConfigurationManager::Of(Instance()).lastInputManagerListener)
+        listener->rebindInProgress = true;
 }
 
 float OptionsScreens::FollowStep(float rowTop, float rowBottom, float viewTop, float viewBottom, float contentTop,
@@ -344,8 +449,29 @@ std::vector<std::string> OptionsScreens::PresetKeys(int mode)
 
 void OptionsScreens::ControlsSetter(int mode)
 {
-    if (mode < 0 || mode > 2)
-        return;
+    if (mode >= 0 && mode <= 2)
+        ApplyLayout(mode);
+    engine::ScrollRect* chooser = controlsSetter.Get();
+    const bool wasOpen = setterGrown_;
+    if (wasOpen)
+    {
+        ResizeSetter(false);
+        if (auto& listener = GameConfigurationManager::Of(Instance()).lastInputManagerListener)
+            listener->rebindInProgress = false;
+    }
+    if (chooser)
+    {
+        chooser->GetObject().SetActive(false);
+        // The focus goes back to the entry that opened the chooser, not into the hidden list.
+        if (wasOpen)
+            if (GameObject* setter = GetObject().FindChild(std::string(names::CONTROLS_ROWS) + "/" +
+                                                           names::CONTROLS_SETTER + "/" + names::CONTROLS_SETTER_OPEN))
+                GameGenericMethods::SelectGameObject(setter);
+    }
+}
+
+void OptionsScreens::ApplyLayout(int mode)
+{
     ResetControls();
     const std::vector<std::string> keys = PresetKeys(mode);
     if (GameObject* controls = GetObject().FindChild(std::string("OptionsPanel/") + names::CONTROLS_MENU))

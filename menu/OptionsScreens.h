@@ -1,10 +1,12 @@
 #pragma once
 // The main menu's option pages beside the menu on its canvas: the volumes with their samples,
 // the language, the tutorials, the screen orientation and the keyboard controls page with its
-// reset. The menu opens and closes the pages; this component acts on what they hold.
+// reset and its chooser of ready-made layouts. The menu opens and closes the pages; this
+// component acts on what they hold.
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
+#include "engine/ui/ScrollRect.h"
 
 #include <optional>
 #include <string>
@@ -63,9 +65,14 @@ public:
     // ---- controls ----
     // Every key back to its default; the rows show them again.
     void ResetControls();
-    // 0 the default keys, 1 and 2 the two fixed layouts; the choice is stored. Other values do
-    // nothing.
+    // Opens the layout chooser at the end of the rows list. Every key goes back to its default
+    // first, and until a layout is chosen the page is locked: the menu takes no button event and
+    // Back stays on the page.
+    void ShowScrollConfig();
+    // 0 the default keys, 1 and 2 the two fixed layouts; the choice is stored. Other values
+    // change no key and store nothing. Closes the chooser and lifts its lock in every case.
     void ControlsSetter(int mode);
+    bool IsControlsSetterOpen() const { return setterGrown_; }
     // The keys of a layout in the rows' order: move left, move right, fire left, fire right,
     // repair, map, anchor, items, pause, scores, talk. Empty for a mode without a layout.
     static std::vector<std::string> PresetKeys(int mode);
@@ -88,6 +95,7 @@ public:
     engine::Handle<engine::Button> landscapeButton;
     engine::Handle<engine::Toggle> rumbleToggle;
     engine::Handle<engine::Slider> rumbleSlider;
+    engine::Handle<engine::ScrollRect> controlsSetter; // the layout chooser; hidden until opened
     engine::AudioClipPtr sfxClip;
     engine::AudioClipPtr voiceClip;
 
@@ -95,6 +103,15 @@ private:
     void Label(engine::Slider* slider);
     void ShowTutorialText();
     void ShowOrientationButtons();
+    void BuildControlsSetter();
+    // The keys of layout 0, 1 or 2 to the rows, and the choice into the save record.
+    void ApplyLayout(int mode);
+    // The "Setter" entry grows by the chooser's height while the chooser shows, and the rows
+    // list's content is kept tall enough to scroll to it.
+    void ResizeSetter(bool grown);
+    void FitRowsContent();
+
+    bool setterGrown_ = false;
 };
 
 } // namespace game

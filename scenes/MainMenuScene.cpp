@@ -277,8 +277,6 @@ void WireOptionPages(GameObject& root)
                     if (OptionsScreens* s = options.Get())
                         s->RumbleMultiHandler();
                 });
-    on(std::string(names::CONTROLS_MENU) + "/Preset1Button", [](OptionsScreens& s) { s.ControlsSetter(1); });
-    on(std::string(names::CONTROLS_MENU) + "/Preset2Button", [](OptionsScreens& s) { s.ControlsSetter(2); });
     engine::Handle<GameObject> controlsPage(controls);
     auto tab = [&](const char* button, const char* shown, const char* hidden)
     {

@@ -277,20 +277,20 @@ void RegisterMatchTemplates(engine::GameInstance& instance)
             root.AddComponent<engine::RectTransform>().SetFixed({0.5f, 1.0f}, {}, {640, 27});
             root.AddComponent<engine::Image>().color = Color::Rgba8(255, 255, 255, 20);
             root.AddComponent<DisplayStats>();
-            ui::Label(scene, "PlayerName", root, {0.0f, 0.5f}, {10, 0}, {220, 26}, "", 17.0f,
+            ui::Label(scene, "PlayerName", root, {0.0f, 0.5f}, {10, 0}, {250, 26}, "", 17.0f,
                       engine::TextAnchor::MiddleLeft);
-            ui::Label(scene, "PlayerKills", root, {0.0f, 0.5f}, {240, 0}, {80, 26}, "0", 17.0f);
-            ui::Label(scene, "PlayerDeaths", root, {0.0f, 0.5f}, {320, 0}, {80, 26}, "0", 17.0f);
-            ui::Label(scene, "PlayerGold", root, {0.0f, 0.5f}, {400, 0}, {90, 26}, "0", 17.0f);
-            ui::Label(scene, "PlayerPing", root, {1.0f, 0.5f}, {-66, 0}, {60, 26}, "0", 16.0f,
+            ui::Label(scene, "PlayerKills", root, {0.0f, 0.5f}, {290, 0}, {80, 26}, "0", 17.0f);
+            ui::Label(scene, "PlayerDeaths", root, {0.0f, 0.5f}, {380, 0}, {80, 26}, "0", 17.0f);
+            ui::Label(scene, "PlayerGold", root, {0.0f, 0.5f}, {470, 0}, {90, 26}, "0", 17.0f);
+            // The friend and kick buttons end the row, inside the board, after the ping.
+            ui::Label(scene, "PlayerPing", root, {1.0f, 0.5f}, {-76, 0}, {70, 26}, "0", 16.0f,
                       engine::TextAnchor::MiddleRight);
-            // The friend and kick buttons sit at the row's end, inside the board.
             engine::Button& add =
-                ui::Button(scene, "AddFriend", root, {1.0f, 0.5f}, {-34, 0}, {26, 26}, "+", {}, 15.0f);
+                ui::Button(scene, "AddFriend", root, {1.0f, 0.5f}, {-18, 0}, {26, 26}, "+", {}, 15.0f);
             auto& stats = *root.GetComponent<DisplayStats>();
             stats.friendButton = &add;
             stats.ImageForDisplay = add.GetObject().GetComponent<engine::Image>();
-            engine::Button& kick = ui::Button(scene, "KickBtn", root, {1.0f, 0.5f}, {-4, 0}, {26, 26}, "x", {}, 15.0f);
+            engine::Button& kick = ui::Button(scene, "KickBtn", root, {1.0f, 0.5f}, {-46, 0}, {26, 26}, "x", {}, 15.0f);
             kick.GetObject().AddComponent<ButtonRequestManager>();
             kick.GetObject().SetActive(false);
         });

@@ -9,6 +9,7 @@
 #include "engine/services/Localisation.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
@@ -16,6 +17,7 @@
 #include "input/ControlsManager.h"
 #include "input/InputManagerListener.h"
 #include "input/VarnholtControls.h"
+#include "menu/MainMenuNames.h"
 #include "menu/OptionsScreens.h"
 #include "tests/menu/MainMenuFixture.h"
 
@@ -25,6 +27,7 @@ namespace
 {
 
 using menu_testing::MainMenuFixture;
+namespace names = game::main_menu;
 
 class OptionPages : public MainMenuFixture
 {
@@ -167,6 +170,71 @@ TEST_F(OptionPages, LayoutsGiveTheRowsTheirKeysAndTheDefaultsComeBack)
     Options().ControlsSetter(0);
     EXPECT_EQ(Row("FireRight")->Text(), "E");
     EXPECT_EQ(Record().data_ControlsSet, 0);
+}
+
+TEST_F(OptionPages, TheLayoutChooserResetsTheKeysLocksThePageAndClosesOnAChoice)
+{
+    ButtonNamed("ControlsButton")->Press();
+    Step();
+    ASSERT_TRUE(Shown("Keyboard"));
+    const std::string rows = std::string("MenuCanvas/") + names::CONTROLS_ROWS + "/" + names::CONTROLS_SETTER;
+    engine::GameObject* setter = GetScene().Find(rows);
+    ASSERT_NE(setter, nullptr);
+    engine::GameObject* chooser = setter->FindChild(names::CONTROLS_SETTER_CHOOSER);
+    ASSERT_NE(chooser, nullptr);
+    EXPECT_FALSE(chooser->ActiveInHierarchy()) << "hidden when the scene opens";
+    auto& dispatch = game::InputManagerListener::Of(Game());
+    const float closedHeight = setter->GetComponent<engine::RectTransform>()->Size().y;
+    auto* choose = setter->FindChild(names::CONTROLS_SETTER_OPEN)->GetComponent<engine::Button>();
+
+    struct Case
+    {
+        int mode;
+        const char* fireRight; // the keys each choice leaves on "fire to starboard" and "anchor"
+        const char* stop;
+    };
+    const Case cases[] = {{2, "L", "P"}, {1, "Numpad0", "Numpad2"}, {0, "E", "X"}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.mode);
+        Options().ControlsSetter(2); // a layout in place, so the reset on opening shows
+        ASSERT_EQ(Row("FireRight")->Text(), "L");
+        choose->Press();
+        Step();
+        EXPECT_TRUE(chooser->ActiveInHierarchy());
+        EXPECT_TRUE(Options().IsControlsSetterOpen());
+        EXPECT_EQ(Row("FireRight")->Text(), "E") << "opening the chooser resets every key";
+        EXPECT_EQ(Row("Stop")->Text(), "X");
+        EXPECT_TRUE(dispatch.rebindInProgress) << "the page is locked while the chooser is open";
+        EXPECT_EQ(engine::EventSystem::Current(Game())->CurrentSelectedGameObject(),
+                  Find(names::CONTROLS_SETTER_ENTRIES[0]));
+        EXPECT_FLOAT_EQ(setter->GetComponent<engine::RectTransform>()->Size().y,
+                        closedHeight + chooser->GetComponent<engine::RectTransform>()->Size().y + 6.0f);
+
+        // Back, by the page's button, the menu's call or the pad's tab switch, keeps the page.
+        ButtonNamed("MenuCanvas/OptionsPanel/ControlsMenu/BackButton")->Press();
+        Menu().Back(2);
+        Menu().FireTwoButtonUp();
+        Step();
+        EXPECT_TRUE(Shown("ControlsMenu"));
+        EXPECT_TRUE(Shown("MenuCanvas/OptionsPanel/ControlsMenu/Keyboard"));
+        EXPECT_TRUE(chooser->ActiveInHierarchy());
+
+        ButtonNamed(names::CONTROLS_SETTER_ENTRIES[c.mode])->Press();
+        Step();
+        EXPECT_FALSE(chooser->ActiveInHierarchy());
+        EXPECT_FALSE(dispatch.rebindInProgress) << "choosing lifts the lock";
+        EXPECT_EQ(Record().data_ControlsSet, c.mode);
+        EXPECT_FLOAT_EQ(setter->GetComponent<engine::RectTransform>()->Size().y, closedHeight);
+        EXPECT_EQ(engine::EventSystem::Current(Game())->CurrentSelectedGameObject(), &choose->GetObject());
+        EXPECT_EQ(Row("FireRight")->Text(), c.fireRight);
+        EXPECT_EQ(Row("Stop")->Text(), c.stop);
+    }
+    // Unlocked again: Back leaves the page.
+    Menu().Back(2);
+    Step();
+    EXPECT_FALSE(Shown("ControlsMenu"));
+    EXPECT_TRUE(Shown("OptionsMain"));
 }
 
 TEST_F(OptionPages, RumbleFollowsTheStoredSettingAndTestsOnlyWhenTurnedOn)

@@ -5,6 +5,7 @@
 #include "engine/services/Application.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "online/ChatManager.h"
 #include "online/ConnectedPlayer.h"
@@ -18,6 +19,7 @@
 #include "tests/online/OnlineFixture.h"
 
 #include <algorithm>
+#include <array>
 #include <gtest/gtest.h>
 
 namespace online_tests
@@ -184,6 +186,44 @@ TEST_F(ChatAndWatchdogTest, ScoreRowsShowFriendsAndSendOneFriendRequest)
     EXPECT_FALSE(row(b)->friendButton->IsInteractable()) << "one request a match";
     row(b)->DisplayStatsOnPanel();
     EXPECT_FALSE(row(b)->friendButton->IsInteractable());
+}
+
+TEST_F(ChatAndWatchdogTest, ScoreRowButtonsSitOnTheBoardClearOfThePing)
+{
+    Peer& a = AddPeer("Anne");
+    Peer& b = AddPeer("Bart");
+    ASSERT_TRUE(StartMatch({&a, &b}, FFA));
+    ASSERT_TRUE(SpawnAll({&a, &b}));
+    Round(70);
+    engine::GameObject* board = a.GetScene().FindAllNamed("scorePanel", true).front();
+    board->SetActive(true);
+    Round();
+    // Screen boxes: left, top, right, bottom.
+    auto box = [](const engine::GameObject& o)
+    {
+        const auto c = o.GetComponent<engine::RectTransform>()->ScreenCorners();
+        return std::array<float, 4>{std::min(c[0].x, c[2].x), std::min(c[0].y, c[2].y), std::max(c[0].x, c[2].x),
+                                    std::max(c[0].y, c[2].y)};
+    };
+    const auto panel = box(*board);
+    int rows = 0;
+    for (const Peer* p : {&a, &b})
+        for (engine::GameObject* o : a.GetScene().FindAllNamed(p->Id(), true))
+        {
+            if (!o->GetComponent<game::DisplayStats>())
+                continue;
+            ++rows;
+            const auto ping = box(*o->FindChild("PlayerPing"));
+            for (const char* button : {"AddFriend", "KickBtn"})
+            {
+                SCOPED_TRACE(p->name + " " + button);
+                const auto b = box(*o->FindChild(button));
+                EXPECT_GE(b[0], panel[0]);
+                EXPECT_LE(b[2], panel[2]) << "on the board, not over the player list beside it";
+                EXPECT_GE(b[0], ping[2]) << "after the ping, not over it";
+            }
+        }
+    EXPECT_EQ(rows, 2);
 }
 
 TEST_F(ChatAndWatchdogTest, IdlePlayersAreWarnedThenTakenOutOnce)
