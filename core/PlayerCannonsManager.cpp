@@ -91,9 +91,10 @@ void PlayerCannonsManager::LoadShipCoolDown(float reloadSpeed)
 
 bool PlayerCannonsManager::RemoveIfNotMine()
 {
-    // Only the owner of an online ship fires it; other clients see its shots arrive.
+    // Only the owner of an online ship fires it; other clients see its shots arrive. A view not
+    // bound yet (the owner's own ship while it is being made) has no owner to tell.
     const auto* view = GetComponent<net::NetworkView>();
-    if (view && !view->IsMine())
+    if (view && view->ViewId() != 0 && !view->IsMine())
     {
         GetScene().Destroy(*this);
         return true;

@@ -252,36 +252,35 @@ void Bullet::OnFixedUpdate(float)
 
 engine::Collider* Bullet::LookAhead(float& distance) const
 {
-    const engine::Vec2 origin = GetTransform().Position();
-    const engine::Vec2 up = GetTransform().Up();
-    // A team-mate ahead is no target: the ray looks past it for an enemy.
-    for (const engine::RaycastHit& hit :
-         engine::Physics::RaycastAll(origin, up, RAY_LENGTH, engine::MaskOf(engine::layer::Player)))
-    {
-        const auto* ship = hit.collider ? hit.collider->GetObject().GetComponent<OnlineShip>() : nullptr;
-        if (ship && SameTeam(*ship))
-            continue;
-        distance = hit.distance;
-        return hit.collider;
-    }
-    for (int layer : {engine::layer::Ennemy, engine::layer::NPC})
-        if (const auto hit = engine::Physics::Raycast(origin, up, RAY_LENGTH, engine::MaskOf(layer));
-            hit && hit->collider)
+    // One walk along the ray for every layer a ball stops at, then the layers in their order: a
+    // ship first, then an enemy, a shore dweller or building, and last a rock (or the shore, for a
+    // fire boat). A team-mate ahead is no target: the ray looks past it.
+    static constexpr engine::LayerMask MASK =
+        engine::MaskOf(engine::layer::Player) | engine::MaskOf(engine::layer::Ennemy) |
+        engine::MaskOf(engine::layer::NPC) | engine::MaskOf(engine::layer::Default);
+    const auto hits = engine::Physics::RaycastAll(GetTransform().Position(), GetTransform().Up(), RAY_LENGTH, MASK);
+    if (hits.empty())
+        return nullptr;
+    for (const int layer : {engine::layer::Player, engine::layer::Ennemy, engine::layer::NPC, engine::layer::Default})
+        for (const engine::RaycastHit& hit : hits)
         {
-            distance = hit->distance;
-            return hit->collider;
-        }
-    // Open ground does not stop a ball: only rocks, and the shore for a fire boat.
-    for (const engine::RaycastHit& hit :
-         engine::Physics::RaycastAll(origin, up, RAY_LENGTH, engine::MaskOf(engine::layer::Default)))
-    {
-        const engine::GameObject& o = hit.collider->GetObject();
-        if (o.CompareTag(ROCK_TAG) || (o.CompareTag(LAND_TAG) && IsBoatBullet))
-        {
+            if (!hit.collider)
+                continue;
+            const engine::GameObject& o = hit.collider->GetObject();
+            if (o.Layer() != layer)
+                continue;
+            if (layer == engine::layer::Player)
+            {
+                const auto* ship = o.GetComponent<OnlineShip>();
+                if (ship && SameTeam(*ship))
+                    continue;
+            }
+            else if (layer == engine::layer::Default && !o.CompareTag(ROCK_TAG) &&
+                     !(o.CompareTag(LAND_TAG) && IsBoatBullet))
+                continue;
             distance = hit.distance;
             return hit.collider;
         }
-    }
     return nullptr;
 }
 

@@ -75,9 +75,8 @@ void Ball(GameObject& root, const BallLook& look)
     root.SetTag(Bullet::TAG);
     root.AddComponent<net::NetworkView>().syncTransform = true;
     // Dynamic, so its trigger meets the shores and cities it crosses; nothing pulls it down.
-    auto& body = root.AddComponent<engine::Rigidbody2D>();
-    body.SetGravityScale(0.0f);
-    body.SetBullet(true);
+    // The rays find what it strikes, so it needs no continuous collision of its own.
+    root.AddComponent<engine::Rigidbody2D>().SetGravityScale(0.0f);
     root.AddComponent<engine::CircleCollider2D>(0.1f).SetTrigger(true);
     auto& shape = root.AddComponent<engine::ShapeRenderer>();
     const float s = look.size;
@@ -101,7 +100,7 @@ void Ball(GameObject& root, const BallLook& look)
     ball.fireCannon = Bullet::MUZZLE_FLASH_TEMPLATE;
     GameObject& wake = root.GetScene().CreateObject("Trail", &root);
     auto& trail = wake.AddComponent<engine::ParticleSystem>();
-    trail.emissionRateOverTime = 20.0f;
+    trail.emissionRateOverTime = 12.0f;
     trail.startSize = {0.15f, 0.35f};
     trail.startLifetime = {0.4f, 0.8f};
     trail.startSpeed = {0.0f, 0.2f};

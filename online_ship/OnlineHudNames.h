@@ -40,4 +40,6 @@ constexpr const char* CONFIRM_SHIP_IMAGE = "Background/ShipImage";
 constexpr const char* CONFIRM_PRICE = "Background/PanelRent/GoldImage/PriceText";
 constexpr const char* CONFIRM_BUTTON = "Background/ConfirmBtn";
 constexpr const char* CANCEL_BUTTON = "Background/CancelBtn";
+// The heavy mortar's loader, full when it can fire.
+constexpr const char* MORTAR_LOADER = "GBLoader";
 } // namespace game::online_hud

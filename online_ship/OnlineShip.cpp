@@ -224,6 +224,7 @@ void RegisterOnlineShipTemplate(engine::GameInstance& instance)
             AddDoubleCannonPoints(root);
         });
     RegisterOnlineBulletTemplate(instance);
+    RegisterMortarTemplates(instance);
     RegisterOnlineShipEffectTemplates(instance);
     RegisterOnlineShipTreasureTemplates(instance);
     resources.RegisterTemplate(OnlineShip::DEATH_FX_TEMPLATE,

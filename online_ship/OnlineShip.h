@@ -43,6 +43,8 @@ namespace game
 class SoundPlayerManager;
 class UpgradableShipDefinition;
 
+class BonusAndStackController;
+
 class OnlineShip final : public engine::Component,
                          public LifeGeneralController,
                          public OnlineShipPowers,
@@ -120,6 +122,17 @@ public:
                              float distance, float directionX, float directionY) override;
     void CannonStaticShot(const std::string& bullet, engine::Transform& spawnPoint, float life, float posX, float posY,
                           const std::string& type) override;
+
+    // ---- heavy mortar (owner's copy; remote copies have no mortar button and do nothing)
+    static constexpr const char* MINES_DROP_POINT = "minesDropPoint";
+    static constexpr const char* MORTAR_POINTER_TEMPLATE = "Online/MortarPointer";
+    static constexpr const char* MORTAR_RANGE_TEMPLATE = "Online/MortarRange";
+    // state: "Activate" (aim, when loaded), "Reloading" and "Deactivate" (put away, view back after
+    // 1 s), "PointerOff" (pointer removed).
+    void GrosseBertha(const std::string& state);
+    bool MortarLoaded() const;
+    // Death while anchored: the anchor comes up and the mortar is put away.
+    void ReleaseAnchorAndMortar();
 
     // ---- steering
     // Points the bow's course at a world point (the steering point moves there).
@@ -232,6 +245,17 @@ public:
     bool IsPuttingGoldInBank = false;
     float startTimeGoldBank = 0.0f;
     std::vector<engine::Handle<engine::GameObject>> playerGoldBanks;
+    bool isBerthaActive = false;
+    // Seconds of loading; full at the configuration's GrosseBerthaLoading (negative: not started,
+    // the mortar starts loaded).
+    float berthaGauge = -1.0f;
+    engine::Handle<engine::GameObject> grosseBerthaButton;
+    engine::Handle<engine::Slider> grosseBerthaLoader;
+    std::string grosseBethaPointer = MORTAR_POINTER_TEMPLATE; // the aiming pointer
+    std::string grosseBethaCanvas = MORTAR_RANGE_TEMPLATE;    // the range ring round the ship
+    engine::Handle<engine::GameObject> GBPointer;
+    engine::Handle<engine::GameObject> GBCanvas;
+    engine::Handle<engine::GameObject> minesDropPoint;
     engine::Handle<engine::GameObject> playerCanvas;
     // The ship this player sails (the local player's own choice on the owner's copy).
     std::shared_ptr<UpgradableShipDefinition> upgradableShipDefinition;
@@ -275,8 +299,17 @@ private:
     std::vector<engine::Transform*> DoubleCannonPoints(bool left) const;
     void BindWeaponCalls();
     void WeaponGaugesStep();
+    // The HUD's item stack, whose flags arm the special shots; null while the HUD has none. The
+    // per-frame callers let it look again only now and then.
+    BonusAndStackController* AmmunitionStack(bool searchNow = true);
     void NameObjects();
     void OwnerStep(float dt);
+    void MortarStep(float dt);
+    void FindMortarHud();
+    void MortarOnAnchor(int anchorState);
+    engine::Routine GrosseBerthaPointer();
+    engine::Routine ReturnToPlayerView(float duration);
+    engine::RoutineId berthaPointerRoutine_ = 0;
     void AnchorStep(float dt);
     void SetHullShown(bool shown);
     void SendSound(const char* call, const std::string& clip);
@@ -323,10 +356,14 @@ private:
     int colouredTeam_ = -1;    // the team the plate was last coloured for
     int returnGeneration_ = 0; // counts returns, so an old return routine does nothing after a death
     bool fireGaugesFound_ = false;
+    engine::Handle<BonusAndStackController> stack_;
+    int stackSearchIn_ = 0; // frames until the stack is looked for again
 };
 
 // Registers the ship template "Ships/OnlineShip" with the instance's resources.
 void RegisterOnlineShipTemplate(engine::GameInstance& instance);
+// Registers the mortar's shell and pointer, the mines and the oil slicks.
+void RegisterMortarTemplates(engine::GameInstance& instance);
 // The bank arrow, the inventory-full message and the shore-hit effect of the ship.
 void RegisterOnlineShipTreasureTemplates(engine::GameInstance& instance);
 // The ship's effects (wake, appearance, hit, click marker, megalodon kill), registered with it.

@@ -28,7 +28,6 @@ namespace
 
 constexpr const char* TAG = "online_ship";
 constexpr const char* CANVAS_TAG = "Canvas";
-constexpr const char* MORTAR_BUTTON = "GrosseBertha";
 constexpr const char* BOAT_SPRITE = "BoatSprite";
 constexpr const char* SHADOW_PREFIX = "Shadow";
 constexpr float DEATH_FX_SECONDS = 3.0f;
@@ -93,14 +92,8 @@ void OnlineShip::DieProcess(const std::string& state)
         CloseHudOverlays();
         if (auto* hud = OnTagged<OnlineUIController>(GetScene(), CANVAS_TAG); hud && hud->isPauseDisplayed)
             hud->ReturnToGame();
-        if (isAnchorOn)
-        {
-            isAnchorOn = false;
-            if (net::NetworkView* view = View())
-                view->Rpc("ReloadSpriteShip", net::Target::All, std::string("SailSprite"));
-            if (engine::GameObject* mortar = GetScene().Find(MORTAR_BUTTON))
-                mortar->SetActive(false);
-        }
+        // The anchor comes up and the mortar is put away, aiming or not.
+        ReleaseAnchorAndMortar();
     }
     SetHullShown(false);
     WaveParticleState(1);

@@ -237,19 +237,15 @@ void OnlineShip::MiniMapButtonUp()
 void OnlineShip::AnchorFinished(int anchorState)
 {
     isAnchorageDone = true;
-    OnlineUIController* hud = Hud(GetScene());
-    engine::GameObject* mortarButton = hud ? hud->grosseBerthaBtn.Get() : nullptr;
     if (anchorState == 0)
     {
         SendSound("StopOneShot", "anchorageLoopClip");
         SendSound("PlayOneShot", "anchorageDownClip");
-        if (mortarButton)
-            mortarButton->SetActive(true);
+        MortarOnAnchor(0);
     }
     else if (anchorState == 1)
     {
-        if (mortarButton)
-            mortarButton->SetActive(false);
+        MortarOnAnchor(1);
         if (net::NetworkView* view = View())
             view->Rpc("ReloadSpriteShip", net::Target::All, std::string("SailSprite"));
         SendSound("StopOneShot", "anchorageLoopClip");
@@ -266,6 +262,7 @@ void OnlineShip::OwnerStep(float dt)
     if (timeBeforeRepair <= RepairTimeOfShip())
         timeBeforeRepair += dt;
     AnchorStep(dt);
+    MortarStep(dt);
     WeaponGaugesStep();
     InputManagerListener& dispatch = InputManagerListener::Of(Instance());
     dispatch.Update();

@@ -49,16 +49,12 @@ constexpr engine::Color NORMAL_BACK{0.0f, 0.58f, 1.0f, 0.69f};
 constexpr engine::Color DOUBLE_FILL{1.0f, 0.0f, 0.0f, 1.0f};
 constexpr engine::Color DOUBLE_BACK{0.6f, 0.0f, 0.51f, 0.69f};
 
-BonusAndStackController* Stack(engine::Scene& scene)
-{
-    return scene.FindObjectOfType<BonusAndStackController>(true);
-}
+constexpr int STACK_SEARCH_FRAMES = 60;
 
 // The cannon icon and background of a side go back to plain balls.
-void RestoreCannonIcon(engine::Scene& scene, bool left)
+void RestoreCannonIcon(engine::Scene& scene, BonusAndStackController* stack, bool left)
 {
-    BonusAndStackController* stack = Stack(scene);
-    UIController* hud = scene.FindObjectOfType<UIController>(true);
+    UIController* hud = stack ? scene.FindObjectOfType<UIController>(true) : nullptr;
     if (stack && hud)
         stack->ReturnToNormalCannons(left ? "Left" : "Right", *hud);
 }
@@ -98,6 +94,17 @@ void AddDoubleCannonPoints(engine::GameObject& root)
             point.GetTransform().SetLocalPosition(
                 {left ? -row : row, 1.3f - 2.6f * static_cast<float>(k) / (DOUBLE_POINTS_PER_SIDE / 2 - 1)});
         }
+}
+
+BonusAndStackController* OnlineShip::AmmunitionStack(bool searchNow)
+{
+    // The scene is searched by type: each frame would cost, a press may.
+    if (!stack_ && (searchNow || --stackSearchIn_ <= 0))
+    {
+        stackSearchIn_ = STACK_SEARCH_FRAMES;
+        stack_ = GetScene().FindObjectOfType<BonusAndStackController>(true);
+    }
+    return stack_.Get();
 }
 
 void OnlineShip::BindWeaponCalls()
@@ -165,7 +172,7 @@ void OnlineShip::SidePressed(bool left)
             frozen = true;
         return;
     }
-    BonusAndStackController* stack = Stack(GetScene());
+    BonusAndStackController* stack = AmmunitionStack();
     const bool doubled = stack && (left ? stack->doubleFireLeft : stack->doubleFireRight);
     const auto points = doubled ? DoubleCannonPoints(left) : CannonPoints(left);
     // Special ammunition fires on the press, mines first, then oil, firebrand and dragon.
@@ -181,7 +188,7 @@ void OnlineShip::SidePressed(bool left)
             if (*armed)
             {
                 *armed = false;
-                RestoreCannonIcon(GetScene(), left);
+                RestoreCannonIcon(GetScene(), stack, left);
                 if (left)
                     cannons->ShootLeftSide(points, type);
                 else
@@ -207,7 +214,7 @@ void OnlineShip::SideReleased(bool left)
     const float cooldown = left ? cannons->leftCanonsCooldown : cannons->rightCanonsCooldown;
     if (cooldown < PlayerCannonsManager::GenericCoolDownForShoooting())
         return;
-    BonusAndStackController* stack = Stack(GetScene());
+    BonusAndStackController* stack = AmmunitionStack();
     // Ammunition that fires on the press is still waiting for it.
     if (stack && (left ? stack->minesLeft || stack->oilLeft || stack->firebrandLeft || stack->dragonLeft
                        : stack->minesRight || stack->oilRight || stack->firebrandRight || stack->dragonRight))
@@ -225,7 +232,7 @@ void OnlineShip::SideReleased(bool left)
         cannons->ShootRightSide(points, type);
     if (isChained)
         SendSound("PlayOneShot", left ? "chainedLeftClip" : "chainedRightClip");
-    RestoreCannonIcon(GetScene(), left);
+    RestoreCannonIcon(GetScene(), stack, left);
 }
 
 void OnlineShip::WeaponGaugesStep()
@@ -244,11 +251,11 @@ void OnlineShip::WeaponGaugesStep()
         leftFireBack = WidgetNamed<engine::Image>(scene, LEFT_FIRE_BACK);
         rightFireBack = WidgetNamed<engine::Image>(scene, RIGHT_FIRE_BACK);
         // A new ship starts with plain balls on both sides.
-        if (BonusAndStackController* stack = Stack(scene))
+        if (BonusAndStackController* stack = AmmunitionStack(false))
             stack->doubleFireLeft = stack->doubleFireRight = false;
     }
     const float reload = PlayerCannonsManager::GenericCoolDownForShoooting();
-    const BonusAndStackController* stack = Stack(scene);
+    const BonusAndStackController* stack = AmmunitionStack(false);
     for (const bool left : {true, false})
     {
         if (engine::Slider* bar = (left ? leftLoader : rightLoader).Get())
@@ -346,7 +353,7 @@ void OnlineShip::CannonSimpleShot(const std::string& bullet, engine::Transform& 
     if (auto* health = GetComponent<HealthController>())
         ball->teamNumber = health->CurrentTeamNumber;
     // Each ball of a double broadside uses up the side's double fire.
-    if (BonusAndStackController* stack = Stack(GetScene()))
+    if (BonusAndStackController* stack = AmmunitionStack())
         (direction > 0 ? stack->doubleFireRight : stack->doubleFireLeft) = false;
 }
 
@@ -368,7 +375,7 @@ void OnlineShip::CannonLongShot(const std::string& bullet, engine::Transform& sp
     int damage = ball->bulletDamage != 0 ? ball->bulletDamage
                                          : config.DefaultBulletDamage * LONG_SHOT_DAMAGE_FACTOR +
                                                cannonNumber * config.DefaultBulletDamage / 2;
-    if (BonusAndStackController* stack = Stack(GetScene()))
+    if (BonusAndStackController* stack = AmmunitionStack())
     {
         bool& doubled = direction > 0 ? stack->doubleFireRight : stack->doubleFireLeft;
         if (doubled)

@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/Text.h"
+#include "online_ship/OnlineShip.h"
 
 namespace game
 {

@@ -34,20 +34,6 @@ constexpr float RING_TENTH = 0.75f;
 // One unit per second more than the outer ring needs, so a step's rounding never brings it closer.
 constexpr int SAFE_SPEED_MARGIN = 1;
 
-// Buildings and fort segments lose a share of their hit points by ring.
-int ShoreRingDamage(float distance, float range, int maxHits)
-{
-    if (distance < RING_WHOLE * range)
-        return maxHits;
-    if (distance < RING_HALF * range)
-        return maxHits / 2;
-    if (distance < RING_FIFTH * range)
-        return maxHits / 3;
-    if (distance < RING_TENTH * range)
-        return maxHits / 4;
-    return 0;
-}
-
 } // namespace
 
 int BallisticBulletMove::RingDamage(float distance, float range, int wholeShip)
@@ -60,6 +46,19 @@ int BallisticBulletMove::RingDamage(float distance, float range, int wholeShip)
         return wholeShip / 5;
     if (distance < RING_TENTH * range)
         return wholeShip / 10;
+    return 0;
+}
+
+int BallisticBulletMove::ShoreRingDamage(float distance, float range, int maxHits)
+{
+    if (distance < RING_WHOLE * range)
+        return maxHits;
+    if (distance < RING_HALF * range)
+        return maxHits / 2;
+    if (distance < RING_FIFTH * range)
+        return maxHits / 3;
+    if (distance < RING_TENTH * range)
+        return maxHits / 4;
     return 0;
 }
 

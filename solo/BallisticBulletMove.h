@@ -41,6 +41,9 @@ public:
     // Damage a ship takes at `distance` from a blast of radius `range`: its whole hull and armour
     // within a tenth, then a half, a fifth and a tenth of it out to three quarters; nothing beyond.
     static int RingDamage(float distance, float range, int wholeShip);
+    // Hits a building or fort segment of `maxHits` takes: all of them, then a half, a third and a
+    // quarter, in the same rings.
+    static int ShoreRingDamage(float distance, float range, int maxHits);
 
     bool isGrosseBertha = false;
     int shooterId = 0;

@@ -60,9 +60,8 @@ void PointerController::OnStart()
     if (config.appDevice == GameConfigurationManager::AppDeviceType::Mobile)
         Tint(0.0f); // the finger aims
     rb = GetComponent<engine::Rigidbody2D>();
-    // An online ship sets mainPlayer itself before this runs: every ship of a match is tagged
-    // "Player". TODO: its firing and cancelling go to the online ship's own states, which come
-    // with the online ship; until then only the solo ship is served.
+    // An online ship sets mainPlayer (and what firing and cancelling do) itself before this runs:
+    // every ship of a match is tagged "Player".
     if (!mainPlayer)
         if (engine::GameObject* player = GetScene().FindWithTag(PLAYER_TAG))
             mainPlayer = player;
@@ -151,7 +150,7 @@ void PointerController::MiniMapButtonUp()
     engine::GameObject* shipObject = mainPlayer.Get();
     PlayerController* ship = shipObject ? shipObject->GetComponent<PlayerController>() : nullptr;
     PlayerCannonsManager* cannons = shipObject ? shipObject->GetComponent<PlayerCannonsManager>() : nullptr;
-    if (!ship || !cannons)
+    if ((!ship && !onFired) || !cannons)
         return;
     firingBertha = true;
     SetCursor(SYSTEM_CURSOR);
@@ -173,6 +172,12 @@ void PointerController::MiniMapButtonUp()
     // rather than at none, which would drop the shell on the ship.
     const float range = distance > 0.0f ? distance : Length(here - from);
     cannons->ShootBertha(shipObject->GetTransform(), mark, range, towards.x, towards.y);
+    if (onFired)
+    {
+        const auto fired = onFired; // it removes this pointer
+        fired();
+        return;
+    }
 
     if (engine::Slider* loader = ship->grosseBerthaLoader.Get())
         loader->SetValue(0.0f);
@@ -185,6 +190,12 @@ void PointerController::StopButtonUp()
     // to go on) and nobody listening once it does.
     if (IsPaused())
         return;
+    if (onCancelled)
+    {
+        const auto cancelled = onCancelled; // it removes this pointer
+        cancelled();
+        return;
+    }
     engine::GameObject* shipObject = mainPlayer.Get();
     PlayerController* ship = shipObject ? shipObject->GetComponent<PlayerController>() : nullptr;
     if (!ship)

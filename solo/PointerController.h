@@ -6,6 +6,7 @@
 #include "engine/core/Handle.h"
 #include "input/InputManagerListenerInterface.h"
 
+#include <functional>
 #include <string>
 
 namespace engine
@@ -60,6 +61,10 @@ public:
     engine::Handle<engine::GameObject> mainPlayer;
     engine::Handle<engine::Rigidbody2D> rb;
     float axis = 0.0f;
+    // Set by a ship other than the solo one (the online ship) before the pointer starts: what
+    // follows a shot (the loader emptied, the mortar put away) and what a cancel does.
+    std::function<void()> onFired;
+    std::function<void()> onCancelled;
 
 private:
     bool IsPaused() const;

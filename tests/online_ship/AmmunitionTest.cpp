@@ -5,6 +5,7 @@
 #include "core/UpgradableShipDefinition.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
+#include "online_ship/StaticBullet.h"
 #include "tests/online_ship/WeaponsFixture.h"
 
 #include <algorithm>
@@ -43,6 +44,15 @@ protected:
         Round(70);
     }
     void Reloaded(const Peer& p) { RoundsSeconds(Cooldown(p) + 0.2f); }
+    // Dropped mines and slicks blast the ships near them at the end of their life, and this ship
+    // stays where it is: a case leaves none lying and none still to come.
+    static void ClearDroppedShots(const Peer& p)
+    {
+        engine::GameInstance::Scope scope(*p.game);
+        Own(p).GetComponent<game::PlayerCannonsManager>()->StopAllRoutines();
+        for (engine::GameObject* o : p.GetScene().FindAllWithTag(game::StaticBullet::TAG))
+            p.Net().Destroy(*o);
+    }
     int LongShotDamage(const Peer& p)
     {
         const auto& config = game::GameConfigurationManager::Of(*p.game);
@@ -115,6 +125,7 @@ TEST_F(AmmunitionTest, ThePressFiresArmedAmmunitionInItsOrderAndTheReleaseWaits)
             EXPECT_TRUE(stack.*k.second) << "chained balls wait for the release";
         Release(own);
         EXPECT_FALSE(stack.*k.second);
+        ClearDroppedShots(a);
     }
     // A fire boat leaves along the bow; a dragon shot off the side.
     Reloaded(a);

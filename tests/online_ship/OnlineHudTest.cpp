@@ -231,6 +231,9 @@ TEST_F(OnlineHudTest, AtAnchorTheMortarButtonShowsAndTheMapKeyAimsTheMortarOnceL
     int aimed = 0;
     hud.onMortar = [&] { ++aimed; };
     ASSERT_TRUE(hud.grosseBerthaBtn);
+    // Just fired: the mortar fills again from empty and its button waits.
+    ship.berthaGauge = 0.0f;
+    hud.grosseBerthaBtn->GetComponent<engine::Button>()->SetInteractable(false);
     EXPECT_FALSE(hud.grosseBerthaBtn->ActiveSelf());
 
     pad.StopButtonUp(); // drop the anchor
