@@ -475,8 +475,9 @@ void GameManager::LeaveGame()
     // Opened once: a second press while the bar fills or after it would count the gain again.
     if (!end || !end->Open())
         return;
-    for (const auto* o :
-         {&hud->respawnUI, &hud->gamePanel, &hud->victoryPanel, &hud->scorePanel, &hud->teamScoreboardPanel})
+    // The leave control goes too: pressed again it would do nothing under the panel's own button.
+    for (const auto* o : {&hud->respawnUI, &hud->gamePanel, &hud->victoryPanel, &hud->scorePanel,
+                          &hud->teamScoreboardPanel, &hud->leaveBtn})
         H::Show(*o, false);
 }
 

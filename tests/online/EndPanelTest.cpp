@@ -83,7 +83,9 @@ TEST_F(EndPanelTest, TheLeaveAfterAWinFillsTheBarWithTheAnnouncedGainsOnceThenLe
     bart.Gm().LeaveGame();
     EXPECT_TRUE(end.GetObject().ActiveSelf());
     EXPECT_EQ(end.Timer, EndGameController::OPEN_DELAY_FRAMES);
-    for (const auto* hidden : {&Hud(bart).gamePanel, &Hud(bart).victoryPanel, &Hud(bart).scorePanel})
+    EXPECT_TRUE(Shown(Hud(anne).leaveBtn)) << "the other captain still has the board and the leave control";
+    for (const auto* hidden :
+         {&Hud(bart).gamePanel, &Hud(bart).victoryPanel, &Hud(bart).scorePanel, &Hud(bart).leaveBtn})
         EXPECT_FALSE(Shown(*hidden));
     EXPECT_EQ(
         bart.TextOf(std::string(game::OnlineUIController::OBJECT_NAME) + "/EndGamePanel/EndXPPanel/Grid/PirateName"),
