@@ -18,11 +18,17 @@ dbus-run-session -- sh -c '
     # In the foreground the daemon stays this shell'"'"'s child, to be stopped and reaped here.
     printf "keyring-test" | gnome-keyring-daemon --foreground --unlock --components=secrets >/dev/null 2>&1 &
     daemon=$!
-    # Ready once the unlocked keyring answers as the default collection (at most 10 s).
+    # Ready once the daemon holds its name (asked of the bus, so no second daemon is activated)
+    # and its unlocked keyring answers as the default collection (at most 10 s).
+    ready() {
+        dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
+            org.freedesktop.DBus.NameHasOwner string:org.freedesktop.secrets 2>/dev/null | grep -q "boolean true" &&
+            dbus-send --session --print-reply --dest=org.freedesktop.secrets /org/freedesktop/secrets/aliases/default \
+                org.freedesktop.DBus.Properties.Get string:org.freedesktop.Secret.Collection string:Locked \
+                2>/dev/null | grep -q "boolean false"
+    }
     tries=0
-    until dbus-send --session --print-reply --dest=org.freedesktop.secrets /org/freedesktop/secrets/aliases/default \
-            org.freedesktop.DBus.Properties.Get string:org.freedesktop.Secret.Collection string:Locked 2>/dev/null |
-            grep -q "boolean false"; do
+    until ready; do
         tries=$((tries + 1))
         if [ "$tries" -ge 100 ] || ! kill -0 "$daemon" 2>/dev/null; then
             echo "the private keyring did not start"
