@@ -153,6 +153,8 @@ void OptionsScreens::BuildControlsSetter()
                             s->ControlsSetter(static_cast<int>(mode));
                     });
     }
+    // Its entries always fit, so it never scrolls: the wheel over it goes on to the key list.
+    chooser.SetEnabled(false);
     chooser.GetObject().SetActive(false);
     controlsSetter = &chooser;
     FitRowsContent();
