@@ -735,6 +735,10 @@ void GameConfigurationManager::ReinitShipForNewGame()
     for (const auto& ship : shipDefinitionList)
         if (ship)
             ship->lockedInCurrentGame = true;
+    // The rent copies are what the match's shop sells: one paid in the last match costs again.
+    for (const auto& ship : shipRentDefinitionList)
+        if (ship)
+            ship->lockedInCurrentGame = true;
 }
 
 // ---------------------------------------------------------------- experience curve

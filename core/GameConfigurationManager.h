@@ -238,7 +238,7 @@ public:
     FriendList RetrieveFriendByOnlineStatus(bool onlineStatus) const;
     FriendList RetrieveOnlineFriendBy() const;
 
-    // Locks every catalogue ship for the match that starts.
+    // Locks every catalogue ship and every rent copy for the match that starts.
     void ReinitShipForNewGame();
 
     // ---- experience curve: Delta(n) = 500 n^2 + 2500 from level n - 1 to n ----

@@ -339,6 +339,7 @@ private:
     void SendPlayerHit();
     int RammingDamage(const OnlineShip& rammer) const;
     bool HullInPlay() const;
+    void LinkHudStack();
     void LandFriction(engine::Collider& other);
     bool StartDeposit(engine::GameObject& bank);
     void PickUp(engine::GameObject& item);
@@ -352,6 +353,7 @@ private:
     void BindTreasureCalls();
 
     std::string definedId_;
+    bool hudStackLinked_ = false;
     int definedActor_ = 0;
     int colouredTeam_ = -1;    // the team the plate was last coloured for
     int returnGeneration_ = 0; // counts returns, so an old return routine does nothing after a death

@@ -100,8 +100,24 @@ void OnlineShip::ContactsStep()
     // The other ships' copies move by their synchronised pose, which wakes nothing: a hull lying
     // still (anchored, depositing) must stay awake to feel a ram, an oil slick or a shore.
     if (IsMine())
+    {
         if (auto* body = GetComponent<engine::Rigidbody2D>())
             body->WakeUp();
+        LinkHudStack();
+    }
+}
+
+void OnlineShip::LinkHudStack()
+{
+    if (hudStackLinked_)
+        return;
+    // The HUD's stack applies the powers it hands out to the local player's own ship.
+    if (engine::GameObject* hud = GetScene().Find(HUD))
+        if (auto* stack = hud->GetComponent<BonusAndStackController>())
+        {
+            stack->healthController = GetComponent<HealthController>();
+            hudStackLinked_ = true;
+        }
 }
 
 void OnlineShip::OnCollisionEnter(const engine::Collision& collision)

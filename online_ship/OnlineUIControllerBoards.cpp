@@ -24,6 +24,14 @@ std::string FreeRowName(int index)
     return "ScoreRow_" + std::to_string(index + 1);
 }
 
+// An unused place: no size, and out of the layout and the drawing (texts keep their font size
+// whatever the scale).
+void Hide(engine::GameObject& row)
+{
+    row.GetTransform().SetLocalScale({0.0f, 0.0f});
+    row.SetActive(false);
+}
+
 std::vector<engine::GameObject*> LiveChildren(engine::GameObject* parent)
 {
     std::vector<engine::GameObject*> rows;
@@ -66,7 +74,7 @@ void OnlineUIController::MakeScoreRows(const std::string& rowTemplate, const std
             if (engine::GameObject* row = GetScene().Instantiate(*templ, {}, 0.0f, grid))
             {
                 row->SetName(FreeRowName(n));
-                row->GetTransform().SetLocalScale({0.0f, 0.0f});
+                Hide(*row);
             }
     }
 }
@@ -79,12 +87,13 @@ void OnlineUIController::FillBoard(const std::vector<engine::GameObject*>& rows,
         engine::GameObject& row = *rows[i];
         if (i >= lines.size())
         {
-            row.GetTransform().SetLocalScale({0.0f, 0.0f});
+            Hide(row);
             row.SetName(FreeRowName(static_cast<int>(i)));
             continue;
         }
         const ScoreLine& line = *lines[i];
         row.GetTransform().SetLocalScale({1.0f, 1.0f});
+        row.SetActive(true);
         // Named by the player, as the scoring's broadcast finds its row by id.
         row.SetName(line.playerId);
         if (bankGold)

@@ -463,6 +463,7 @@ void OnlineUIController::BuyShip()
     shipReady = false;
     Show(confirmPanel, true);
     Show(shipsPanel, false);
+    Show(buyBtn, false); // the confirm panel has its own buttons
     engine::GameObject* panel = confirmPanel.Get();
     if (displayedShip)
     {
@@ -529,6 +530,8 @@ void OnlineUIController::CloseShopPanels()
 {
     Show(shipsPanel, false);
     Show(confirmPanel, false);
+    Show(buyBtn, false);
+    Show(reSpawnBtn, false);
     Show(killsList, true);
     GiveInputBack();
     const float left = respawnTimeLeft ? respawnTimeLeft() : 0.0f;

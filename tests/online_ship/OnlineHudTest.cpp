@@ -69,7 +69,10 @@ protected:
             sm.playerStatsList.back().currentTeamNumber = team;
         }
     }
-    static bool RowShown(const engine::GameObject* row) { return row->GetTransform().LocalScale().x > 0.0f; }
+    static bool RowShown(const engine::GameObject* row)
+    {
+        return row->ActiveSelf() && row->GetTransform().LocalScale().x > 0.0f;
+    }
     static std::string RowText(const engine::GameObject* row, const char* name)
     {
         const engine::GameObject* o = row->FindChild(name);

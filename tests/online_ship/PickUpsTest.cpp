@@ -134,6 +134,16 @@ TEST_F(PickUpsTest, AnItemGoesIntoTheHoldAndTheStackAndVanishesEverywhere)
     }
     EXPECT_EQ(StoredOil(), 0);
     EXPECT_EQ(FirstWeaponSlot(), "0/" + max);
+
+    // A power from the stack works on Bart's own ship: the armour power asks the master for armour.
+    constexpr int ARMOR = game::BonusAndStackController::ARMOR_ID;
+    {
+        engine::GameInstance::Scope scope(*b->game);
+        ASSERT_TRUE(BartsShip()->AddItemsInStorage(ARMOR));
+        b->Find("CanvasHUDOnline")->GetComponent<game::OnlineUIController>()->ActivateBonus(ARMOR);
+    }
+    ASSERT_TRUE(FramesUntil([&] { return !Of(Event::TakeArmor).empty(); }, 10));
+    EXPECT_EQ(Of(Event::TakeArmor).front().sender, b->Id());
 }
 
 TEST_F(PickUpsTest, AFullHoldShowsOneMessageForFourSecondsAndTheItemStillGoes)
