@@ -1,7 +1,9 @@
 // Steering by mouse on the real match scene with its whole HUD: a click on open sea moves the
 // steering point and turns the ship; a click on a HUD element leaves the course alone.
 #include "engine/core/GameObject.h"
+#include "engine/input/Gamepad.h"
 #include "engine/input/InputDevices.h"
+#include "engine/input/Keyboard.h"
 #include "engine/render/Camera.h"
 #include "engine/services/Display.h"
 #include "engine/ui/EventSystem.h"
@@ -12,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace online_tests
@@ -106,6 +109,42 @@ TEST_F(SeaClickTest, AClickOnTheHudLeavesTheCourseAlone)
             ASSERT_NE(panel, nullptr);
             EXPECT_TRUE(panel->ActiveInHierarchy()) << "the HUD took the click";
         }
+    }
+}
+
+TEST_F(SeaClickTest, KeysAndTheStickTurnTheShipOnTheMatchScene)
+{
+    engine::InputDevices& devices = a->game->Service<engine::InputDevices>();
+    devices.InjectPadConnected(1, "pad", engine::GamepadFamily::Xbox);
+    Round();
+    struct Case
+    {
+        const char* name;
+        std::function<void(bool)> hold;
+        float turn; // +1 to port (counter-clockwise), -1 to starboard
+    };
+    const Case cases[] = {
+        {"left arrow",
+         [&](bool down)
+         { down ? devices.InjectKeyDown(engine::Key::LeftArrow) : devices.InjectKeyUp(engine::Key::LeftArrow); },
+         1.0f},
+        {"D", [&](bool down) { down ? devices.InjectKeyDown(engine::Key::D) : devices.InjectKeyUp(engine::Key::D); },
+         -1.0f},
+        {"stick left",
+         [&](bool down) { devices.InjectPadAxis(1, engine::GamepadAxis::LeftStickX, down ? -0.9f : 0.0f); }, 1.0f},
+        {"stick right",
+         [&](bool down) { devices.InjectPadAxis(1, engine::GamepadAxis::LeftStickX, down ? 0.9f : 0.0f); }, -1.0f},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const float before = own->GetTransform().Rotation();
+        c.hold(true);
+        RoundsSeconds(0.5f);
+        c.hold(false);
+        Round();
+        const float turned = engine::WrapAngle(own->GetTransform().Rotation() - before);
+        EXPECT_GT(turned * c.turn, 15.0f) << "turned " << turned << " degrees";
     }
 }
 
