@@ -178,8 +178,13 @@ TEST_F(ChatAndWatchdogTest, ScoreRowsShowFriendsAndSendOneFriendRequest)
     EXPECT_TRUE(row(b)->friendButton->GetObject().ActiveSelf());
     for (Peer* on : {&a, &b})
         for (engine::GameObject* o : on->GetScene().FindAllNamed(on->Id(), true))
-            if (auto* stats = o->GetComponent<game::DisplayStats>(); stats && stats->friendButton.Get())
+        {
+            auto* stats = o->GetComponent<game::DisplayStats>();
+            if (stats && stats->friendButton.Get())
+            {
                 EXPECT_FALSE(stats->friendButton->GetObject().ActiveSelf()) << on->Id();
+            }
+        }
 
     auto& friends = game::GameConfigurationManager::Of(*a.game).friendList;
     friends.push_back(std::make_shared<game::GameConfigurationManager::Friend>());
