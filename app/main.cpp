@@ -9,6 +9,7 @@
 #include "engine/http/HostReachability.h"
 #include "engine/services/Application.h"
 #include "engine/services/Display.h"
+#include "engine/services/SecretStore.h"
 #include "engine/services/Settings.h"
 #include "samples/SampleScenes.h"
 #include "scenes/GameScenes.h"
@@ -51,6 +52,8 @@ int main(int argc, char** argv)
     engine::GameInstance game(def);
     engine::GameInstance::Scope current(game);
     game.ProvideService(settings);
+    // Remember-me keeps the password only in the desktop's keyring, when there is one.
+    game.ProvideService<engine::SecretStore>(engine::SystemSecretStore(def.name));
 
     engine::Display& display = game.Service<engine::Display>();
     display.SetMobile(settings->IsMobile());

@@ -37,11 +37,14 @@ bool TimeOut::DevicesActive() const
     const auto* devices = Instance().FindService<engine::InputDevices>();
     if (!devices)
         return false;
-    if (devices->GetKeyboard().AnyKeyHeld())
+    const engine::Keyboard& keyboard = devices->GetKeyboard();
+    if (keyboard.AnyKeyHeld() || keyboard.AnyKeyPressedThisFrame())
         return true;
+    // A quick click can go down and up between two frames: it was held no frame, but it was input.
     const engine::Mouse& mouse = devices->GetMouse();
-    if (mouse.IsHeld(engine::MouseButton::Left) || mouse.IsHeld(engine::MouseButton::Right))
-        return true;
+    for (const engine::MouseButton b : {engine::MouseButton::Left, engine::MouseButton::Right})
+        if (mouse.IsHeld(b) || mouse.WasPressedThisFrame(b) || mouse.WasReleasedThisFrame(b))
+            return true;
     for (const auto& touch : devices->GetTouchscreen().Touches())
         if (touch.IsActive())
             return true;

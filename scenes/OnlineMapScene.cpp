@@ -281,7 +281,7 @@ void RegisterMatchTemplates(engine::GameInstance& instance)
                       engine::TextAnchor::MiddleLeft);
             ui::Label(scene, "PlayerKills", root, {0.0f, 0.5f}, {290, 0}, {80, 26}, "0", 17.0f);
             ui::Label(scene, "PlayerDeaths", root, {0.0f, 0.5f}, {380, 0}, {80, 26}, "0", 17.0f);
-            ui::Label(scene, "PlayerGold", root, {0.0f, 0.5f}, {470, 0}, {90, 26}, "0", 17.0f);
+            ui::Label(scene, "PlayerGold", root, {0.0f, 0.5f}, {450, 0}, {90, 26}, "0", 17.0f);
             // The friend and kick buttons end the row, inside the board, after the ping.
             ui::Label(scene, "PlayerPing", root, {1.0f, 0.5f}, {-76, 0}, {70, 26}, "0", 16.0f,
                       engine::TextAnchor::MiddleRight);

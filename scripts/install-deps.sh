@@ -10,6 +10,7 @@ PACKAGES=(
     libcurl4-openssl-dev libssl-dev nlohmann-json3-dev
     libenet-dev libcpp-httplib-dev libsqlite3-dev libboost-dev
     libpq-dev postgresql
+    libsecret-1-dev gnome-keyring dbus
     libgtest-dev libgmock-dev googletest libbenchmark-dev
     fonts-dejavu-core
     xvfb xauth

@@ -1,7 +1,22 @@
 #include "engine/services/SecretStore.h"
 
+#ifdef VARNHOLT_HAS_LIBSECRET
+#include "engine/platform/LibsecretStore.h"
+#endif
+
 namespace engine
 {
+
+std::shared_ptr<SecretStore> SystemSecretStore(const std::string& application)
+{
+#ifdef VARNHOLT_HAS_LIBSECRET
+    if (auto keyring = LibsecretStore::Connect(application))
+        return keyring;
+#else
+    (void)application;
+#endif
+    return std::make_shared<NoSecretStore>();
+}
 
 std::optional<std::string> MemorySecretStore::Get(std::string_view key) const
 {

@@ -3,6 +3,7 @@
 // game writes. The game asks the instance's store (FindService<SecretStore>); without one, or
 // with the store of a desktop that has no keyring, nothing is remembered.
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -31,6 +32,10 @@ public:
     bool Set(std::string_view, std::string) override { return false; }
     void Delete(std::string_view) override {}
 };
+
+// The desktop's keyring for this application when a Secret Service answers on the session bus;
+// otherwise a store that keeps nothing. Asked once, at start-up.
+std::shared_ptr<SecretStore> SystemSecretStore(const std::string& application);
 
 // Held in memory only, for tests and for a session that should remember within one run.
 class MemorySecretStore final : public SecretStore

@@ -7,6 +7,7 @@
 #include "core/GameConfigurationManager.h"
 #include "core/SaveData.h"
 #include "core/SaveDataManager.h"
+#include "core/ZarnDatabaseController.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -20,8 +21,10 @@
 #include "engine/ui/Toggle.h"
 #include "tests/account/AccountFixture.h"
 
+#include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <regex>
 #include <sstream>
 
@@ -400,6 +403,20 @@ TEST_F(LoginFlowTest, RememberMeKeepsTheMailInPreferencesAndThePasswordOnlyInThe
     text << file.rdbuf();
     EXPECT_EQ(text.str().find(PASSWORD), std::string::npos);
     EXPECT_EQ(text.str().find("old secret"), std::string::npos);
+    // Neither the save record nor any other file of the game holds the password.
+    game::SaveDataManager& saves = game::SaveDataManager::Of(Game());
+    ASSERT_TRUE(saves.SaveData(saves.LoadDatas()));
+    const std::filesystem::path saveFile = game::ZarnDatabaseController::SaveFilePath(Game());
+    ASSERT_TRUE(std::filesystem::exists(saveFile));
+    for (const std::filesystem::path& folder : {preferences.File().parent_path(), saveFile.parent_path()})
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
+        {
+            if (!entry.is_regular_file())
+                continue;
+            std::ifstream stored(entry.path(), std::ios::binary);
+            const std::string bytes((std::istreambuf_iterator<char>(stored)), std::istreambuf_iterator<char>());
+            EXPECT_EQ(bytes.find(PASSWORD), std::string::npos) << entry.path();
+        }
 
     // Back on the login screen both are offered; logging in without remember-me forgets both.
     OpenLogin();

@@ -2,6 +2,8 @@
 #include "core/GameConfigurationManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
+#include "engine/input/InputDevices.h"
+#include "engine/input/Keyboard.h"
 #include "engine/services/Application.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/InputField.h"
@@ -20,6 +22,7 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace online_tests
@@ -170,6 +173,18 @@ TEST_F(ChatAndWatchdogTest, ScoreRowsShowFriendsAndSendOneFriendRequest)
     ASSERT_NE(row(b), nullptr);
     EXPECT_FALSE(row(a)->friendButton->IsInteractable()) << "no friend request to oneself";
     EXPECT_TRUE(row(b)->friendButton->IsInteractable());
+    // Nothing of the friend button, not even its "+", shows on the own row; on the other's it does.
+    EXPECT_FALSE(row(a)->friendButton->GetObject().ActiveInHierarchy());
+    EXPECT_TRUE(row(b)->friendButton->GetObject().ActiveSelf());
+    for (Peer* on : {&a, &b})
+        for (engine::GameObject* o : on->GetScene().FindAllNamed(on->Id(), true))
+        {
+            auto* stats = o->GetComponent<game::DisplayStats>();
+            if (stats && stats->friendButton.Get())
+            {
+                EXPECT_FALSE(stats->friendButton->GetObject().ActiveSelf()) << on->Id();
+            }
+        }
 
     auto& friends = game::GameConfigurationManager::Of(*a.game).friendList;
     friends.push_back(std::make_shared<game::GameConfigurationManager::Friend>());
@@ -257,6 +272,55 @@ TEST_F(ChatAndWatchdogTest, IdlePlayersAreWarnedThenTakenOutOnce)
     ASSERT_TRUE(splash.has_value());
     ASSERT_TRUE(RoundsUntil([&] { return b.SceneName() == *splash; }, 30));
     EXPECT_EQ(a.Net().RoomPlayerCount(), 1);
+}
+
+TEST_F(ChatAndWatchdogTest, QuickClicksAndKeyTapsCountAsActivity)
+{
+    // A click or key tap that goes down and up between two frames was held in no frame. A captain
+    // steering by such clicks alone is playing and must not be warned.
+    Peer& a = AddPeer("Anne");
+    ASSERT_TRUE(StartMatch({&a}, FFA));
+    auto* timeOut = a.GetScene().FindObjectOfType<game::TimeOut>();
+    ASSERT_NE(timeOut, nullptr);
+    engine::InputDevices& devices = a.game->Service<engine::InputDevices>();
+    const std::vector<std::pair<const char*, std::function<void()>>> taps = {
+        {"left click",
+         [&]
+         {
+             devices.InjectMouseButton(engine::MouseButton::Left, true);
+             devices.InjectMouseButton(engine::MouseButton::Left, false);
+         }},
+        {"right click",
+         [&]
+         {
+             devices.InjectMouseButton(engine::MouseButton::Right, true);
+             devices.InjectMouseButton(engine::MouseButton::Right, false);
+         }},
+        {"key tap",
+         [&]
+         {
+             devices.InjectKeyDown(engine::Key::Space);
+             devices.InjectKeyUp(engine::Key::Space);
+         }},
+    };
+    for (const auto& [name, tap] : taps)
+    {
+        SCOPED_TRACE(name);
+        tap();
+        Round();
+        RoundsSeconds(9.0f);
+        EXPECT_FALSE(timeOut->TimeOutUI->ActiveSelf()) << "the tap started ten seconds of grace";
+        tap();
+        Round();
+        RoundsSeconds(9.0f);
+        EXPECT_FALSE(timeOut->TimeOutUI->ActiveSelf()) << "the second tap renewed them";
+    }
+    RoundsSeconds(1.5f);
+    EXPECT_TRUE(timeOut->TimeOutUI->ActiveSelf()) << "ten seconds without a tap bring the warning";
+    devices.InjectMouseButton(engine::MouseButton::Left, true);
+    devices.InjectMouseButton(engine::MouseButton::Left, false);
+    Round();
+    EXPECT_FALSE(timeOut->TimeOutUI->ActiveSelf()) << "a quick click cancels the warning";
 }
 
 TEST_F(ChatAndWatchdogTest, ThreeSecondsWithoutInternetMeanDisconnected)
