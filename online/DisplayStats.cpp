@@ -164,6 +164,8 @@ void DisplayStats::DisplayStatsOnPanel()
     }
     if (engine::Button* button = friendButton.Get())
     {
+        // The own row has no friend state: the whole button goes, its "+" caption too.
+        button->GetObject().SetActive(!mine);
         if (mine)
         {
             button->SetInteractable(false);

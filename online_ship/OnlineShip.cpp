@@ -14,6 +14,7 @@
 #include "engine/render/ShapeRenderer.h"
 #include "engine/render/TextRenderer.h"
 #include "engine/services/Resources.h"
+#include "engine/ui/Slider.h"
 #include "net/Client.h"
 #include "net/NetworkView.h"
 #include "online_ship/Bullet.h"
@@ -137,6 +138,11 @@ void OnlineShip::OnCreate()
                 upgradableShipDefinition = def;
                 health->reloadShip(*def);
             }
+            // The master's record starts a new ship without armour; every copy starts the same,
+            // so the bars agree before the first broadcast and no copy shows armour it lacks.
+            health->Armor = 0;
+            if (engine::Slider* bar = health->ArmorSlider.Get())
+                bar->SetValueWithoutNotify(0.0f);
         },
         this);
     BindTreasureCalls();

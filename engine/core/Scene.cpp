@@ -50,6 +50,7 @@ Scene::~Scene()
 {
     // The instance unloads before this; whatever remains goes without hooks.
     components_.clear();
+    typeMatches_.clear();
     roots_.clear();
     objects_.clear();
 }
@@ -126,6 +127,13 @@ GameObject* Scene::InstantiateAt(std::string_view templatePath, Vec2 position, G
 void Scene::Register(Component& component)
 {
     components_.push_back(&component);
+    for (auto& kv : typeMatches_)
+    {
+        TypeMatches& entry = kv.second;
+        if (entry.cast && entry.removals == removals_)
+            if (void* t = entry.cast(&component))
+                entry.matches.push_back({&component, t});
+    }
     if (batchDepth_ > 0)
         batchPending_.push_back(&component);
     else
@@ -381,6 +389,7 @@ void Scene::ProcessDestroys()
                 Invoke(*c, "OnDestroy", [&] { c->OnDestroy(DestroyReason::Explicit); });
             instance_->Routines().StopOwnedBy(c);
             std::replace(components_.begin(), components_.end(), c, static_cast<Component*>(nullptr));
+            ComponentsRemoved();
             auto& owned = c->object_->components_;
             owned.erase(std::find_if(owned.begin(), owned.end(), [c](const auto& p) { return p.get() == c; }));
         }
@@ -410,6 +419,7 @@ void Scene::ProcessDestroys()
             for (Component*& c : components_)
                 if (c && c->object_->destroyed_ && std::find(dead.begin(), dead.end(), c->object_) != dead.end())
                     c = nullptr;
+            ComponentsRemoved();
             std::erase_if(objects_, [&](const std::unique_ptr<GameObject>& p)
                           { return p->destroyed_ && std::find(dead.begin(), dead.end(), p.get()) != dead.end(); });
         }
@@ -448,6 +458,7 @@ void Scene::Unload(DestroyReason reason)
         for (Component*& c : components_)
             if (c && std::find(dead.begin(), dead.end(), c->object_) != dead.end())
                 c = nullptr;
+        ComponentsRemoved();
         std::erase_if(objects_, [&](const std::unique_ptr<GameObject>& p)
                       { return std::find(dead.begin(), dead.end(), p.get()) != dead.end(); });
         std::erase(components_, nullptr);

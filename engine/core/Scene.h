@@ -21,10 +21,13 @@
 #include "engine/core/Log.h"
 #include "engine/core/Math.h"
 
+#include <cstdint>
 #include <exception>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 namespace engine
@@ -112,6 +115,23 @@ private:
     void Fault(Component& component, const char* hookName, const char* what);
     template <class F> void ForEachLive(F&& f);
 
+    // Components of one type, in creation order, kept between searches so a search by type does
+    // not cast every component of the scene each time. New components join the lists as they are
+    // registered; any removal makes every list stale, rebuilt at its next search.
+    struct TypeMatch
+    {
+        Component* component;
+        void* typed;
+    };
+    struct TypeMatches
+    {
+        void* (*cast)(Component*) = nullptr;
+        std::uint64_t removals = 0;
+        std::vector<TypeMatch> matches;
+    };
+    template <class T> const std::vector<TypeMatch>& MatchesOfType() const;
+    void ComponentsRemoved() { ++removals_; }
+
     GameInstance* instance_;
     std::string name_;
     int buildIndex_ = -1;
@@ -131,24 +151,40 @@ private:
     std::vector<Delayed> delayed_;
     bool removing_ = false;
     bool compactNeeded_ = false;
+    mutable std::unordered_map<std::type_index, TypeMatches> typeMatches_;
+    std::uint64_t removals_ = 0;
 };
+
+template <class T> const std::vector<Scene::TypeMatch>& Scene::MatchesOfType() const
+{
+    TypeMatches& entry = typeMatches_[std::type_index(typeid(T))];
+    if (!entry.cast || entry.removals != removals_)
+    {
+        entry.cast = [](Component* c) -> void* { return dynamic_cast<T*>(c); };
+        entry.removals = removals_;
+        entry.matches.clear();
+        for (Component* c : components_)
+            if (c)
+                if (void* t = entry.cast(c))
+                    entry.matches.push_back({c, t});
+    }
+    return entry.matches;
+}
 
 template <class T> T* Scene::FindObjectOfType(bool includeInactive) const
 {
-    for (Component* c : components_)
-        if (c && !c->IsDestroyed() && (includeInactive || c->IsActiveAndEnabled()))
-            if (T* t = dynamic_cast<T*>(c))
-                return t;
+    for (const TypeMatch& m : MatchesOfType<T>())
+        if (!m.component->IsDestroyed() && (includeInactive || m.component->IsActiveAndEnabled()))
+            return static_cast<T*>(m.typed);
     return nullptr;
 }
 
 template <class T> std::vector<T*> Scene::FindObjectsOfType(bool includeInactive) const
 {
     std::vector<T*> out;
-    for (Component* c : components_)
-        if (c && !c->IsDestroyed() && (includeInactive || c->IsActiveAndEnabled()))
-            if (T* t = dynamic_cast<T*>(c))
-                out.push_back(t);
+    for (const TypeMatch& m : MatchesOfType<T>())
+        if (!m.component->IsDestroyed() && (includeInactive || m.component->IsActiveAndEnabled()))
+            out.push_back(static_cast<T*>(m.typed));
     return out;
 }
 

@@ -285,6 +285,22 @@ void EventSystem::Process()
     std::erase_if(pointers_, [](const PointerState& p) { return p.id != MOUSE_POINTER_ID && !p.seen; });
 
     ProcessNavigation(in);
+
+    shown_.clear();
+    rootsFrame_ = UINT64_MAX; // handlers may have made canvases
+    for (Canvas* c : RootCanvases())
+        for (Graphic* g : c->GraphicsInDrawOrder())
+            shown_.emplace_back(g);
+}
+
+bool EventSystem::WasShown(const GameObject* hit) const
+{
+    return hit && std::any_of(shown_.begin(), shown_.end(),
+                              [hit](const Handle<Graphic>& g)
+                              {
+                                  const Graphic* graphic = g.Get();
+                                  return graphic && &graphic->GetObject() == hit;
+                              });
 }
 
 void EventSystem::ProcessPointer(PointerState& p, Vec2 position, bool pressed, bool released, Vec2 scroll)
@@ -303,6 +319,8 @@ void EventSystem::ProcessPointer(PointerState& p, Vec2 position, bool pressed, b
             Execute(*target, data);
         }
 
+    if (pressed && hit && !WasShown(hit))
+        pressed = false;
     if (pressed)
     {
         p.pressed = true;

@@ -14,6 +14,7 @@ namespace engine
 {
 
 class Canvas;
+class Graphic;
 class InputField;
 
 class EventSystem final : public Component
@@ -76,6 +77,8 @@ private:
     void ReleasePointer(PointerState& p);
     void UpdateHover(PointerState& p, GameObject* hit);
     void ProcessNavigation(const UiInput& input);
+    // Whether the hit object's graphic was drawn last frame.
+    bool WasShown(const GameObject* hit) const;
     UiEventData MakeData(UiEventType type, const PointerState& p) const;
     // The scene's root canvases, found once a frame: every raycast of the frame reuses them.
     std::vector<Canvas*> RootCanvases() const;
@@ -87,6 +90,10 @@ private:
     bool selecting_ = false;
     std::vector<PointerState> pointers_;
     uint64_t hook_ = 0;
+    // The graphics that took hits when the last frame was drawn. A press belongs to what the
+    // player saw: on a graphic that was not among them (a new scene, a panel shown this frame)
+    // it presses nothing, so a click can never act on a screen shown after it began.
+    std::vector<Handle<Graphic>> shown_;
     mutable std::vector<Handle<Canvas>> roots_;
     mutable uint64_t rootsFrame_ = UINT64_MAX;
 };

@@ -173,6 +173,18 @@ TEST_F(ChatAndWatchdogTest, ScoreRowsShowFriendsAndSendOneFriendRequest)
     ASSERT_NE(row(b), nullptr);
     EXPECT_FALSE(row(a)->friendButton->IsInteractable()) << "no friend request to oneself";
     EXPECT_TRUE(row(b)->friendButton->IsInteractable());
+    // Nothing of the friend button, not even its "+", shows on the own row; on the other's it does.
+    EXPECT_FALSE(row(a)->friendButton->GetObject().ActiveInHierarchy());
+    EXPECT_TRUE(row(b)->friendButton->GetObject().ActiveSelf());
+    for (Peer* on : {&a, &b})
+        for (engine::GameObject* o : on->GetScene().FindAllNamed(on->Id(), true))
+        {
+            auto* stats = o->GetComponent<game::DisplayStats>();
+            if (stats && stats->friendButton.Get())
+            {
+                EXPECT_FALSE(stats->friendButton->GetObject().ActiveSelf()) << on->Id();
+            }
+        }
 
     auto& friends = game::GameConfigurationManager::Of(*a.game).friendList;
     friends.push_back(std::make_shared<game::GameConfigurationManager::Friend>());

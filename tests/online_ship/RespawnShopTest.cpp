@@ -463,3 +463,39 @@ TEST_F(RespawnShopTest, RentPricesAreTheBackendsTableDownloadedAtLogin)
 
 } // namespace
 } // namespace online_tests
+
+namespace online_tests
+{
+namespace
+{
+// The match starts with every widget the respawn shop works with found in the HUD file, and no
+// error line (the fixture fails the test on one).
+TEST_F(RespawnShopTest, TheMatchStartsWithEveryShopWidgetFound)
+{
+    Peer& a = AddPeer("Anne");
+    Peer& b = AddPeer("Bart");
+    ASSERT_TRUE(StartMatch({&a, &b}, FFA));
+    for (Peer* p : {&a, &b})
+    {
+        const OnlineUIController& shop = Hud(*p);
+        const std::pair<const char*, bool> found[] = {{"shipsPanel", bool(shop.shipsPanel)},
+                                                      {"confirmPanel", bool(shop.confirmPanel)},
+                                                      {"gold", bool(shop.goldDisplay)},
+                                                      {"gold text", bool(shop.goldDisplayText)},
+                                                      {"stacks", bool(shop.stacksDisplay)},
+                                                      {"sloops", bool(shop.sloopCategory)},
+                                                      {"corvettes", bool(shop.corvetteCategory)},
+                                                      {"galleons", bool(shop.galleonCategory)},
+                                                      {"ship scroll", bool(shop.shipScrollRect)},
+                                                      {"ship grid", bool(shop.shipScrollContent)},
+                                                      {"ship display", bool(shop.shipDisplay)},
+                                                      {"rent figures", bool(shop.rentDisplay)},
+                                                      {"owned figures", bool(shop.useDisplay)},
+                                                      {"stack button", bool(shop.stackBtn)},
+                                                      {"mortar button", bool(shop.grosseBerthaBtn)}};
+        for (const auto& [what, ok] : found)
+            EXPECT_TRUE(ok) << (p == &a ? "Anne" : "Bart") << ": " << what;
+    }
+}
+} // namespace
+} // namespace online_tests

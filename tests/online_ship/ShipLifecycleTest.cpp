@@ -69,6 +69,22 @@ protected:
         const int upgrade = std::stoi(id.substr(from, to - from));
         return id.substr(0, from) + std::to_string(upgrade - upgrade % 100 + level) + id.substr(to);
     }
+    // The player's ship id with its hull and armour both upgraded to the given level.
+    static std::string Upgraded(const Peer& p, int level)
+    {
+        engine::GameInstance::Scope scope(*p.game);
+        std::string id = game::GameConfigurationManager::Of(*p.game).CurrentShipInGame->GetUniqueGlobalId();
+        std::size_t from = id.find('/') + 1;
+        for (int slot = 0; slot < 2; ++slot)
+        {
+            const std::size_t to = id.find('/', from);
+            const int upgrade = std::stoi(id.substr(from, to - from));
+            const std::string upgraded = std::to_string(upgrade - upgrade % 100 + level);
+            id = id.substr(0, from) + upgraded + id.substr(to);
+            from += upgraded.size() + 1;
+        }
+        return id;
+    }
     static std::shared_ptr<game::UpgradableShipDefinition> Definition(const Peer& p, const std::string& id)
     {
         engine::GameInstance::Scope scope(*p.game);
@@ -139,6 +155,54 @@ TEST_F(ShipLifecycleTest, UpgradeLevelsReachTheRemoteCopy)
         hulls.insert(copy->MaxHealth);
     }
     EXPECT_EQ(hulls.size(), 3u) << "each level is a different hull";
+}
+
+TEST_F(ShipLifecycleTest, TheMastersRecordHoldsTheHullAndArmourOfEveryCopy)
+{
+    Peer* c = &AddPeer("Cleo");
+    ASSERT_TRUE(Start({a, b, c}));
+    const struct
+    {
+        const char* what;
+        int level;
+    } ships[] = {{"catalogue ship", 0}, {"hull and armour upgraded", 2}};
+    std::set<int> hulls;
+    for (const auto& k : ships)
+    {
+        SCOPED_TRACE(k.what);
+        const std::string id = Upgraded(*b, k.level);
+        {
+            engine::GameInstance::Scope scope(*b->game);
+            auto& config = game::GameConfigurationManager::Of(*b->game);
+            config.CurrentShipInGame = game::UpgradableShipDefinition::FromGlobalId(id);
+            b->Find(game::ScoreManager::OBJECT_NAME)
+                ->GetComponent<net::NetworkView>()
+                ->Rpc("CallEvent", net::Target::MasterClient, b->Id(),
+                      static_cast<int>(game::ScoreManager::Event::Spawn), id, config.CurrentShipInGame->EntityID());
+        }
+        const auto [hull, armour] = Stats(*a, id);
+        hulls.insert(hull + armour);
+        // Just after the spawn, and again once the master's figures have been broadcast.
+        for (int frames : {5, 40})
+        {
+            Round(frames);
+            const game::ScoreManager::PlayerStats& record = *a->Sm().GetPlayerStatsById(b->Id());
+            EXPECT_EQ(record.health, hull);
+            EXPECT_EQ(record.maxHealth, hull);
+            EXPECT_EQ(record.armor, 0) << "a new ship has no armour yet";
+            EXPECT_EQ(record.maxArmor, armour);
+            for (Peer* on : {a, b, c})
+            {
+                SCOPED_TRACE(on->name + " after " + std::to_string(frames) + " frames");
+                const auto* copy = on->ShipOf(b->Id())->GetComponent<game::HealthController>();
+                EXPECT_EQ(copy->Health, record.health);
+                EXPECT_EQ(copy->MaxHealth, record.maxHealth);
+                EXPECT_EQ(copy->Armor, record.armor);
+                EXPECT_EQ(copy->MaxArmor, record.maxArmor);
+            }
+        }
+    }
+    EXPECT_EQ(hulls.size(), 2u) << "two different ships";
 }
 
 TEST_F(ShipLifecycleTest, ALateJoinerSeesTheLastShipAndItsSkinRequestIsAnswered)
