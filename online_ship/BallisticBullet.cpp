@@ -65,12 +65,7 @@ bool BallisticBullet::FromOwner(const net::RpcInfo& info) const
 
 OnlineShip* BallisticBullet::ShipById(const std::string& id) const
 {
-    if (id.empty())
-        return nullptr;
-    for (engine::GameObject* o : GetScene().FindAllWithTag(OnlineShip::TAG_PLAYER))
-        if (auto* ship = o->GetComponent<OnlineShip>(); ship && ship->NetWorkId() == id)
-            return ship;
-    return nullptr;
+    return OnlineShip::WithId(GetScene(), id);
 }
 
 void BallisticBullet::OnCreate()

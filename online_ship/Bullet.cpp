@@ -74,12 +74,7 @@ bool Bullet::IsMasterClient() const
 
 OnlineShip* Bullet::ShipById(const std::string& id) const
 {
-    if (id.empty())
-        return nullptr;
-    for (engine::GameObject* o : GetScene().FindAllWithTag(OnlineShip::TAG_PLAYER))
-        if (auto* ship = o->GetComponent<OnlineShip>(); ship && ship->NetWorkId() == id)
-            return ship;
-    return nullptr;
+    return OnlineShip::WithId(GetScene(), id);
 }
 
 bool Bullet::SameTeam(const OnlineShip& ship) const

@@ -246,4 +246,14 @@ void RegisterOnlineShipTemplate(engine::GameInstance& instance)
     engine::Log::Info(TAG, "online ship template registered");
 }
 
+OnlineShip* OnlineShip::WithId(engine::Scene& scene, const std::string& id)
+{
+    if (id.empty())
+        return nullptr;
+    for (engine::GameObject* o : scene.FindAllWithTag(TAG_PLAYER))
+        if (auto* ship = o->GetComponent<OnlineShip>(); ship && ship->NetWorkId() == id)
+            return ship;
+    return nullptr;
+}
+
 } // namespace game

@@ -63,6 +63,9 @@ public:
     // Placeholder hull and armour until the ship's definition arrives.
     static constexpr int PLACEHOLDER_HEALTH = 6;
     static constexpr int PLACEHOLDER_ARMOR = 2;
+
+    // The ship of a scene whose network id is `id`, or null (also for an empty id).
+    static OnlineShip* WithId(engine::Scene& scene, const std::string& id);
     static constexpr float STICK_TURN_DEGREES = 36.0f;
     static constexpr float REVIVE_SHOW_DELAY = 0.5f;
     // The wake comes back a random 1 to 1.5 s after the ship shows again.
